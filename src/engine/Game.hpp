@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+struct Services;
+}
+
+namespace engine {
+
+class Scene;
+
+// The application: the services that outlive scenes, the current scene, the scene factory and
+// process-lifetime data. A scene load requested during a frame happens after that frame.
+class Game {
+public:
+    using SceneFactory = std::function<std::unique_ptr<Scene>(Game&, int index)>;
+
+    Game(platform::Services& services, std::vector<std::string> sceneNames, SceneFactory factory,
+         std::uint64_t seed);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void Start(int index = 0);
+    void Tick(double realSeconds);
+    void LoadScene(int index);
+    void LoadScene(std::string_view name);
+    void Pause(bool paused);
+    void Quit();
+
+    Scene* CurrentScene() const { return _scene.get(); }
+    platform::Services& Services() const { return _services; }
+    std::uint64_t Seed() const { return _seed; }
+    bool IsPaused() const { return _paused; }
+    double RealtimeSinceStartup() const { return _realtime; }
+
+    // Display requests of the game that the host honours.
+    int targetFrameRate = -1;
+    bool keepScreenAwake = false;
+
+    // Data that lives as long as the process, created on first use.
+    template <typename T>
+    T& Process() {
+        auto& slot = _process[typeid(T)];
+        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
+private:
+    void Replace(int index);
+
+    platform::Services& _services;
+    std::vector<std::string> _sceneNames;
+    SceneFactory _factory;
+    std::uint64_t _seed;
+    std::uint64_t _loads = 0;
+    std::unique_ptr<Scene> _scene;
+    std::optional<int> _pending;
+    double _realtime = 0;
+    bool _paused = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _process;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+namespace engine {
+class Log;
+}
+
+namespace platform {
+
+class Prefs;
+class Files;
+class Clock;
+class Audio;
+class Http;
+class Localisation;
+class SecretBox;
+class Reachability;
+class Analytics;
+class Notifications;
+class AdProvider;
+class Clipboard;
+class UrlOpener;
+class Display;
+
+// The outside world as the host wires it: every pointer is owned by the host and outlives the
+// scenes that use it. A pointer left null means "this host has no such facility"; game code
+// checks before it uses one that a host may lack.
+struct Services {
+    engine::Log* log = nullptr;
+    Prefs* prefs = nullptr;
+    Files* files = nullptr;
+    Clock* clock = nullptr;
+    Audio* audio = nullptr;
+    Http* http = nullptr;
+    Localisation* localisation = nullptr;
+    SecretBox* secrets = nullptr;
+    Reachability* reachability = nullptr;
+    Analytics* analytics = nullptr;
+    Notifications* notifications = nullptr;
+    AdProvider* ads = nullptr;
+    Clipboard* clipboard = nullptr;
+    UrlOpener* urls = nullptr;
+    Display* display = nullptr;
+};
+
+}  // namespace platform
