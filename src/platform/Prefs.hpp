@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+enum class PrefType { Int = 0, Float = 1, String = 2 };
+
+// A stored value: exactly one of int, float or string.
+using PrefValue = std::variant<int, float, std::string>;
+
+PrefType TypeOf(const PrefValue& value);
+const char* PrefTypeName(PrefType type);
+
+struct PrefEntry {
+    std::string key;
+    PrefValue value;
+};
+
+// The preference store: int, float and string values by key. A key holds one type at a time:
+// setting another type replaces the value, and reading with the wrong type answers the default.
+// Changes live in memory until Save().
+class Prefs {
+public:
+    virtual ~Prefs() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.f) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    // Writes the changes since the last save; false (with a logged error) when that failed, in
+    // which case the changes stay pending for the next save.
+    virtual bool Save() = 0;
+
+    // Every key with its value, in key order (the headless dump prints them).
+    virtual std::vector<PrefEntry> Entries() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,340 @@
+#include "platform/SqlitePrefs.hpp"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/Log.hpp"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int SchemaVersion = 1;
+// The files SQLite may keep beside the store; they belong to it and move with it.
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+bool IsCorruption(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        return *fa == fb || (std::isnan(*fa) && std::isnan(fb));
+    }
+    return a == b;
+}
+
+}  // namespace
+
+struct SqlitePrefs::Database {
+    sqlite3* db = nullptr;
+    Statement upsert;
+    Statement remove;
+
+    ~Database() {
+        upsert.reset();
+        remove.reset();
+        if (db) sqlite3_close(db);
+    }
+
+    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+    Statement Prepare(const char* sql, int& code) const {
+        sqlite3_stmt* statement = nullptr;
+        code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        return Statement(code == SQLITE_OK ? statement : nullptr);
+    }
+
+    // Runs a statement that takes no values; answers the SQLite result code.
+    int Exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+SqlitePrefs::SqlitePrefs(std::string path, engine::Log& log) : _path(std::move(path)), _log(log) {
+    Open();
+}
+
+SqlitePrefs::~SqlitePrefs() {
+    if (_db) Save();
+}
+
+bool SqlitePrefs::IsPersistent() const { return _db != nullptr; }
+
+void SqlitePrefs::Open() {
+    std::error_code ec;
+    if (const fs::path parent = fs::path(_path).parent_path(); !parent.empty())
+        fs::create_directories(parent, ec);
+
+    std::string problem;
+    OpenResult result = TryOpen(problem);
+    if (result == OpenResult::Corrupt) {
+        std::string movedTo;
+        if (!MoveAside(movedTo)) {
+            _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
+                       ") and could not be moved aside; playing without saving preferences");
+            return;
+        }
+        _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
+                   "); moved it to " + movedTo + " and started a fresh store");
+        result = TryOpen(problem);
+    }
+    if (result != OpenResult::Ok) {
+        _db.reset();
+        Values().clear();
+        _saved.clear();
+        _log.Error("Prefs: cannot open the preference file " + _path + " (" + problem +
+                   "); playing without saving preferences");
+    }
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
+    _db = std::make_unique<Database>();
+    Values().clear();
+    _saved.clear();
+    const auto fail = [&](int code, std::string what) {
+        problem = std::move(what);
+        _db.reset();
+        return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    };
+
+    int code = sqlite3_open_v2(_path.c_str(), &_db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr);
+    if (code != SQLITE_OK) {
+        // A file that exists but cannot be opened is as good as corrupt to the game.
+        std::error_code ec;
+        const bool exists = fs::exists(_path, ec);
+        const std::string what = _db->Error();
+        _db.reset();
+        problem = what;
+        return exists ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    sqlite3_busy_timeout(_db->db, 2000);
+
+    // Reading the journal mode is the first read of the file: a foreign file fails here.
+    {
+        Statement journal = _db->Prepare("PRAGMA journal_mode=WAL", code);
+        if (journal) code = sqlite3_step(journal.get());
+        if (code != SQLITE_ROW) return fail(code, _db->Error());
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+        if (!mode || std::string_view(mode) != "wal")
+            return fail(SQLITE_CANTOPEN, std::string("journal mode ") + (mode ? mode : "none"));
+    }
+    if (code = _db->Exec("PRAGMA synchronous=FULL"); code != SQLITE_OK)
+        return fail(code, _db->Error());
+
+    {
+        Statement check = _db->Prepare("PRAGMA integrity_check", code);
+        if (check) code = sqlite3_step(check.get());
+        if (code != SQLITE_ROW) return fail(code, _db->Error());
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok")
+            return fail(SQLITE_CORRUPT, std::string("integrity check: ") + (verdict ? verdict : "?"));
+    }
+
+    if (const OpenResult schema = CreateOrCheckSchema(problem); schema != OpenResult::Ok) {
+        _db.reset();
+        return schema;
+    }
+    if (const OpenResult loaded = Load(problem); loaded != OpenResult::Ok) {
+        _db.reset();
+        Values().clear();
+        _saved.clear();
+        return loaded;
+    }
+
+    _db->upsert = _db->Prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", code);
+    if (!_db->upsert) return fail(code, _db->Error());
+    _db->remove = _db->Prepare("DELETE FROM prefs WHERE key = ?1", code);
+    if (!_db->remove) return fail(code, _db->Error());
+    return OpenResult::Ok;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::CreateOrCheckSchema(std::string& problem) {
+    const auto result = [&](int code, std::string what) {
+        problem = std::move(what);
+        return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    };
+    int code = SQLITE_OK;
+
+    int version = -1;
+    {
+        Statement query = _db->Prepare("PRAGMA user_version", code);
+        if (query) code = sqlite3_step(query.get());
+        if (code != SQLITE_ROW) return result(code, _db->Error());
+        version = sqlite3_column_int(query.get(), 0);
+    }
+    int objects = -1;
+    {
+        Statement query = _db->Prepare("SELECT count(*) FROM sqlite_schema", code);
+        if (query) code = sqlite3_step(query.get());
+        if (code != SQLITE_ROW) return result(code, _db->Error());
+        objects = sqlite3_column_int(query.get(), 0);
+    }
+
+    if (version == 0 && objects == 0) {
+        // A new (or empty) file: lay out the table in one go.
+        code = _db->Exec(
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+            "PRAGMA user_version = 1;"
+            "COMMIT;");
+        if (code != SQLITE_OK) {
+            problem = _db->Error();
+            _db->Exec("ROLLBACK");
+            return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        }
+        return OpenResult::Ok;
+    }
+    static_assert(SchemaVersion == 1, "check the columns of the new layout below");
+    if (version != SchemaVersion)
+        return result(SQLITE_CORRUPT, "wrong schema: version " + std::to_string(version));
+
+    Statement columns = _db->Prepare("SELECT name FROM pragma_table_info('prefs') ORDER BY cid", code);
+    if (!columns) return result(code, _db->Error());
+    std::string names;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        names += std::string(name ? name : "") + ",";
+    }
+    if (code != SQLITE_DONE) return result(code, _db->Error());
+    if (names != "key,type,value,") return result(SQLITE_CORRUPT, "wrong schema: no prefs table");
+    return OpenResult::Ok;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::Load(std::string& problem) {
+    int code = SQLITE_OK;
+    Statement rows = _db->Prepare("SELECT key, type, value FROM prefs", code);
+    if (!rows) {
+        problem = _db->Error();
+        return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    sqlite3_stmt* row = rows.get();
+    while ((code = sqlite3_step(row)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const int type = sqlite3_column_int(row, 1);
+        const int storage = sqlite3_column_type(row, 2);
+        std::optional<PrefValue> value;
+        if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+            if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+                value = static_cast<int>(number);
+        } else if (type == static_cast<int>(PrefType::Float)) {
+            // SQLite keeps a NaN as NULL.
+            if (storage == SQLITE_NULL)
+                value = std::numeric_limits<float>::quiet_NaN();
+            else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+                value = static_cast<float>(sqlite3_column_double(row, 2));
+        } else if (type == static_cast<int>(PrefType::String) &&
+                   (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+            value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+        }
+        if (!value) {
+            _log.Warning("Prefs: ignoring the stored value of key \"" + key + "\" in " + _path +
+                         " (unexpected type)");
+            continue;
+        }
+        _saved.emplace(key, *value);
+        Values().emplace(std::move(key), std::move(*value));
+    }
+    if (code != SQLITE_DONE) {
+        problem = _db->Error();
+        return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqlitePrefs::MoveAside(std::string& movedTo) {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string candidate = _path + ".corrupt-" + std::to_string(n);
+        if (fs::exists(candidate, ec) || ec) continue;
+        fs::rename(_path, candidate, ec);
+        if (ec) return false;
+        for (const char* suffix : Companions) {
+            std::error_code companionError;
+            if (fs::exists(_path + suffix, companionError))
+                fs::rename(_path + suffix, candidate + suffix, companionError);
+            // A stale journal must never be replayed into the fresh store.
+            if (companionError) fs::remove(_path + suffix, companionError);
+        }
+        movedTo = candidate;
+        return true;
+    }
+    return false;
+}
+
+bool SqlitePrefs::Save() {
+    if (!_db) {
+        if (!_reportedUnavailable)
+            _log.Error("Prefs: preferences are not saved: the file " + _path + " could not be opened");
+        _reportedUnavailable = true;
+        return false;
+    }
+
+    std::vector<std::pair<const std::string*, const PrefValue*>> upserts;
+    std::vector<const std::string*> removals;
+    for (const auto& [key, value] : Values()) {
+        const auto saved = _saved.find(key);
+        if (saved == _saved.end() || !SameValue(saved->second, value)) upserts.emplace_back(&key, &value);
+    }
+    for (const auto& [key, value] : _saved)
+        if (!Values().contains(key)) removals.push_back(&key);
+    if (upserts.empty() && removals.empty()) return true;
+
+    const auto failed = [&](const char* step) {
+        const std::string error = _db->Error();
+        _db->Exec("ROLLBACK");
+        _log.Error("Prefs: saving to " + _path + " failed while " + step + " (" + error +
+                   "); the changes are kept for the next save");
+        return false;
+    };
+
+    if (_db->Exec("BEGIN IMMEDIATE") != SQLITE_OK) return failed("starting the transaction");
+    sqlite3_stmt* upsert = _db->upsert.get();
+    for (const auto& [key, value] : upserts) {
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+        sqlite3_bind_text(upsert, 1, key->data(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(TypeOf(*value)));
+        if (const int* number = std::get_if<int>(value))
+            sqlite3_bind_int(upsert, 3, *number);
+        else if (const float* real = std::get_if<float>(value))
+            sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+        else {
+            const std::string& text = std::get<std::string>(*value);
+            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        const int code = sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        if (code != SQLITE_DONE) return failed("writing a value");
+    }
+    sqlite3_stmt* remove = _db->remove.get();
+    for (const std::string* key : removals) {
+        sqlite3_reset(remove);
+        sqlite3_bind_text(remove, 1, key->data(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+        const int code = sqlite3_step(remove);
+        sqlite3_reset(remove);
+        if (code != SQLITE_DONE) return failed("deleting a key");
+    }
+    if (_db->Exec("COMMIT") != SQLITE_OK) return failed("committing");
+
+    _saved = Values();
+    return true;
+}
+
+}  // namespace platform
