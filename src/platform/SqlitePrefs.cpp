@@ -48,7 +48,7 @@ struct SqlitePrefs::Database {
     ~Database() {
         upsert.reset();
         remove.reset();
-        if (db) sqlite3_close(db);
+        if (db) sqlite3_close_v2(db);
     }
 
     std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -123,7 +123,21 @@ SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
     }
     sqlite3_busy_timeout(_db->db, 2000);
 
-    // Reading the journal mode is the first read of the file: a foreign file fails here.
+    // Checked before anything is written, so that a file moved aside is the file as it was.
+    {
+        Statement check = _db->Prepare("PRAGMA integrity_check", code);
+        if (check) code = sqlite3_step(check.get());
+        if (code != SQLITE_ROW) return fail(code, _db->Error());
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok")
+            return fail(SQLITE_CORRUPT, std::string("integrity check: ") + (verdict ? verdict : "?"));
+    }
+
+    if (const OpenResult schema = CheckSchema(problem); schema != OpenResult::Ok) {
+        _db.reset();
+        return schema;
+    }
+
     {
         Statement journal = _db->Prepare("PRAGMA journal_mode=WAL", code);
         if (journal) code = sqlite3_step(journal.get());
@@ -134,19 +148,17 @@ SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
     }
     if (code = _db->Exec("PRAGMA synchronous=FULL"); code != SQLITE_OK)
         return fail(code, _db->Error());
-
-    {
-        Statement check = _db->Prepare("PRAGMA integrity_check", code);
-        if (check) code = sqlite3_step(check.get());
-        if (code != SQLITE_ROW) return fail(code, _db->Error());
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!verdict || std::string_view(verdict) != "ok")
-            return fail(SQLITE_CORRUPT, std::string("integrity check: ") + (verdict ? verdict : "?"));
-    }
-
-    if (const OpenResult schema = CreateOrCheckSchema(problem); schema != OpenResult::Ok) {
-        _db.reset();
-        return schema;
+    if (_fresh) {
+        code = _db->Exec(
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+            "PRAGMA user_version = 1;"
+            "COMMIT;");
+        if (code != SQLITE_OK) {
+            const std::string error = _db->Error();
+            _db->Exec("ROLLBACK");
+            return fail(code, error);
+        }
     }
     if (const OpenResult loaded = Load(problem); loaded != OpenResult::Ok) {
         _db.reset();
@@ -162,7 +174,7 @@ SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
     return OpenResult::Ok;
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::CreateOrCheckSchema(std::string& problem) {
+SqlitePrefs::OpenResult SqlitePrefs::CheckSchema(std::string& problem) {
     const auto result = [&](int code, std::string what) {
         problem = std::move(what);
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
@@ -184,20 +196,9 @@ SqlitePrefs::OpenResult SqlitePrefs::CreateOrCheckSchema(std::string& problem) {
         objects = sqlite3_column_int(query.get(), 0);
     }
 
-    if (version == 0 && objects == 0) {
-        // A new (or empty) file: lay out the table in one go.
-        code = _db->Exec(
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-            "PRAGMA user_version = 1;"
-            "COMMIT;");
-        if (code != SQLITE_OK) {
-            problem = _db->Error();
-            _db->Exec("ROLLBACK");
-            return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
-        }
-        return OpenResult::Ok;
-    }
+    // A new (or empty) file gets its table once the journal is set up.
+    _fresh = version == 0 && objects == 0;
+    if (_fresh) return OpenResult::Ok;
     static_assert(SchemaVersion == 1, "check the columns of the new layout below");
     if (version != SchemaVersion)
         return result(SQLITE_CORRUPT, "wrong schema: version " + std::to_string(version));

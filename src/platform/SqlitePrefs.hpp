@@ -36,7 +36,7 @@ private:
 
     void Open();
     OpenResult TryOpen(std::string& problem);
-    OpenResult CreateOrCheckSchema(std::string& problem);
+    OpenResult CheckSchema(std::string& problem);
     OpenResult Load(std::string& problem);
     bool MoveAside(std::string& movedTo);
 
@@ -44,6 +44,7 @@ private:
     engine::Log& _log;
     std::unique_ptr<Database> _db;
     Table _saved;
+    bool _fresh = false;
     bool _reportedUnavailable = false;
 };
 

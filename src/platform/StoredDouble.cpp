@@ -87,7 +87,20 @@ std::optional<double> StoredDouble::Parse(std::string_view text) {
     double value = 0;
     const char* end = body.data() + body.size();
     const auto [ptr, ec] = std::from_chars(body.data(), end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (ptr != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // The 15-digit text of the largest doubles ("1.79769313486232E+308") rounds up past the
+        // double range: read it as the largest double, as it was written. Far beyond is refused;
+        // below the smallest double is zero.
+        long double wide = 0;
+        const auto [widePtr, wideEc] = std::from_chars(body.data(), end, wide, std::chars_format::general);
+        if (wideEc != std::errc() || widePtr != end) return std::nullopt;
+        const long double largest = std::numeric_limits<double>::max();
+        if (wide > largest * (1 + 1e-14L)) return std::nullopt;
+        value = wide >= 1 ? std::numeric_limits<double>::max() : 0.0;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 
