@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -92,38 +91,71 @@ bool ScaledRounded(double magnitude, int decimals, std::uint64_t& result) {
     return true;
 }
 
+// The text of NaN, the infinities and every value whose scaled digits fit 64 bits, written
+// backwards so that it ends at `end`; nullptr for the rest (large values, many decimals).
+// Needs 64 chars before `end`.
+const char* WriteShort(char* end, double value, int decimals) {
+    char* p = end;
+    auto put = [&p](std::string_view text) {
+        p -= text.size();
+        std::copy(text.begin(), text.end(), p);
+        return p;
+    };
+    if (std::isnan(value)) return put("NaN");
+    bool negative = std::signbit(value);
+    if (std::isinf(value)) return put(negative ? "-\xE2\x88\x9E" : "\xE2\x88\x9E");
+
+    std::uint64_t scaled;
+    if (!ScaledRounded(std::fabs(value), decimals, scaled)) return nullptr;
+    // One pass: fraction digits, the point, grouped integer digits, the sign.
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    int inGroup = 0;
+    do {
+        if (inGroup == 3) {
+            *--p = ',';
+            inGroup = 0;
+        }
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+        ++inGroup;
+    } while (scaled != 0);
+    if (negative) *--p = '-';
+    return p;
+}
+
 }  // namespace
+
+std::size_t WriteFormatN(char* buffer, std::size_t capacity, double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 99);
+    char local[64];
+    char* end = local + sizeof local;
+    if (const char* begin = WriteShort(end, value, decimals)) {
+        auto length = static_cast<std::size_t>(end - begin);
+        if (length > capacity) return 0;
+        std::copy(begin, static_cast<const char*>(end), buffer);
+        return length;
+    }
+    std::string text;
+    AppendFormatN(text, value, decimals);
+    if (text.size() > capacity) return 0;
+    std::copy(text.begin(), text.end(), buffer);
+    return text.size();
+}
 
 void AppendFormatN(std::string& out, double value, int decimals) {
     decimals = std::clamp(decimals, 0, 99);
-    if (std::isnan(value)) {
-        out.append("NaN");
+    char local[64];
+    char* shortEnd = local + sizeof local;
+    if (const char* begin = WriteShort(shortEnd, value, decimals)) {
+        out.append(begin, static_cast<std::size_t>(shortEnd - begin));
         return;
     }
     bool negative = std::signbit(value);
-    if (std::isinf(value)) {
-        out.append(negative ? "-\xE2\x88\x9E" : "\xE2\x88\x9E");
-        return;
-    }
     double magnitude = std::fabs(value);
-
-    std::uint64_t scaled;
-    if (ScaledRounded(magnitude, decimals, scaled)) {
-        // At least one integer digit: pad with zeros in front up to decimals + 1 digits.
-        char digits[24];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled);
-        (void)ec;
-        std::size_t length = static_cast<std::size_t>(end - digits);
-        auto wanted = static_cast<std::size_t>(decimals) + 1;
-        char padded[48];
-        std::size_t zeros = length < wanted ? wanted - length : 0;
-        std::memset(padded, '0', zeros);
-        std::memcpy(padded + zeros, digits, length);
-        std::string_view all(padded, zeros + length);
-        std::size_t intLength = all.size() - static_cast<std::size_t>(decimals);
-        AppendGrouped(out, negative, all.substr(0, intLength), all.substr(intLength));
-        return;
-    }
 
     // Large values or many decimals: the library's exact fixed form, then grouped.
     char text[512];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -16,5 +17,8 @@ std::string FormatN(double value, int decimals);
 
 // The same text appended to `out` (no allocation when `out` has room).
 void AppendFormatN(std::string& out, double value, int decimals);
+
+// The same text written to buffer[0, capacity); answers its length, or 0 when it does not fit.
+std::size_t WriteFormatN(char* buffer, std::size_t capacity, double value, int decimals);
 
 }  // namespace platform

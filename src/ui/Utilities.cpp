@@ -149,11 +149,12 @@ std::string Utilities::NiceCurrencyFormat(double value, int /*round*/) {
 
     if (rounded > 1000.0) {
         const SuffixPair& pair = table.pairs[index];
-        std::string text;
-        platform::AppendFormatN(text, rounded / table.divisors[index], 2);
-        text.push_back(' ');
-        text.append(pair.SuffixName);
-        return text;
+        // The quotient is below about 1000.01, so its text is short; built in place, one copy.
+        char text[64];
+        std::size_t length = platform::WriteFormatN(text, sizeof text - 4, rounded / table.divisors[index], 2);
+        text[length++] = ' ';
+        for (char c : pair.SuffixName) text[length++] = c;
+        return std::string(text, length);
     }
     // 1 to 1000: the whole number, halfway to even.
     return std::to_string(static_cast<int>(std::nearbyint(rounded)));

@@ -96,4 +96,12 @@ TEST(NumberFormat, AppendsToExistingText) {
     EXPECT_EQ(text, "+1,500.00");
 }
 
+TEST(NumberFormat, WritesIntoABufferOnlyWhenItFits) {
+    char buffer[16];
+    ASSERT_EQ(platform::WriteFormatN(buffer, sizeof buffer, 1234.5, 2), 8u);
+    EXPECT_EQ(std::string(buffer, 8), "1,234.50");
+    EXPECT_EQ(platform::WriteFormatN(buffer, 7, 1234.5, 2), 0u);
+    EXPECT_EQ(platform::WriteFormatN(buffer, sizeof buffer, 1e21, 0), 0u);  // 25 characters
+}
+
 }  // namespace
