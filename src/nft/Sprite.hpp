@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vantor {
+
+// A downloaded token or project picture: the encoded file as received, covering the whole
+// picture, with its pivot at the bottom-left corner. The renderer decodes `data` when it draws.
+struct Sprite {
+    std::string url;
+    std::string format;  // "png" or "jpeg"
+    std::string data;
+    int width = 0;
+    int height = 0;
+    float pivotX = 0;
+    float pivotY = 0;
+
+    // A sprite of a PNG or JPEG file; nullopt with `error` for anything else.
+    static std::optional<Sprite> FromBytes(std::string url, std::string data, std::string* error);
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+}  // namespace Vantor
