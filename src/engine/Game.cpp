@@ -22,7 +22,7 @@ void Game::Replace(int index) {
     std::uint64_t sceneSeed = _seed * 0x9E3779B97F4A7C15ull + (++_loads);
     _scene = _factory(*this, index);
     if (_scene) {
-        _scene->GetTime().realtimeSinceStartup = _realtime;
+        _scene->GetTime().SetRealtimeSinceStartup(_realtime);
         _scene->GetRandom().Seed(sceneSeed);
         _scene->Begin();
     }
@@ -30,8 +30,12 @@ void Game::Replace(int index) {
 
 void Game::Tick(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
-    _realtime += realSeconds;
-    if (_scene) _scene->Tick(realSeconds);
+    if (_scene) {
+        _scene->Tick(realSeconds);
+        _realtime = _scene->GetTime().realtimeSinceStartup;  // the scene counts it exactly
+    } else {
+        _realtime += realSeconds;
+    }
     if (_pending) {
         int index = *_pending;
         _pending.reset();

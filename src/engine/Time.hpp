@@ -5,7 +5,8 @@
 namespace engine {
 
 // The scene's clocks. Game time follows timeScale; real time does not. Hosts advance it once per
-// frame with the real seconds that passed.
+// frame with the real seconds that passed. The clocks count whole nanoseconds underneath, so a
+// host stepping 1/40 s lands exactly on 1 s after 40 frames instead of drifting.
 class Time {
 public:
     double deltaTime = 0;           // game seconds of the current frame
@@ -18,6 +19,12 @@ public:
     std::int64_t frameCount = 0;
 
     void BeginFrame(double realSeconds);
+    void SetRealtimeSinceStartup(double seconds);
+
+private:
+    std::int64_t _gameNanos = 0;
+    std::int64_t _realNanos = 0;
+    std::int64_t _startupNanos = 0;
 };
 
 }  // namespace engine

@@ -12,14 +12,19 @@ namespace {
 
 std::vector<std::string>* journal = nullptr;
 
+// Scenes outlive the journal in some fixtures, so late entries are dropped.
+void Note(const std::string& entry) {
+    if (journal) journal->push_back(entry);
+}
+
 struct Recorder : engine::Component {
     std::string tag;
     explicit Recorder(std::string t) : tag(std::move(t)) {}
-    void Awake() override { journal->push_back(tag + ".Awake"); }
-    void Start() override { journal->push_back(tag + ".Start"); }
-    void Update() override { journal->push_back(tag + ".Update"); }
-    void OnDestroy() override { journal->push_back(tag + ".OnDestroy"); }
-    void OnApplicationPause(bool p) override { journal->push_back(tag + (p ? ".Pause" : ".Resume")); }
+    void Awake() override { Note(tag + ".Awake"); }
+    void Start() override { Note(tag + ".Start"); }
+    void Update() override { Note(tag + ".Update"); }
+    void OnDestroy() override { Note(tag + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { Note(tag + (p ? ".Pause" : ".Resume")); }
 };
 
 struct Manager : engine::SingletonBehaviour<Manager> {};

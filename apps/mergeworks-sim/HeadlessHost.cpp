@@ -1,0 +1,280 @@
+#include "HeadlessHost.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/EventSystem.hpp"
+#include "engine/Game.hpp"
+#include "engine/Scene.hpp"
+#include "platform/DiskFiles.hpp"
+#include "platform/Localisation.hpp"
+#include "platform/RecordingAudio.hpp"
+#include "platform/SettableClock.hpp"
+#include "platform/SqlitePrefs.hpp"
+#include "scenes/DevTools.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace sim {
+
+namespace {
+
+constexpr int kPointerId = 0;
+constexpr int kDragSteps = 6;  // moves between press and release, one frame each
+constexpr const char* kPrefsFile = "prefs.sqlite";
+
+std::string DefaultAssetsDir() {
+    if (const char* env = std::getenv("MW_ASSETS_DIR")) return env;
+#ifdef MW_DEFAULT_ASSETS_DIR
+    return MW_DEFAULT_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+nlohmann::json PrefValueToJson(const platform::PrefValue& value) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+void CollectTexts(const engine::Node& node, nlohmann::json& out) {
+    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
+    if (node.text) out[node.Path()] = node.text->text;
+    for (const auto& child : node.Children()) CollectTexts(*child, out);
+}
+
+void CollectPanels(const engine::Node& node, nlohmann::json& out) {
+    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
+    if (node.panel) out.push_back(node.Path());
+    for (const auto& child : node.Children()) CollectPanels(*child, out);
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
+    if (_options.dataDir.empty()) throw HostError("the headless host needs a data folder");
+    if (_options.assetsDir.empty()) _options.assetsDir = DefaultAssetsDir();
+    _clock = std::make_unique<platform::SettableClock>();
+    if (_options.date) {
+        auto date = platform::DateTime::ParseIso8601(*_options.date);
+        if (!date) throw HostError("--date is not an ISO-8601 date: " + *_options.date);
+        _clock->Set(*date);
+    } else {
+        _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
+    }
+    Boot();
+}
+
+HeadlessHost::~HeadlessHost() {
+    if (!_quit) Quit();
+    Shutdown();
+}
+
+void HeadlessHost::Boot() {
+    _files = std::make_unique<platform::DiskFiles>(_options.dataDir, _log);
+    _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
+    _audio = std::make_unique<platform::RecordingAudio>();
+    _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
+    _services = {};
+    _services.log = &_log;
+    _services.prefs = _prefs.get();
+    _services.files = _files.get();
+    _services.clock = _clock.get();
+    _services.audio = _audio.get();
+    _services.localisation = _localisation.get();
+    _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
+                                           _options.seed);
+    _paused = false;
+    _quit = false;
+    _game->Start(scenes::kFirstScene);
+}
+
+void HeadlessHost::Shutdown() {
+    _game.reset();
+    _prefs.reset();
+    _files.reset();
+    _audio.reset();
+    _localisation.reset();
+}
+
+engine::Scene& HeadlessHost::Scene() const {
+    engine::Scene* scene = _game ? _game->CurrentScene() : nullptr;
+    if (!scene) throw HostError("no scene is running");
+    return *scene;
+}
+
+void HeadlessHost::Frames(int n) {
+    if (n < 0) throw HostError("a frame count cannot be negative");
+    for (int i = 0; i < n; ++i) {
+        // A paused app gets no frames; its wall clock goes on.
+        _clock->AdvanceSeconds(kFrameSeconds);
+        if (_paused || _quit) continue;
+        _audio->Advance(kFrameSeconds);
+        _game->Tick(kFrameSeconds);
+    }
+}
+
+void HeadlessHost::Advance(double seconds) {
+    if (!(seconds >= 0)) throw HostError("seconds must be a number of at least 0");
+    Frames(static_cast<int>(std::llround(seconds / kFrameSeconds)));
+}
+
+void HeadlessHost::ClockAdvance(double seconds) {
+    if (!std::isfinite(seconds)) throw HostError("advance_seconds must be a finite number");
+    _clock->AdvanceSeconds(seconds);
+}
+
+engine::Node& HeadlessHost::RequireNode(const std::string& path) const {
+    engine::Node* node = Scene().Find(path);
+    if (!node || node->IsBeingDestroyed()) throw HostError("unknown node \"" + path + "\"");
+    if (!node->ActiveInHierarchy()) throw HostError("node \"" + path + "\" is not active");
+    return *node;
+}
+
+void HeadlessHost::Tap(const std::string& path) {
+    engine::Vec2 at = RequireNode(path).WorldRect().Center();
+    Scene().Events().PointerDown(kPointerId, at);
+    Frames(1);
+    Scene().Events().PointerUp(kPointerId, at);
+    Frames(1);
+}
+
+void HeadlessHost::DragBetween(engine::Vec2 from, engine::Vec2 to) {
+    Scene().Events().PointerDown(kPointerId, from);
+    Frames(1);
+    for (int step = 1; step <= kDragSteps; ++step) {
+        float t = static_cast<float>(step) / kDragSteps;
+        Scene().Events().PointerMove(kPointerId, from + (to - from) * t);
+        Frames(1);
+    }
+    Scene().Events().PointerUp(kPointerId, to);
+    Frames(1);
+}
+
+void HeadlessHost::Drag(const std::string& from, const std::string& to) {
+    engine::Vec2 a = RequireNode(from).WorldRect().Center();
+    engine::Vec2 b = RequireNode(to).WorldRect().Center();
+    DragBetween(a, b);
+}
+
+void HeadlessHost::DragCell(int from, int to) {
+    auto a = scenes::CellNodePath(Scene(), from);
+    auto b = scenes::CellNodePath(Scene(), to);
+    if (!a) throw HostError("unknown cell " + std::to_string(from));
+    if (!b) throw HostError("unknown cell " + std::to_string(to));
+    Drag(*a, *b);
+}
+
+void HeadlessHost::Key(const std::string& key) {
+    if (key == "back")
+        Scene().Events().KeyDown(engine::Key::Back);
+    else if (key == "any")
+        Scene().Events().KeyDown(engine::Key::Any);
+    else
+        throw HostError("unknown key \"" + key + "\" (keys: back, any)");
+    Frames(1);
+}
+
+void HeadlessHost::Pause() {
+    if (_paused) return;
+    _paused = true;
+    _game->Pause(true);
+    _prefs->Save();  // the store is written when the app goes to the background
+}
+
+void HeadlessHost::Resume() {
+    if (!_paused) return;
+    _paused = false;
+    _game->Pause(false);
+}
+
+void HeadlessHost::Quit() {
+    if (_quit) return;
+    _game->Quit();
+    _prefs->Save();
+    _quit = true;
+}
+
+void HeadlessHost::Restart() {
+    Quit();
+    Shutdown();
+    Boot();
+}
+
+void HeadlessHost::Dev(const nlohmann::json& command) {
+    auto actionIt = command.find("action");
+    if (actionIt == command.end() || !actionIt->is_string())
+        throw HostError("dev needs an \"action\" text");
+    const std::string action = actionIt->get<std::string>();
+    if (action == "set_pref") {
+        auto key = command.find("key");
+        if (key == command.end() || !key->is_string()) throw HostError("set_pref needs a \"key\" text");
+        const std::string k = key->get<std::string>();
+        if (auto v = command.find("int"); v != command.end() && v->is_number_integer())
+            _prefs->SetInt(k, v->get<int>());
+        else if (auto f = command.find("float"); f != command.end() && f->is_number())
+            _prefs->SetFloat(k, f->get<float>());
+        else if (auto s = command.find("string"); s != command.end() && s->is_string())
+            _prefs->SetString(k, s->get<std::string>());
+        else
+            throw HostError("set_pref needs one of \"int\", \"float\" or \"string\"");
+        return;
+    }
+    if (action == "timescale") {
+        double value = scenes::RequireNumber(command, "value");
+        if (value < 0) throw HostError("timescale cannot be negative");
+        Scene().GetTime().timeScale = static_cast<float>(value);
+        return;
+    }
+    if (action == "wipe") {
+        _prefs->DeleteAll();
+        _prefs->Save();
+        _files->Delete("/savedata.dat");
+        return;
+    }
+    for (const auto& dev : scenes::GameDevActions()) {
+        if (dev.name == action) {
+            dev.run(Scene(), command);
+            return;
+        }
+    }
+    throw HostError("unknown dev action \"" + action + "\"");
+}
+
+nlohmann::json HeadlessHost::Dump() {
+    engine::Scene& scene = Scene();
+    const engine::Time& time = scene.GetTime();
+    nlohmann::json out;
+    out["scene"] = scene.Name();
+    out["time"] = time.time;
+    out["realtime"] = time.realtimeSinceStartup;
+    out["timeScale"] = time.timeScale;
+    out["frame"] = time.frameCount;
+    out["date"] = _clock->UtcNow().ToIso8601();
+    out["paused"] = _paused;
+    scenes::DumpGameState(scene, out);
+    nlohmann::json texts = nlohmann::json::object();
+    CollectTexts(scene.Root(), texts);
+    out["texts"] = std::move(texts);
+    nlohmann::json active = nlohmann::json::array();
+    CollectPanels(scene.Root(), active);
+    out["active"] = std::move(active);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& entry : _prefs->Entries()) prefs[entry.key] = PrefValueToJson(entry.value);
+    out["prefs"] = std::move(prefs);
+    nlohmann::json log = nlohmann::json::array();
+    for (const auto& entry : _log.Take())
+        log.push_back({{"level", engine::LogLevelName(entry.level)}, {"text", entry.text}});
+    out["log"] = std::move(log);
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const auto& e : _audio->Take())
+        sounds.push_back({{"kind", platform::AudioEventKindName(e.kind)},
+                          {"clip", e.clip},
+                          {"source", e.source},
+                          {"volume", e.volume},
+                          {"pitch", e.pitch},
+                          {"loop", e.loop}});
+    out["sounds"] = std::move(sounds);
+    out["analytics"] = nlohmann::json::array();
+    return out;
+}
+
+}  // namespace sim

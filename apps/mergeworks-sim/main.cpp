@@ -1,0 +1,83 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include <CLI/CLI.hpp>
+
+#include "HeadlessHost.hpp"
+#include "ScriptRunner.hpp"
+#include "scenes/DevTools.hpp"
+
+namespace {
+
+// A run without --data-dir plays on a throw-away folder, never on the player's own save.
+std::filesystem::path MakeTemporaryDataDir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("mergeworks-sim-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Mergeworks without a window: scripted play, bots and state dumps."};
+    app.require_subcommand(1);
+    std::string footer = sim::ScriptHelp();
+    footer += "\nGame developer actions:\n";
+    for (const auto& action : scenes::GameDevActions())
+        footer += "      " + action.name + "  " + action.help + "\n";
+    app.footer(footer);
+
+    sim::HostOptions options;
+    std::string script;
+    std::string device = "phone";
+    std::string date;
+    auto* run = app.add_subcommand("run", "Execute a script of JSON lines (- for standard input)");
+    run->add_option("--seed", options.seed, "Seed of the game's random source")->default_val(1);
+    run->add_option("--data-dir", options.dataDir, "Folder of the save (default: a new temporary one)");
+    run->add_option("--date", date, "Wall clock at start, ISO-8601 (default: now)");
+    run->add_option("--device", device, "phone or tablet")
+        ->check(CLI::IsMember({"phone", "tablet"}));
+    run->add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready");
+    run->add_option("--service-url", options.serviceUrl, "Blockchain service to use");
+    run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    options.device = device;
+    if (!date.empty()) options.date = date;
+    bool temporary = options.dataDir.empty();
+    if (temporary) options.dataDir = MakeTemporaryDataDir().string();
+
+    int status = 0;
+    try {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (script != "-") {
+            file.open(script);
+            if (!file) {
+                std::fprintf(stderr, "mergeworks-sim: cannot open script %s\n", script.c_str());
+                return 2;
+            }
+            in = &file;
+        }
+        sim::HeadlessHost host(options);
+        sim::ScriptRunner runner(host, std::cout);
+        runner.Run(*in);
+    } catch (const sim::ScriptError& e) {
+        std::fprintf(stderr, "mergeworks-sim: %s\n", e.what());
+        status = 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mergeworks-sim: %s\n", e.what());
+        status = 1;
+    }
+    if (temporary) {
+        std::error_code ec;
+        std::filesystem::remove_all(options.dataDir, ec);
+    }
+    return status;
+}
