@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Store.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orlo {
+
+struct EmulatorOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;                    // 0 = pick a free port
+    std::string dbPath = ":memory:"; // SQLite file or :memory:
+    bool seedProjects = true;
+    std::string tenantId, apiKey;    // the credentials it accepts
+    int threads = 32;                // request workers
+    bool recordRequests = false;     // keep the last requests for tests (Requests())
+    // One line per answered request ("POST /path 200"); never headers or bodies.
+    std::function<void(const std::string&)> log;
+};
+
+// A request as it reached the emulator, for tests that check what a client sent.
+struct RecordedRequest {
+    std::string method;
+    std::string path;  // as sent, before decoding
+    std::string query; // the text after "?", as sent
+    bool hasAuthorization = false;
+    std::string authorization;
+    std::string contentType;
+    std::string body;
+};
+
+// The local stand-in for the blockchain service, the price API and the time server: an HTTP
+// server on its own threads with a SQLite store. The service paths answer both under
+// "/api/v0.4" (the client's base URL) and at the root.
+class Emulator {
+public:
+    explicit Emulator(EmulatorOptions options);
+    ~Emulator(); // stops
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    bool Start(std::string* error = nullptr); // binds, serves on its own thread(s)
+    void Stop();
+    int Port() const;
+    std::string BaseUrl() const; // "http://127.0.0.1:<port>"
+    std::string ApiUrl() const;  // BaseUrl() + "/api/v0.4"
+
+    // Test hooks.
+    // The next `count` requests with this method and path (service path without "/api/v0.4";
+    // empty = any path) are answered with `status` and a JSON error, before any other check.
+    void FailNext(const std::string& method, const std::string& path, int count, int status = 503);
+    std::vector<RecordedRequest> Requests() const;
+    void ClearRequests();
+    Project AddProject(const std::string& name, const std::string& description, std::int64_t totalSupply);
+    AuditReport Audit();
+    std::int64_t RequestsServed() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace orlo
