@@ -1,6 +1,8 @@
 #include "scenes/GameScene.hpp"
 
+#include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/TopBar.hpp"
 
 namespace scenes {
 
@@ -10,6 +12,11 @@ void BuildGameScene(engine::Scene& scene) {
     background.anchorMax = {1, 1};
     background.sizeDelta = {0, 0};
     background.AddImage("game_background").raycastTarget = false;
+
+    engine::Node& managers = scene.Root().AddChild("Managers");
+    managers.sizeDelta = {0, 0};
+    scene.Add<GameManager>(&managers);
+    BuildTopBar(scene);
 }
 
 }  // namespace scenes
