@@ -1,16 +1,90 @@
 #include "nft/DataSerializer.hpp"
 
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <vector>
 
 #include "engine/Log.hpp"
-#include "nft/RecordCodec.hpp"
 #include "nft/SecretText.hpp"
 #include "platform/Files.hpp"
 #include "platform/Prefs.hpp"
+#include "platform/nrbf/Project.hpp"
+#include "platform/nrbf/UserData.hpp"
 
 namespace Vantor {
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string_view Text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+platform::nrbf::UserData ToFile(const UserData& d) {
+    platform::nrbf::UserData f;
+    f.username = d.username;
+    f.user_id = d.user_id;
+    f.user_token = d.user_token;
+    f.address = d.address;
+    f.private_key = d.private_key;
+    f.notification_on = d.notification_on;
+    f.last_minted_level = d.last_minted_level;
+    f.highest_minted_level = d.highest_minted_level;
+    f.total_airdrop_count = d.total_airdrop_count;
+    return f;
+}
+
+UserData FromFile(const platform::nrbf::UserData& f) {
+    UserData d;
+    d.username = f.username;
+    d.user_id = f.user_id;
+    d.user_token = f.user_token;
+    d.address = f.address;
+    d.private_key = f.private_key;
+    d.notification_on = f.notification_on;
+    d.last_minted_level = f.last_minted_level;
+    d.highest_minted_level = f.highest_minted_level;
+    d.total_airdrop_count = f.total_airdrop_count;
+    return d;
+}
+
+platform::nrbf::Project ToFile(const Project& p) {
+    platform::nrbf::Project f;
+    f.project_id = p.project_id;
+    f.project_no = p.project_no;
+    f.project_name = p.project_name;
+    f.project_description = p.project_description;
+    f.project_icon_url = p.project_icon_url;
+    f.collection_address = p.collection_address;
+    f.total_supply = p.total_supply;
+    f.minted_count = p.minted_count;
+    f.is_live = p.is_live;
+    f.remaining_count = p.remaining_count;
+    f.burned_count = p.burned_count;
+    return f;
+}
+
+Project FromFile(const platform::nrbf::Project& f) {
+    Project p;
+    p.project_id = f.project_id;
+    p.project_no = f.project_no;
+    p.project_name = f.project_name;
+    p.project_description = f.project_description;
+    p.project_icon_url = f.project_icon_url;
+    p.collection_address = f.collection_address;
+    p.total_supply = f.total_supply;
+    p.minted_count = f.minted_count;
+    p.is_live = f.is_live;
+    p.remaining_count = f.remaining_count;
+    p.burned_count = f.burned_count;
+    return p;
+}
+
+}  // namespace
 
 DataSerializer::DataSerializer(platform::Files* files, platform::Prefs* prefs,
                                const platform::SecretBox* secrets, engine::Log& log)
@@ -63,24 +137,40 @@ bool DataSerializer::Save(const UserData& data, std::string_view fileName) {
     };
     seal(stored.user_token, "user token");
     seal(stored.private_key, "private key");
-    return _files->WriteAtomic(path, EncodeUserDataFile(stored));
+    platform::nrbf::UserData file = ToFile(stored);
+    if (auto source = _sources.find(path); source != _sources.end()) file.source = source->second;
+    auto bytes = file.Write();
+    if (!bytes) {
+        _log.Error("Vantor: " + path + " could not be encoded: " + bytes.error().What());
+        return false;
+    }
+    return _files->WriteAtomic(path, Text(*bytes));
 }
 
 bool DataSerializer::Save(const Project& project, std::string_view fileName) {
     if (!_files) return false;
-    return _files->WriteAtomic(PathOf(fileName), EncodeProjectFile(project));
+    std::string path = PathOf(fileName);
+    platform::nrbf::Project file = ToFile(project);
+    if (auto source = _sources.find(path); source != _sources.end()) file.source = source->second;
+    auto bytes = file.Write();
+    if (!bytes) {
+        _log.Error("Vantor: " + path + " could not be encoded: " + bytes.error().What());
+        return false;
+    }
+    return _files->WriteAtomic(path, Text(*bytes));
 }
 
 std::optional<UserData> DataSerializer::LoadUserData(std::string_view fileName) {
     auto bytes = ReadFile(fileName);
     if (!bytes) return std::nullopt;
-    std::string error;
-    auto data = DecodeUserDataFile(*bytes, &error);
-    if (!data) {
-        SetAside(fileName, *bytes, error);
+    std::string path = PathOf(fileName);
+    auto file = platform::nrbf::UserData::Read(Bytes(*bytes));
+    if (!file) {
+        SetAside(fileName, *bytes, file.error().What());
         return std::nullopt;
     }
-    std::string path = PathOf(fileName);
+    _sources[path] = file->source;
+    std::optional<UserData> data = FromFile(*file);
     auto open = [&](std::string& field, const char* what) {
         std::string key = path + "#" + what;
         _unopened.erase(key);
@@ -100,13 +190,13 @@ std::optional<UserData> DataSerializer::LoadUserData(std::string_view fileName) 
 std::optional<Project> DataSerializer::LoadProject(std::string_view fileName) {
     auto bytes = ReadFile(fileName);
     if (!bytes) return std::nullopt;
-    std::string error;
-    auto project = DecodeProjectFile(*bytes, &error);
-    if (!project) {
-        SetAside(fileName, *bytes, error);
+    auto file = platform::nrbf::Project::Read(Bytes(*bytes));
+    if (!file) {
+        SetAside(fileName, *bytes, file.error().What());
         return std::nullopt;
     }
-    return project;
+    _sources[PathOf(fileName)] = file->source;
+    return FromFile(*file);
 }
 
 void DataSerializer::Reset() {
@@ -114,8 +204,9 @@ void DataSerializer::Reset() {
         _prefs->DeleteAll();
         _prefs->Save();
     }
-    if (!_files) return;
     _unopened.clear();
+    _sources.clear();
+    if (!_files) return;
     // The records this store writes, then whatever else lies in its folder on disk.
     std::vector<std::string> names = {PathOf("vantor_data"), PathOf("vantor_project")};
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,16 @@ namespace platform {
 class Files;
 class Prefs;
 class SecretBox;
+namespace nrbf {
+class Document;
+}
 }  // namespace platform
 
 namespace Vantor {
 
 // The NFT layer's file store: one MS-NRBF record per file, "/SaveGame/" + name + ".bin" under the
-// data folder. The two secrets of a UserData are sealed with the secret box in the file; files
+// data folder, through the saved game's shared reader and writer (members a record does not know,
+// from another version of the game, are written back as they were read). The two secrets of a UserData are sealed with the secret box in the file; files
 // written before that, with the secrets in the clear, are still read.
 class DataSerializer {
 public:
@@ -54,6 +59,8 @@ private:
     // Sealed secrets that did not open (another key): written back unchanged while the record
     // still has no clear value for them, so they are not lost should the key come back.
     std::map<std::string, std::string> _unopened;
+    // The stream each file was read from, per path.
+    std::map<std::string, std::shared_ptr<const platform::nrbf::Document>> _sources;
 };
 
 }  // namespace Vantor
