@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include <sys/socket.h>
+
 namespace orlo {
 
 namespace {
@@ -102,6 +104,13 @@ bool Emulator::Start(std::string* error) {
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_keep_alive_max_count(1000);
     server.set_tcp_nodelay(true);
+    // httplib's default is SO_REUSEPORT, which lets a second emulator bind the same port and
+    // silently split the requests between two stores. Reusing the address after a restart is
+    // all that is needed.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     server.set_pre_routing_handler([&impl](const httplib::Request& request, httplib::Response& response) {
         const size_t query = request.target.find('?');
