@@ -107,7 +107,11 @@ public:
     Vec2 localScale{1, 1};
     float rotation = 0;  // degrees, counter-clockwise
 
+    // A screen-level panel: the headless dump lists the active ones.
+    bool panel = false;
+
     Vec2 Size() const;                 // rectangle size in local units
+    void SetSize(Vec2 size);           // adjusts sizeDelta so that Size() answers size
     Rect LocalRect() const;            // own rectangle relative to the pivot
     Vec2 WorldPosition() const;        // the pivot on the canvas
     void SetWorldPosition(Vec2 p);
@@ -151,6 +155,7 @@ public:
 
 private:
     friend class Scene;
+    Vec2 AnchorReference() const;  // where anchoredPosition (0, 0) puts the pivot, parent space
     Scene* _scene;
     Node* _parent;
     std::string _name;
