@@ -748,8 +748,14 @@ void TweenRunner::KillTween(Tween& t, bool complete) {
         return;
     }
     if (!t.started && !Startup(t)) return;
+    if (t.loops < 0) {
+        // Completing an endless tween ends the pass it is in.
+        std::int64_t pass = t.motion == Motion::Sequence ? t.loop
+                            : t.duration > 0 ? static_cast<std::int64_t>(std::floor(t.elapsed / t.duration))
+                                             : 0;
+        t.loops = static_cast<int>(pass + 1);
+    }
     double full = t.Full();
-    if (full == kInfinity) full = t.duration * static_cast<double>(t.loop + 1);
     if (t.nested) {
         GotoChild(t, full);
         Die(t);

@@ -257,6 +257,9 @@ TEST_F(TweenTest, ASequenceOfMovesLoopsBackToItsStart) {
     Frames(1, 0.5);
     EXPECT_FLOAT_EQ(node.anchoredPosition.y, 45);
     EXPECT_TRUE(wiggle.IsActive());
+    wiggle.Complete();  // an endless sequence completes at the end of its current pass
+    EXPECT_FLOAT_EQ(node.anchoredPosition.y, 40);
+    EXPECT_FALSE(wiggle.IsActive());
 }
 
 TEST_F(TweenTest, ADestroyedTargetEndsItsTweensWithoutCompleting) {
