@@ -52,6 +52,43 @@ public class Project {
     public int burned_count;
 }
 
+// Every primitive kind, a struct written in place, object arrays with boxed values, nulls and
+// references back to the root: written by .NET only, to check that we write the same bytes again.
+[Serializable]
+public struct Cell {
+    public int Index;
+    public short Level;
+}
+
+[Serializable]
+public class Probe {
+    public bool B = true;
+    public byte U8 = 200;
+    public sbyte I8 = -5;
+    public char C = '\u00e9';
+    public short I16 = -300;
+    public ushort U16 = 60000;
+    public int I32 = -123456;
+    public uint U32 = 4000000000;
+    public long I64 = -9000000000000;
+    public ulong U64 = 18000000000000000000;
+    public float F = 1.5f;
+    public double D = -2.25;
+    public decimal M = -12.50m;
+    public DateTime T = new DateTime(2024, 2, 29, 13, 45, 0, DateTimeKind.Utc);
+    public TimeSpan S = TimeSpan.FromSeconds(90);
+    public string Name = "Zo\u00eb";
+    public string Same;
+    public string Nothing = null;
+    public object[] Objs;
+    public Cell Home;
+    public Cell Away;
+    public List<string> Words;
+    public Probe Next;
+    public int[] Many = new int[300];
+    public object[] Sparse = new object[600];
+}
+
 public static class Peer {
     static int failures = 0;
 
@@ -144,6 +181,20 @@ public static class Peer {
         return p;
     }
 
+    static Probe MakeProbe() {
+        var p = new Probe();
+        p.Same = p.Name;
+        p.Objs = new object[] { 7, "x", null, null, null, p, 'q', 2.5 };
+        p.Home.Index = 3;
+        p.Home.Level = 9;
+        p.Away.Index = -1;
+        p.Words = new List<string>();
+        p.Words.Add("a");
+        p.Next = p;
+        p.Sparse[599] = "end";
+        return p;
+    }
+
     static void Write(string dir, string name, object o) {
         using (var f = File.Create(Path.Combine(dir, name))) new BinaryFormatter().Serialize(f, o);
     }
@@ -228,6 +279,7 @@ public static class Peer {
                 Write(dir, "peer_savedata_nulls.bin", NullListsSave());
                 Write(dir, "peer_userdata.bin", User());
                 Write(dir, "peer_project.bin", Proj());
+                Write(dir, "peer_probe.bin", MakeProbe());
                 return 0;
             }
             CheckSave(dir, "ours_savedata.bin", FullSave());

@@ -126,6 +126,28 @@ void ReadPeerFile(const std::filesystem::path& dir, const std::string& file, con
     }
 }
 
+// The probe has every primitive kind; we only check values we can state and the bytes again.
+void ReadProbe(const std::filesystem::path& dir) {
+    const std::string file = "peer_probe.bin";
+    const Bytes bytes = Load(dir / file);
+    auto doc = platform::nrbf::Reader::Read(bytes);
+    if (!doc) return Fail(file, "unreadable: " + doc.error().What());
+    auto again = platform::nrbf::Writer::Write(*doc);
+    if (!again || *again != bytes) Fail(file, "writing the document read does not give .NET's bytes");
+    const platform::nrbf::ClassObject* p = doc->RootClass();
+    if (!p) return Fail(file, "root is not a class");
+    Same(file, "I32", p->GetInt("I32"), -123456);
+    Same(file, "I64", p->GetInt64("I64"), std::int64_t{-9000000000000});
+    Same(file, "D", p->GetDouble("D"), -2.25);
+    Same(file, "Name", p->GetString("Name"), std::string("Zo\u00eb"));
+    Same(file, "Same", p->GetString("Same"), std::string("Zo\u00eb"));
+    const platform::nrbf::Value* next = p->Get("Next");
+    if (!next || next->AsClass() != p) Fail(file, "Next does not lead back to the root");
+    const platform::nrbf::Value* home = p->Get("Home");
+    if (!home || !home->AsClass() || home->AsClass()->GetInt("Index") != 3)
+        Fail(file, "Home.Index is not 3");
+}
+
 template <class R>
 void WriteOurFile(const std::filesystem::path& dir, const std::string& file, const R& record) {
     auto bytes = record.Write();
@@ -151,6 +173,7 @@ int main(int argc, char** argv) {
         ReadPeerFile(dir, "peer_savedata_nulls.bin", expected::NullListsSave(), false);
         ReadPeerFile(dir, "peer_userdata.bin", expected::User(), true);
         ReadPeerFile(dir, "peer_project.bin", expected::Proj(), true);
+        ReadProbe(dir);
     } else {
         std::filesystem::create_directories(dir);
         WriteOurFile(dir, "ours_savedata.bin", expected::FullSave());

@@ -391,7 +391,7 @@ private:
             const std::int32_t rank = I32("an array record");
             if (rank != 1 || kind == 2 || kind == 5)
                 Fail(rankAt, "multi-dimensional arrays are not supported");
-            length = Count("array length", 1);
+            length = Count("array length", 0);
             if (kind >= 3) {
                 const std::size_t lowAt = _pos;
                 if (I32("an array record") != 0) Fail(lowAt, "arrays with a lower bound are not supported");
@@ -399,7 +399,8 @@ private:
             a.jagged = kind == 1 || kind == 4;
             a.elementType = ReadAdditionalInfo(ReadBinaryType());
         } else {
-            length = Count("array length", 1);
+            // Not bounded by the bytes left: a run of nulls fills many elements with five bytes.
+            length = Count("array length", 0);
             if (type == RecordType::ArraySinglePrimitive)
                 a.elementType = MemberType::Of(ReadPrimitiveType(true));
             else if (type == RecordType::ArraySingleString)

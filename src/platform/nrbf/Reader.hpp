@@ -14,7 +14,7 @@ namespace platform::nrbf {
 struct ReaderLimits {
     std::size_t maxDepth = 64;            // records nested inside records
     std::size_t maxObjects = 1u << 20;    // class and array records
-    std::size_t maxElements = 1u << 22;   // members and array elements, null runs included
+    std::size_t maxElements = 1u << 20;   // members and array elements, null runs included
 };
 
 // Reads a .NET binary object stream (BinaryFormatter's format) into a document with every

@@ -3,6 +3,7 @@
 #include <bit>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -12,6 +13,13 @@ namespace {
 
 struct WriteError {
     std::string message;
+};
+
+// What the id generator was last asked for: an object, or a string by its text.
+struct Previous {
+    const Object* object = nullptr;
+    std::optional<std::string> text;
+    bool operator==(const Previous& other) const = default;
 };
 
 struct WrittenClass {
@@ -106,19 +114,29 @@ private:
         }
     }
 
+    // .NET's id generator: every look-up spends an id, found or not, unless it asks for the
+    // very object it was asked for last; a new object gets the id spent on it.
+    template <class Key, class Map>
+    std::pair<std::int32_t, bool> LookUp(const Key& key, Map& ids, Previous previous) {
+        if (previous == _previous) return {_previousId, false};
+        const std::int32_t spent = _nextId++;
+        auto [it, isNew] = ids.emplace(key, spent);
+        _previous = previous;
+        _previousId = it->second;
+        return {it->second, isNew};
+    }
+
     std::int32_t Schedule(const Object* o) {
-        auto [it, isNew] = _ids.emplace(o, _nextId);
-        if (isNew) {
-            ++_nextId;
-            _queue.push_back(o);
-        }
-        return it->second;
+        auto [id, isNew] = LookUp(o, _ids, Previous{o, {}});
+        if (isNew) _queue.push_back(o);
+        return id;
     }
 
     std::int32_t LibraryId(const std::string& name) {
         auto [it, isNew] = _libraries.emplace(name, _nextId);
         if (isNew) {
             ++_nextId;
+            _previous = {};
             U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
             I32(it->second);
             String(name);
@@ -127,15 +145,14 @@ private:
     }
 
     void WriteStringRecord(const std::string& s) {
-        auto [it, isNew] = _strings.emplace(s, _nextId);
+        auto [id, isNew] = LookUp(s, _strings, Previous{nullptr, s});
         if (!isNew) {
             U8(static_cast<std::uint8_t>(RecordType::MemberReference));
-            I32(it->second);
+            I32(id);
             return;
         }
-        ++_nextId;
         U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
-        I32(it->second);
+        I32(id);
         String(s);
     }
 
@@ -157,9 +174,10 @@ private:
             const Object* o = v.AsObject();
             const ClassObject* c = o->AsClass();
             if (c && c->inlineValue && !_ids.contains(o)) {
-                // Value types sit in place, as .NET writes structs.
-                const std::int32_t id = _nextId++;
+                // Value types sit in place, as .NET writes structs, under a negated id.
+                const std::int32_t id = -(_nextId++);
                 _ids.emplace(o, id);
+                _previous = {};
                 WriteObject(o, id);
                 return;
             }
@@ -333,6 +351,8 @@ private:
     std::map<std::string, std::int32_t> _libraries;
     std::map<std::pair<std::string, std::string>, WrittenClass> _classes;
     std::deque<const Object*> _queue;
+    Previous _previous;
+    std::int32_t _previousId = 0;
 };
 
 }  // namespace
