@@ -19,8 +19,9 @@ enum class Key { Back, Any };
 //   move  -> past kDragThreshold: OnBeginDrag, then OnDrag on every move
 //   up    -> OnPointerUp; click (only if no drag began and released over the pressed node);
 //            OnDrop on what lies under the pointer; then OnEndDrag
-// Each pointer is one finger; TouchCount() counts the fingers down, including one being released
-// while its release is delivered.
+// Each pointer is one finger (hosts give the mouse and the first finger id 0, the primary
+// pointer); TouchCount() counts the fingers down, including one being released while its release
+// is delivered.
 class EventSystem {
 public:
     // Canvas units a press must travel before it becomes a drag.

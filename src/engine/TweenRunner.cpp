@@ -138,7 +138,6 @@ struct TweenRunner::Tween {
     double Full() const { return loops < 0 ? kInfinity : duration * loops; }
 };
 
-// ---- handle -------------------------------------------------------------------------------
 
 bool TweenHandle::IsActive() const {
     auto* t = _runner ? _runner->Get(*this) : nullptr;
@@ -238,7 +237,6 @@ void TweenHandle::Kill(bool complete) const {
     }
 }
 
-// ---- runner: creation ---------------------------------------------------------------------
 
 TweenRunner::TweenRunner(Scene& scene) : _scene(scene) {}
 
@@ -474,7 +472,6 @@ void TweenRunner::Place(const TweenHandle& sequence, double at, bool join, bool 
     s->items.push_back(std::move(item));
 }
 
-// ---- runner: playing ----------------------------------------------------------------------
 
 Node* TweenRunner::Alive(NodeId id) const {
     Node* n = _scene.FindNode(id);
