@@ -83,6 +83,11 @@ void Scene::Attach(std::unique_ptr<Component> component, Node* node,
     _byId[c._id] = &c;
     if (single) _singletons[*single] = &c;
     _components.push_back(std::move(component));
+    if (node && node->_destroying) {
+        // It goes with its node at the end of the frame, before it ever runs.
+        Destroy(c);
+        return;
+    }
     if (_begun) {
         c._awoken = true;
         c.Awake();
