@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kRecordedLimit = 512;
 constexpr size_t kMaxBodyBytes = 64 * 1024;
+constexpr int kListenBacklog = 512;
 
 const char* Reason(int status) {
     switch (status) {
@@ -107,9 +108,10 @@ bool Emulator::Start(std::string* error) {
     // httplib's default is SO_REUSEPORT, which lets a second emulator bind the same port and
     // silently split the requests between two stores. Reusing the address after a restart is
     // all that is needed.
-    server.set_socket_options([](socket_t sock) {
+    server.set_socket_options([&impl](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl.listenSocket = sock;
     });
 
     server.set_pre_routing_handler([&impl](const httplib::Request& request, httplib::Response& response) {
@@ -188,6 +190,11 @@ bool Emulator::Start(std::string* error) {
                         " (is another emulator running?)");
         }
         impl.port = impl.options.port;
+    }
+    // This httplib listens with a backlog of 5, so a burst of players connecting at once gets
+    // connections dropped; listening again only enlarges the queue.
+    if (impl.listenSocket >= 0) {
+        listen(impl.listenSocket, kListenBacklog);
     }
     impl.started = true;
     impl.thread = std::thread([&server] { server.listen_after_bind(); });

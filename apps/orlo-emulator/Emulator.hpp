@@ -15,7 +15,7 @@ struct EmulatorOptions {
     std::string dbPath = ":memory:"; // SQLite file or :memory:
     bool seedProjects = true;
     std::string tenantId, apiKey;    // the credentials it accepts
-    int threads = 32;                // request workers
+    int threads = 32;                // request workers; each open keep-alive connection holds one
     bool recordRequests = false;     // keep the last requests for tests (Requests())
     // One line per answered request ("POST /path 200"); never headers or bodies.
     std::function<void(const std::string&)> log;

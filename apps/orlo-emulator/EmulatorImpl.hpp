@@ -30,6 +30,7 @@ struct Emulator::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    int listenSocket = -1;
     bool started = false;
     std::atomic<std::int64_t> served{0};
 

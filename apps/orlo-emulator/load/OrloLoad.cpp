@@ -66,11 +66,13 @@ public:
         }
         const std::string target = "/api/v0.4" + path;
         _counters.requests.fetch_add(1);
+        const auto sent = Clock::now();
         httplib::Result result = method == "GET" ? _client.Get(target.c_str(), headers)
                                                  : _client.Post(target.c_str(), headers, body ? body->dump() : "",
                                                                 "application/json");
         if (!result) {
-            return {0, Json()};
+            return {0, Json{{"error", httplib::to_string(result.error())},
+                            {"after_ms", std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count()}}};
         }
         return {result->status, Json::parse(result->body, nullptr, false)};
     }
@@ -184,7 +186,7 @@ void PlayOne(const Settings& settings, Counters& counters, ForeignPool& pool, Pl
     auto [status, user] =
         connection.Send("POST", "/tenants/" + settings.tenantId + "/players", connection.Tenant(), &creation);
     if (status != 200) {
-        counters.Fail("player creation answered " + std::to_string(status));
+        counters.Fail("player creation answered " + std::to_string(status) + " " + user.dump());
         return;
     }
     run.token = user.value("user_token", "");
