@@ -142,6 +142,7 @@ std::vector<BadStream> BadStreams() {
          "object id 77"},
         {"object id twice", lib().IntClass(1, 0).IntClass(1, 0).End(), "defined twice"},
         {"unknown library", StreamBytes().Header().IntClass(1, 0).End(), "unknown library id 2"},
+        {"library without a name", StreamBytes().Header().Library(2, ""), "library with an empty name"},
         {"class id of no class", StreamBytes().Header().U8(1).I32(1).I32(9), "unknown class id 9"},
         {"invalid member type", lib().U8(5).I32(1).Str("C").I32(1).Str("v").U8(8), "invalid member type 8"},
         {"invalid primitive type", lib().U8(5).I32(1).Str("C").I32(1).Str("v").U8(0).U8(4), "invalid primitive type 4"},

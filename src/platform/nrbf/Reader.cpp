@@ -159,6 +159,7 @@ private:
         const std::size_t at = _pos;
         const std::int32_t id = I32("a library record");
         std::string name = String("a library name");
+        if (name.empty()) Fail(at, "a library with an empty name");
         if (!_libraries.emplace(id, std::move(name)).second)
             Fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
@@ -328,7 +329,6 @@ private:
         if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
             const std::size_t libAt = _pos;
             layout.libraryName = Library(I32("a library id"), libAt);
-            if (layout.libraryName.empty()) Fail(libAt, "a class library has an empty name");
         }
         if (type != RecordType::ClassWithId) _layouts.emplace(objectId, layout);
 

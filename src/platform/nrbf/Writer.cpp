@@ -173,12 +173,15 @@ private:
         case Value::Kind::Object: {
             const Object* o = v.AsObject();
             const ClassObject* c = o->AsClass();
-            if (c && c->inlineValue && !_ids.contains(o)) {
-                // Value types sit in place, as .NET writes structs, under a negated id.
+            // Value types sit in place, as .NET writes structs, under a negated id; nested too
+            // deep for a reader, they go by reference instead.
+            if (c && c->inlineValue && !_ids.contains(o) && _inlineDepth < kMaxInlineDepth) {
                 const std::int32_t id = -(_nextId++);
                 _ids.emplace(o, id);
                 _previous = {};
+                ++_inlineDepth;
                 WriteObject(o, id);
+                --_inlineDepth;
                 return;
             }
             U8(static_cast<std::uint8_t>(RecordType::MemberReference));
@@ -353,6 +356,8 @@ private:
     std::deque<const Object*> _queue;
     Previous _previous;
     std::int32_t _previousId = 0;
+    std::size_t _inlineDepth = 0;
+    static constexpr std::size_t kMaxInlineDepth = 32;
 };
 
 }  // namespace
