@@ -44,7 +44,8 @@ std::string ServiceMessage(const std::string& body) {
         }
     }
     std::string text;
-    for (char c : body.substr(0, kMaxMessage)) text += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+    for (char c : body.substr(0, kMaxMessage))
+        text += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
     return text.empty() ? "no message" : text;
 }
 
@@ -57,15 +58,21 @@ std::string Seconds(double s) {
 }  // namespace
 
 BLOCKCHAIN::BLOCKCHAIN(ServiceSettings settings, std::uint64_t jitterSeed)
-    : _settings(std::move(settings)), _jitterSeed(jitterSeed), _jitter(jitterSeed ? jitterSeed : 1) {}
+    : _settings(std::move(settings)),
+      _jitterSeed(jitterSeed),
+      _jitter(jitterSeed ? jitterSeed : 1) {}
 
-BLOCKCHAIN::~BLOCKCHAIN() { CancelAll(); }
+BLOCKCHAIN::~BLOCKCHAIN() {
+    CancelAll();
+}
 
 void BLOCKCHAIN::Awake() {
     if (_jitterSeed == 0) _jitter.Seed(GetScene().CosmeticRandom().NextUInt() | 1u);
 }
 
-void BLOCKCHAIN::OnDestroy() { CancelAll(); }
+void BLOCKCHAIN::OnDestroy() {
+    CancelAll();
+}
 
 void BLOCKCHAIN::CancelAll() {
     if (_calls.empty() && _downloads.empty()) return;
@@ -80,13 +87,17 @@ void BLOCKCHAIN::CancelAll() {
     _downloads.clear();
 }
 
-std::string BLOCKCHAIN::TenantAuth() const { return "Bearer " + _settings.apiKey; }
+std::string BLOCKCHAIN::TenantAuth() const {
+    return "Bearer " + _settings.apiKey;
+}
 
 std::string BLOCKCHAIN::TenantAndPlayerAuth(const std::string& userToken) const {
     return "Bearer " + _settings.apiKey + ":" + userToken;
 }
 
-std::string BLOCKCHAIN::PlayerAuth(const std::string& userToken) { return "Bearer " + userToken; }
+std::string BLOCKCHAIN::PlayerAuth(const std::string& userToken) {
+    return "Bearer " + userToken;
+}
 
 std::string BLOCKCHAIN::TenantPath() const {
     return "/tenants/" + PercentEncodeSegment(_settings.tenantId);
@@ -94,26 +105,28 @@ std::string BLOCKCHAIN::TenantPath() const {
 
 template <typename T>
 BLOCKCHAIN::Decoder BLOCKCHAIN::ObjectDecoder(Callback<T> callback) {
-    return [callback = std::move(callback)](const std::string& body, std::string& error)
-               -> std::optional<std::function<void()>> {
-        auto record = DecodeObject<T>(body, &error);
-        if (!record) return std::nullopt;
-        return [callback, record = std::move(*record)] {
-            if (callback) callback(record);
+    return
+        [callback = std::move(callback)](
+            const std::string& body, std::string& error) -> std::optional<std::function<void()>> {
+            auto record = DecodeObject<T>(body, &error);
+            if (!record) return std::nullopt;
+            return [callback, record = std::move(*record)] {
+                if (callback) callback(record);
+            };
         };
-    };
 }
 
 template <typename T>
 BLOCKCHAIN::Decoder BLOCKCHAIN::ArrayDecoder(Callback<std::vector<T>> callback) {
-    return [callback = std::move(callback)](const std::string& body, std::string& error)
-               -> std::optional<std::function<void()>> {
-        auto list = DecodeArray<T>(body, &error);
-        if (!list) return std::nullopt;
-        return [callback, list = std::move(*list)] {
-            if (callback) callback(list);
+    return
+        [callback = std::move(callback)](
+            const std::string& body, std::string& error) -> std::optional<std::function<void()>> {
+            auto list = DecodeArray<T>(body, &error);
+            if (!list) return std::nullopt;
+            return [callback, list = std::move(*list)] {
+                if (callback) callback(list);
+            };
         };
-    };
 }
 
 void BLOCKCHAIN::Start(std::string op, std::string method, std::string path,
@@ -158,7 +171,8 @@ void BLOCKCHAIN::Answered(std::uint64_t callId, const platform::HttpResponse& re
     std::shared_ptr<Call> call = it->second;
     call->httpId = 0;
     if (!response.transportOk) {
-        Failed(call, {call->op, "no answer", response.error.empty() ? "no answer" : response.error});
+        Failed(call,
+               {call->op, "no answer", response.error.empty() ? "no answer" : response.error});
         return;
     }
     std::string details = "HTTP " + std::to_string(response.status);
@@ -254,8 +268,7 @@ void BLOCKCHAIN::GetListOfAssets(const std::string& collectionAddress,
     Start("GetListOfAssets", "GET",
           TenantPath() + "/tokens?user=" + PercentEncode(userAddress) +
               "&collection=" + PercentEncode(collectionAddress),
-          TenantAuth(), std::nullopt, OnFailure::Reissue,
-          ArrayDecoder<Asset>(std::move(callback)));
+          TenantAuth(), std::nullopt, OnFailure::Reissue, ArrayDecoder<Asset>(std::move(callback)));
 }
 
 void BLOCKCHAIN::GetListOfAssetsFromImx(const std::string& userAddress,
@@ -274,8 +287,7 @@ void BLOCKCHAIN::BurnNFTs(const std::string& userToken, const std::string& proje
           std::move(errorCallback));
 }
 
-void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId,
-                        Callback<BuyResponse> callback) {
+void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback) {
     Start("BuyNFT", "POST", TenantPath() + "/tokens/buy", PlayerAuth(userToken),
           EncodeBody(OrderId{orderId}), OnFailure::Reissue,
           ObjectDecoder<BuyResponse>(std::move(callback)));
@@ -293,7 +305,8 @@ void BLOCKCHAIN::GetListOfProjects(Callback<std::vector<Project>> callback) {
 
 void BLOCKCHAIN::GetLeaderboard(Callback<std::vector<Leader>> callback) {
     int projectNo = 0;
-    if (auto* users = Get<UserManager>(); users && users->project) projectNo = users->project->project_no;
+    if (auto* users = Get<UserManager>(); users && users->project)
+        projectNo = users->project->project_no;
     Start("GetLeaderboard", "GET", "/leaderboard/" + std::to_string(projectNo), std::nullopt,
           std::nullopt, OnFailure::ShowPanel, ArrayDecoder<Leader>(std::move(callback)));
 }
@@ -310,8 +323,9 @@ void BLOCKCHAIN::CreateOrder(const std::string& userToken, const std::string& to
 
 void BLOCKCHAIN::CancelOrder(const std::string& orderId, const std::string& userToken,
                              std::function<void()> callback, std::function<void()> errorCallback) {
-    Decoder ignoreBody = [callback = std::move(callback)](const std::string&, std::string&)
-        -> std::optional<std::function<void()>> {
+    Decoder ignoreBody = [callback = std::move(callback)](
+                             const std::string&,
+                             std::string&) -> std::optional<std::function<void()>> {
         return [callback] {
             if (callback) callback();
         };
@@ -344,27 +358,27 @@ void BLOCKCHAIN::DownloadSprite(const std::string& url, std::function<void(Sprit
     request.connectTimeoutSeconds = _settings.connectTimeoutSeconds;
     request.timeoutSeconds = _settings.requestTimeoutSeconds;
     auto holder = std::make_shared<platform::HttpRequestId>(0);
-    *holder = http->Send(std::move(request), [this, url, fail, holder,
-                                              callback = std::move(callback)](
-                                                 const platform::HttpResponse& response) {
-        std::erase(_downloads, *holder);
-        if (IsDestroyed()) return;
-        SpritePtr sprite;
-        if (!response.transportOk) {
-            fail(response.error.empty() ? "no answer" : response.error);
-        } else if (!response.Ok()) {
-            fail("HTTP/1.1 " + std::to_string(response.status));
-        } else {
-            std::string error;
-            auto decoded = Sprite::FromBytes(url, response.body, &error);
-            if (decoded) {
-                sprite = std::make_shared<const Sprite>(std::move(*decoded));
+    *holder =
+        http->Send(std::move(request), [this, url, fail, holder, callback = std::move(callback)](
+                                           const platform::HttpResponse& response) {
+            std::erase(_downloads, *holder);
+            if (IsDestroyed()) return;
+            SpritePtr sprite;
+            if (!response.transportOk) {
+                fail(response.error.empty() ? "no answer" : response.error);
+            } else if (!response.Ok()) {
+                fail("HTTP/1.1 " + std::to_string(response.status));
             } else {
-                fail(error);
+                std::string error;
+                auto decoded = Sprite::FromBytes(url, response.body, &error);
+                if (decoded) {
+                    sprite = std::make_shared<const Sprite>(std::move(*decoded));
+                } else {
+                    fail(error);
+                }
             }
-        }
-        if (callback) callback(sprite);
-    });
+            if (callback) callback(sprite);
+        });
     _downloads.push_back(*holder);
 }
 

@@ -86,7 +86,7 @@ private:
     enum class OnFailure { Reissue, LogAndReissue, ErrorCallbackAndReissue, ShowPanel };
     struct Call;
     using Decoder = std::function<std::optional<std::function<void()>>(const std::string& body,
-                                                                     std::string& error)>;
+                                                                       std::string& error)>;
 
     void Start(std::string op, std::string method, std::string path,
                std::optional<std::string> authorization, std::optional<std::string> body,

@@ -214,7 +214,8 @@ void DataSerializer::Reset() {
         std::filesystem::path(_files->DataPath()) / std::string(kFolder.substr(1));
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) names.push_back(std::string(kFolder) + it->path().filename().string());
+        if (it->is_regular_file(ec))
+            names.push_back(std::string(kFolder) + it->path().filename().string());
     }
     for (const auto& name : names) _files->Delete(name);
 }

@@ -26,8 +26,9 @@ namespace Vantor {
 
 // The NFT layer's file store: one MS-NRBF record per file, "/SaveGame/" + name + ".bin" under the
 // data folder, through the saved game's shared reader and writer (members a record does not know,
-// from another version of the game, are written back as they were read). The two secrets of a UserData are sealed with the secret box in the file; files
-// written before that, with the secrets in the clear, are still read.
+// from another version of the game, are written back as they were read). The two secrets of a
+// UserData are sealed with the secret box in the file; files written before that, with the
+// secrets in the clear, are still read.
 class DataSerializer {
 public:
     static constexpr std::string_view kFolder = "/SaveGame/";

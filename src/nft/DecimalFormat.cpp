@@ -1,10 +1,10 @@
 #include "nft/DecimalFormat.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 namespace Vantor {
 

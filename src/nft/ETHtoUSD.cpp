@@ -13,14 +13,18 @@ ETHtoUSD::ETHtoUSD(std::string priceUrl, double timeoutSeconds)
     if (!_priceUrl.empty() && _priceUrl.back() != '/') _priceUrl += '/';
 }
 
-ETHtoUSD::~ETHtoUSD() { CancelRequests(); }
+ETHtoUSD::~ETHtoUSD() {
+    CancelRequests();
+}
 
 void ETHtoUSD::Start() {
     RequestEthCost();
     RequestUsdCost();
 }
 
-void ETHtoUSD::OnDestroy() { CancelRequests(); }
+void ETHtoUSD::OnDestroy() {
+    CancelRequests();
+}
 
 void ETHtoUSD::CancelRequests() {
     if (!_ethRequest && !_usdRequest) return;

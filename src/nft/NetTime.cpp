@@ -31,9 +31,13 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) 
 NetTime::NetTime(std::string timeUrl, double timeoutSeconds)
     : _timeUrl(std::move(timeUrl)), _timeoutSeconds(timeoutSeconds) {}
 
-NetTime::~NetTime() { CancelRequests(); }
+NetTime::~NetTime() {
+    CancelRequests();
+}
 
-void NetTime::OnDestroy() { CancelRequests(); }
+void NetTime::OnDestroy() {
+    CancelRequests();
+}
 
 void NetTime::CancelRequests() {
     if (_requests.empty()) return;

@@ -23,7 +23,8 @@ std::optional<std::string> OpenSecret(const platform::SecretBox* box, std::strin
     }
     log.Error("Vantor: " + std::string(what) + " could not be decrypted (" +
               (box && box->Available() ? "it was sealed with another key or is damaged"
-                                       : "no secret key") + ")");
+                                       : "no secret key") +
+              ")");
     return std::nullopt;
 }
 

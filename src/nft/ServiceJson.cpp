@@ -135,7 +135,9 @@ void Read(Fields& f, SellOrder& r) {
     f.Int("buy_decimals", r.buy_decimals);
 }
 
-void Read(Fields& f, Orders& r) { f.List("sell_orders", r.sell_orders); }
+void Read(Fields& f, Orders& r) {
+    f.List("sell_orders", r.sell_orders);
+}
 
 void Read(Fields& f, Asset& r) {
     f.Str("token_address", r.token_address);
@@ -260,14 +262,18 @@ void Read(Fields& f, Leader& r) {
     f.Int("max_level", r.max_level);
 }
 
-void Read(Fields& f, CreateOrderResponse& r) { f.Str("order_id", r.order_id); }
+void Read(Fields& f, CreateOrderResponse& r) {
+    f.Str("order_id", r.order_id);
+}
 
 void Read(Fields& f, BuyResponse& r) {
     f.Int("trade_id", r.trade_id);
     f.Str("status", r.status);
 }
 
-void Read(Fields& f, PayForTokenResponse& r) { f.Str("message", r.message); }
+void Read(Fields& f, PayForTokenResponse& r) {
+    f.Str("message", r.message);
+}
 
 void Read(Fields& f, ETHcost& r) {
     f.Float("BTC", r.BTC);
@@ -275,13 +281,16 @@ void Read(Fields& f, ETHcost& r) {
     f.Float("EUR", r.EUR);
 }
 
-void Read(Fields& f, USDcost& r) { f.Float("ETH", r.ETH); }
+void Read(Fields& f, USDcost& r) {
+    f.Float("ETH", r.ETH);
+}
 
 template <typename T>
 bool ReadObject(const json& value, const std::string& path, T& out, std::string* error) {
     if (!value.is_object()) {
-        if (error) *error = (path.empty() ? std::string("answer") : "member " + path) +
-                            " is not an object";
+        if (error)
+            *error =
+                (path.empty() ? std::string("answer") : "member " + path) + " is not an object";
         return false;
     }
     Fields fields(value, path.empty() ? path : path + ".", error);
@@ -357,8 +366,8 @@ std::optional<std::vector<T>> DecodeArray(std::string_view text, std::string* er
     return out;
 }
 
-#define VANTOR_DECODERS(T)                                                         \
-    template std::optional<T> DecodeObject<T>(std::string_view, std::string*);    \
+#define VANTOR_DECODERS(T)                                                     \
+    template std::optional<T> DecodeObject<T>(std::string_view, std::string*); \
     template std::optional<std::vector<T>> DecodeArray<T>(std::string_view, std::string*);
 VANTOR_DECODERS(User)
 VANTOR_DECODERS(Balance)

@@ -11,7 +11,7 @@ namespace Vantor {
 // The deployment settings of the NFT layer, read once at start from assets/nft-service.json.
 // They hold the tenant's credentials: never log them, nor put them in an error text.
 struct ServiceSettings {
-    std::string baseUrl;   // the service, ending in the API version, no trailing "/"
+    std::string baseUrl;  // the service, ending in the API version, no trailing "/"
     std::string tenantId;
     std::string apiKey;    // secret
     std::string priceUrl;  // the price API's root; "data/price?..." is appended

@@ -37,8 +37,8 @@ bool JpegSize(std::string_view d, int& w, int& h) {
             continue;
         }
         std::uint32_t length = Big(d, at + 2, 2);
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > d.size()) return false;
             h = static_cast<int>(Big(d, at + 5, 2));

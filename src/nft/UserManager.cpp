@@ -17,7 +17,9 @@ DataSerializer& UserManager::Serializer() const {
     return *_serializer;
 }
 
-void UserManager::Awake() { Load(); }
+void UserManager::Awake() {
+    Load();
+}
 
 void UserManager::Load() {
     engine::Log& log = GetScene().GetLog();
@@ -31,9 +33,9 @@ void UserManager::Load() {
         // The classic game's wallet hook made the account before the NFT layer was opened.
         UserData rebuilt;
         rebuilt.user_id = prefs->GetString("VantorUserId");
-        if (auto token = OpenSecret(GetScene().Services().secrets,
-                                    prefs->GetString("VantorUserToken"),
-                                    "the user token of the preference \"VantorUserToken\"", log)) {
+        if (auto token =
+                OpenSecret(GetScene().Services().secrets, prefs->GetString("VantorUserToken"),
+                           "the user token of the preference \"VantorUserToken\"", log)) {
             rebuilt.user_token = *token;
         }
         rebuilt.address = prefs->GetString("VantorUserAddress");
@@ -52,7 +54,9 @@ void UserManager::OnApplicationPause(bool paused) {
     if (paused) Save();
 }
 
-void UserManager::OnApplicationQuit() { Save(); }
+void UserManager::OnApplicationQuit() {
+    Save();
+}
 
 void UserManager::Save() {
     DataSerializer& store = Serializer();

@@ -1,6 +1,5 @@
 #include <cmath>
 
-
 #include "LiveFixture.hpp"
 #include "nft/ETHtoUSD.hpp"
 #include "nft/ImagesCache.hpp"
@@ -34,9 +33,8 @@ TEST_F(LiveTest, TheAccountRoundTripsWithItsSecretsSealed) {
     EXPECT_EQ(users->userData->address, me.address);
     EXPECT_TRUE(users->userData->notification_on);
 
-    auto minted = Await<Asset>([&](auto cb) {
-        client->MintNFT(users->userData->user_token, ProjectId(1), cb);
-    });
+    auto minted = Await<Asset>(
+        [&](auto cb) { client->MintNFT(users->userData->user_token, ProjectId(1), cb); });
     ASSERT_TRUE(minted);
     EXPECT_EQ(minted->user, me.address);
 }
@@ -60,9 +58,8 @@ TEST_F(LiveTest, AClearTextFileOfAnEarlierVersionIsRead) {
     ASSERT_TRUE(users->userData);
     EXPECT_EQ(users->userData->user_token, me.user_token);
     EXPECT_EQ(users->userData->highest_minted_level, 3);
-    auto listed = Await<std::vector<Asset>>([&](auto cb) {
-        client->GetListOfAssets("0x", users->userData->address, cb);
-    });
+    auto listed = Await<std::vector<Asset>>(
+        [&](auto cb) { client->GetListOfAssets("0x", users->userData->address, cb); });
     EXPECT_TRUE(listed);
 
     scene->SendApplicationQuit();

@@ -98,8 +98,8 @@ TEST_F(CurlHttpTest, SendsMethodHeadersAndBodyAndReadsTheAnswer) {
     EXPECT_EQ(hello->Header("x-echo-auth"), "Bearer k");
     EXPECT_EQ(hello->Header("DATE"), "Tue, 05 Mar 2024 07:08:09 GMT");
 
-    auto echo = Fetch(http, {"POST", Url("/echo"), {{"Content-Type", "application/json"}},
-                             R"({"a":1})"});
+    auto echo =
+        Fetch(http, {"POST", Url("/echo"), {{"Content-Type", "application/json"}}, R"({"a":1})"});
     ASSERT_TRUE(echo);
     EXPECT_EQ(echo->status, 201);
     EXPECT_EQ(echo->body, R"(application/json|{"a":1})");
@@ -146,9 +146,10 @@ TEST_F(CurlHttpTest, TransportFailuresCarryTheirReason) {
 // A TLS server whose certificate no authority signed is refused.
 TEST_F(CurlHttpTest, TlsPeersAreVerified) {
     std::string dir = ::testing::TempDir() + "mw-tls-" + std::to_string(::getpid());
-    std::string make = "mkdir -p " + dir + " && openssl req -x509 -newkey rsa:2048 -nodes -days 1 "
-                       "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " + dir +
-                       "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+    std::string make = "mkdir -p " + dir +
+                       " && openssl req -x509 -newkey rsa:2048 -nodes -days 1 "
+                       "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                       dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl could not make a certificate";
     httplib::SSLServer tls((dir + "/cert.pem").c_str(), (dir + "/key.pem").c_str());
     ASSERT_TRUE(tls.is_valid());
@@ -173,7 +174,8 @@ TEST_F(CurlHttpTest, TlsPeersAreVerified) {
 TEST_F(CurlHttpTest, ACancelledRequestNeverCallsBack) {
     platform::CurlHttp http;
     bool called = false, other = false;
-    auto id = http.Send({"GET", Url("/slow")}, [&](const platform::HttpResponse&) { called = true; });
+    auto id =
+        http.Send({"GET", Url("/slow")}, [&](const platform::HttpResponse&) { called = true; });
     http.Send({"GET", Url("/hello")}, [&](const platform::HttpResponse&) { other = true; });
     http.Poll();
     EXPECT_TRUE(http.Cancel(id));

@@ -29,12 +29,14 @@ TEST_F(LiveTest, EveryOperationOnce) {
     ASSERT_TRUE(projects && !projects->empty());
     Project first = projects->front();
     EXPECT_EQ(first.project_id, ProjectId(first.project_no));
-    auto details = Await<Project>([&](auto cb) { client->GetProjectDetails(first.project_no, cb); });
+    auto details =
+        Await<Project>([&](auto cb) { client->GetProjectDetails(first.project_no, cb); });
     ASSERT_TRUE(details);
     EXPECT_EQ(details->collection_address, first.collection_address);
     users->UpdateProject(first);
 
-    auto paid = Await<PayForTokenResponse>([&](auto cb) { client->PayForToken(me.user_token, 1, cb); });
+    auto paid =
+        Await<PayForTokenResponse>([&](auto cb) { client->PayForToken(me.user_token, 1, cb); });
     ASSERT_TRUE(paid);
     auto balances = Await<std::vector<Balance>>(
         [&](auto cb) { client->GetBalanceListOfPlayer(me.address, cb); });
@@ -66,7 +68,9 @@ TEST_F(LiveTest, EveryOperationOnce) {
     });
     ASSERT_TRUE(burned);
     ASSERT_EQ(burned->burned_token_ids.size(), 2u);
-    auto tail = [](const std::string& id) { return id.size() > 12 ? id.substr(id.size() - 12) : id; };
+    auto tail = [](const std::string& id) {
+        return id.size() > 12 ? id.substr(id.size() - 12) : id;
+    };
     EXPECT_EQ(burned->burned_token_ids[0], tail(a->token_id));
     EXPECT_EQ(burned->burned_token_ids[1], tail(b->token_id));
     EXPECT_EQ(burned->new_token_data.metadata.level, 2);
@@ -77,15 +81,14 @@ TEST_F(LiveTest, EveryOperationOnce) {
     ASSERT_FALSE(leaders->empty());
     EXPECT_EQ(leaders->front().user, me.address);
     EXPECT_EQ(leaders->front().max_level, 2);
-    auto* board = LastTo(*emulator, "GET", "/leaderboard/" + std::to_string(first.project_no),
-                         recorded);
+    auto* board =
+        LastTo(*emulator, "GET", "/leaderboard/" + std::to_string(first.project_no), recorded);
     ASSERT_TRUE(board);
     EXPECT_FALSE(board->hasAuthorization);
 
     // A price typed with a decimal comma goes out with a point.
-    auto order = Await<CreateOrderResponse>([&](auto cb) {
-        client->CreateOrder(me.user_token, merged.token_id, "0,0001", cb);
-    });
+    auto order = Await<CreateOrderResponse>(
+        [&](auto cb) { client->CreateOrder(me.user_token, merged.token_id, "0,0001", cb); });
     ASSERT_TRUE(order);
     ASSERT_FALSE(order->order_id.empty());
     EXPECT_EQ(RequestsTo("POST", "/orders"), 1);  // taken at once, not refused and re-issued
@@ -108,15 +111,14 @@ TEST_F(LiveTest, EveryOperationOnce) {
     ASSERT_TRUE(RunUntil([&] { return cancelled; }));
 
     // Another player buys the token once it is listed again.
-    auto relisted = Await<CreateOrderResponse>([&](auto cb) {
-        client->CreateOrder(me.user_token, merged.token_id, "0.0001", cb);
-    });
+    auto relisted = Await<CreateOrderResponse>(
+        [&](auto cb) { client->CreateOrder(me.user_token, merged.token_id, "0.0001", cb); });
     ASSERT_TRUE(relisted);
     User buyer = NewPlayer();
-    ASSERT_TRUE(Await<PayForTokenResponse>([&](auto cb) { client->PayForToken(buyer.user_token, 1, cb); }));
-    auto bought = Await<BuyResponse>([&](auto cb) {
-        client->BuyNFT(buyer.user_token, std::stoi(relisted->order_id), cb);
-    });
+    ASSERT_TRUE(
+        Await<PayForTokenResponse>([&](auto cb) { client->PayForToken(buyer.user_token, 1, cb); }));
+    auto bought = Await<BuyResponse>(
+        [&](auto cb) { client->BuyNFT(buyer.user_token, std::stoi(relisted->order_id), cb); });
     ASSERT_TRUE(bought);
     EXPECT_GT(bought->trade_id, 0);
     auto theirs = Await<std::vector<Asset>>(
@@ -191,22 +193,22 @@ TEST_F(LiveTest, TheServiceRefusesAnotherPlayersToken) {
 
     int burnErrors = 0;
     bool burned = false;
-    client->BurnNFTs(other.user_token, ProjectId(1), a->token_id, b->token_id,
-                     [&](auto&) { burned = true; }, [&] { ++burnErrors; });
+    client->BurnNFTs(
+        other.user_token, ProjectId(1), a->token_id, b->token_id, [&](auto&) { burned = true; },
+        [&] { ++burnErrors; });
     ASSERT_TRUE(RunUntil([&] { return panel->TimesShown() > 0; }, 20));
     EXPECT_FALSE(burned);
     EXPECT_EQ(burnErrors, settings.retry.maxAttempts);
     EXPECT_EQ(panel->Description().rfind("BLOCKCHAIN.BurnNFTs HTTP 403 ", 0), 0u)
         << panel->Description();
 
-    auto order = Await<CreateOrderResponse>([&](auto cb) {
-        client->CreateOrder(me.user_token, a->token_id, "0.01", cb);
-    });
+    auto order = Await<CreateOrderResponse>(
+        [&](auto cb) { client->CreateOrder(me.user_token, a->token_id, "0.01", cb); });
     ASSERT_TRUE(order);
     int cancelErrors = 0;
     bool cancelled = false;
-    client->CancelOrder(order->order_id, other.user_token, [&] { cancelled = true; },
-                        [&] { ++cancelErrors; });
+    client->CancelOrder(
+        order->order_id, other.user_token, [&] { cancelled = true; }, [&] { ++cancelErrors; });
     ASSERT_TRUE(RunUntil([&] { return panel->TimesShown() > 1; }, 20));
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(cancelErrors, settings.retry.maxAttempts);
@@ -214,9 +216,8 @@ TEST_F(LiveTest, TheServiceRefusesAnotherPlayersToken) {
     // Both tokens are still mine and whole.
     auto project = Await<Project>([&](auto cb) { client->GetProjectDetails(1, cb); });
     ASSERT_TRUE(project);
-    auto mine = Await<std::vector<Asset>>([&](auto cb) {
-        client->GetListOfAssets(project->collection_address, me.address, cb);
-    });
+    auto mine = Await<std::vector<Asset>>(
+        [&](auto cb) { client->GetListOfAssets(project->collection_address, me.address, cb); });
     ASSERT_TRUE(mine);
     EXPECT_EQ(std::count_if(mine->begin(), mine->end(),
                             [](const Asset& t) { return t.status == "MINTED"; }),

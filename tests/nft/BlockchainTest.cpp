@@ -40,8 +40,8 @@ TEST(Blockchain, EachOperationSendsItsMethodPathCredentialsAndBody) {
          kBase + "/pay-for-token-tier/1", kPlayerAuth, ""},
         {"MintNFT", [&](BLOCKCHAIN& c) { c.MintNFT("tok", "p-1..1", none); }, "POST",
          kBase + kTenant + "/tokens/mint", kBothAuth, R"({"project_id":"p-1..1"})"},
-        {"GetListOfAssets", [&](BLOCKCHAIN& c) { c.GetListOfAssets("0xcol", "0xme", none); },
-         "GET", kBase + kTenant + "/tokens?user=0xme&collection=0xcol", kTenantAuth, ""},
+        {"GetListOfAssets", [&](BLOCKCHAIN& c) { c.GetListOfAssets("0xcol", "0xme", none); }, "GET",
+         kBase + kTenant + "/tokens?user=0xme&collection=0xcol", kTenantAuth, ""},
         {"GetListOfAssetsFromImx", [&](BLOCKCHAIN& c) { c.GetListOfAssetsFromImx("0xme", none); },
          "GET", kBase + kTenant + "/imx/tokens?&user=0xme", kTenantAuth, ""},
         {"BurnNFTs", [&](BLOCKCHAIN& c) { c.BurnNFTs("tok", "p", "t1", "t2", none, {}); }, "POST",
@@ -62,10 +62,10 @@ TEST(Blockchain, EachOperationSendsItsMethodPathCredentialsAndBody) {
          kBase + kTenant + "/orders/41", kBothAuth, ""},
         {"GetListOfOrders (token not sent)",
          [&](BLOCKCHAIN& c) { c.GetListOfOrders("tok", "p-1..1", none); }, "GET",
-         kBase + kTenant + "/orders?project_id=p-1..1&status=active&page_size=30", kTenantAuth,
-         ""},
-        {"DownloadSprite", [&](BLOCKCHAIN& c) { c.DownloadSprite("https://img.test/a b.png", none); },
-         "GET", "https://img.test/a b.png", "<none>", ""},
+         kBase + kTenant + "/orders?project_id=p-1..1&status=active&page_size=30", kTenantAuth, ""},
+        {"DownloadSprite",
+         [&](BLOCKCHAIN& c) { c.DownloadSprite("https://img.test/a b.png", none); }, "GET",
+         "https://img.test/a b.png", "<none>", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +77,8 @@ TEST(Blockchain, EachOperationSendsItsMethodPathCredentialsAndBody) {
         EXPECT_EQ(request.url, c.url);
         EXPECT_EQ(Auth(request), c.authorization);
         EXPECT_EQ(request.body, c.body);
-        std::size_t expectedHeaders = (c.authorization == "<none>" ? 0 : 1) + (c.body.empty() ? 0 : 1);
+        std::size_t expectedHeaders =
+            (c.authorization == "<none>" ? 0 : 1) + (c.body.empty() ? 0 : 1);
         EXPECT_EQ(request.headers.size(), expectedHeaders);
         if (!c.body.empty()) {
             EXPECT_EQ(request.headers.back().second, "application/json");
@@ -93,7 +94,8 @@ TEST(Blockchain, ArgumentsArePercentEncoded) {
     f.client.CancelOrder("..", "tok", {}, {});
     EXPECT_EQ(f.http.Last().url, kBase + kTenant + "/orders/%2E%2E");
     f.client.GetListOfAssets("c&user=evil", "me me", [](auto&) {});
-    EXPECT_EQ(f.http.Last().url, kBase + kTenant + "/tokens?user=me%20me&collection=c%26user%3Devil");
+    EXPECT_EQ(f.http.Last().url,
+              kBase + kTenant + "/tokens?user=me%20me&collection=c%26user%3Devil");
 }
 
 TEST(Blockchain, LeaderboardUsesTheCurrentProjectNumber) {
@@ -143,7 +145,8 @@ TEST(Blockchain, CancelSucceedsWhateverTheBody) {
         SCOPED_TRACE(body);
         NftFixture f;
         int done = 0, errors = 0;
-        f.client.CancelOrder("9", "tok", [&] { ++done; }, [&] { ++errors; });
+        f.client.CancelOrder(
+            "9", "tok", [&] { ++done; }, [&] { ++errors; });
         f.http.Push(ScriptedHttp::Answer(200, body));
         f.Run(1);
         EXPECT_EQ(done, 1);
@@ -213,10 +216,13 @@ TEST(Blockchain, FailedMintIsIssuedAgainWithBackoffUntilItSucceeds) {
 TEST(Blockchain, FailedBurnCallsItsErrorCallbackThenRetries) {
     NftFixture f;
     int burned = 0, errors = 0;
-    f.client.BurnNFTs("tok", "p", "a", "b", [&](const BurnResponse& r) {
-        ++burned;
-        EXPECT_EQ(r.burned_token_ids, (std::vector<std::string>{"a", "b"}));
-    }, [&] { ++errors; });
+    f.client.BurnNFTs(
+        "tok", "p", "a", "b",
+        [&](const BurnResponse& r) {
+            ++burned;
+            EXPECT_EQ(r.burned_token_ids, (std::vector<std::string>{"a", "b"}));
+        },
+        [&] { ++errors; });
     f.http.Push(ScriptedHttp::Answer(502));
     f.http.Push(ScriptedHttp::Answer(200, R"({"burned_token_ids":["a","b"],"new_token_data":{}})"));
     f.Run(5);
@@ -283,7 +289,8 @@ TEST(Blockchain, PictureDownloads) {
 
 TEST(Blockchain, NoLogLineCarriesACredential) {
     NftFixture f;
-    f.http.SetResponder([](const platform::HttpRequest&) { return ScriptedHttp::Answer(500, "x"); });
+    f.http.SetResponder(
+        [](const platform::HttpRequest&) { return ScriptedHttp::Answer(500, "x"); });
     f.client.MintNFT("player-secret", "p", [](auto&) {});
     f.client.BurnNFTs("player-secret", "p", "a", "b", [](auto&) {}, {});
     f.Run(60);

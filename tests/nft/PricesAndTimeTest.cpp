@@ -19,10 +19,21 @@ TEST(DecimalFormat, OptionalDecimals) {
         const char* text;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {0.5, 2, "0.5"}, {2, 2, "2"}, {0.125, 2, "0.13"}, {0.004, 2, "0"}, {0.005, 2, "0.01"},
-             {0.0099999, 2, "0.01"}, {1234.5, 0, "1235"}, {100, 2, "100"}, {0, 5, "0"},
-             {0.00043, 10, "0.00043"}, {0.1 + 0.2, 10, "0.3"}, {1e-11, 10, "0"},
-             {-1.25, 1, "-1.3"}, {-0.001, 2, "0"}, {123456789.125, 2, "123456789.13"},
+             {0.5, 2, "0.5"},
+             {2, 2, "2"},
+             {0.125, 2, "0.13"},
+             {0.004, 2, "0"},
+             {0.005, 2, "0.01"},
+             {0.0099999, 2, "0.01"},
+             {1234.5, 0, "1235"},
+             {100, 2, "100"},
+             {0, 5, "0"},
+             {0.00043, 10, "0.00043"},
+             {0.1 + 0.2, 10, "0.3"},
+             {1e-11, 10, "0"},
+             {-1.25, 1, "-1.3"},
+             {-0.001, 2, "0"},
+             {123456789.125, 2, "123456789.13"},
              {2.5e20, 2, "250000000000000000000"},
          }) {
         SCOPED_TRACE(c.value);
@@ -83,7 +94,8 @@ TEST(ETHtoUSD, RatesAndTheirTexts) {
     ASSERT_EQ(f.http.Requests().size(), 2u);
     EXPECT_EQ(f.http.Requests()[0].request.url,
               "https://prices.test/data/price?fsym=ETH&tsyms=BTC,USD,EUR");
-    EXPECT_EQ(f.http.Requests()[1].request.url, "https://prices.test/data/price?fsym=USD&tsyms=ETH");
+    EXPECT_EQ(f.http.Requests()[1].request.url,
+              "https://prices.test/data/price?fsym=USD&tsyms=ETH");
     f.http.Complete(1, ScriptedHttp::Answer(200, R"({"BTC":0.05,"USD":500,"EUR":450})"));
     f.http.Complete(2, ScriptedHttp::TransportError("Could not resolve host"));
     f.Frame();

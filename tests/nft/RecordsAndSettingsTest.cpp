@@ -41,7 +41,8 @@ TEST(ServiceJson, DecodingRules) {
         EXPECT_EQ(error, bad.error);
     }
     // Nested records and arrays name the path of the fault.
-    EXPECT_FALSE(DecodeArray<Asset>(R"([{},{"orders":{"sell_orders":[{"order_id":"x"}]}}])", &error));
+    EXPECT_FALSE(
+        DecodeArray<Asset>(R"([{},{"orders":{"sell_orders":[{"order_id":"x"}]}}])", &error));
     EXPECT_EQ(error, "member [1].orders.sell_orders[0].order_id is not an integer");
     EXPECT_FALSE(DecodeArray<Asset>(R"({"token_id":"1"})", &error));
     EXPECT_EQ(error, "answer is not an array");
@@ -50,7 +51,8 @@ TEST(ServiceJson, DecodingRules) {
     auto order = DecodeArray<Order>(
         R"([{"order_id":4,"amount_sold":null,"sell":{"data":{"properties":{"name":"LVL 3",
             "collection":{"name":"Drakes"}}}},"buy":{"data":{"decimals":18,
-            "quantity_with_fees":"1000"}}}])", &error);
+            "quantity_with_fees":"1000"}}}])",
+        &error);
     ASSERT_TRUE(order) << error;
     EXPECT_EQ((*order)[0].sell.data.properties.collection.name, "Drakes");
     EXPECT_EQ((*order)[0].buy.data.decimals, 18);
@@ -84,7 +86,8 @@ TEST(ServiceSettings, TheShippedFileIsValid) {
 TEST(ServiceSettings, ErrorsNameTheKeyNeverTheValue) {
     std::string error;
     auto with = [&](const std::string& key, const std::string& value) {
-        std::string text = R"({"baseUrl":"https://svc.test/api/v0.4","tenantId":"t","apiKey":"SECRETKEY",
+        std::string text =
+            R"({"baseUrl":"https://svc.test/api/v0.4","tenantId":"t","apiKey":"SECRETKEY",
             "priceUrl":"https://p.test/","timeUrl":"https://t.test/","defaultProjectId":"t-1..1",
             "fallbackCollectionAddress":"0x","topUpTier":1,"topUpEth":"0.00043"})";
         auto doc = nlohmann::json::parse(text);
@@ -113,7 +116,8 @@ TEST(ServiceSettings, ErrorsNameTheKeyNeverTheValue) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(error.find("SECRETKEY"), std::string::npos);
     }
-    EXPECT_TRUE(ServiceSettings::Parse(with("baseUrl", R"("http://127.0.0.1:9/api/v0.4")"), &error));
+    EXPECT_TRUE(
+        ServiceSettings::Parse(with("baseUrl", R"("http://127.0.0.1:9/api/v0.4")"), &error));
     EXPECT_TRUE(ServiceSettings::Parse(with("timeUrl", R"("http://localhost:9/")"), &error));
     EXPECT_FALSE(ServiceSettings::IsAcceptableServiceUrl("http://127.0.0.1.evil.test/"));
     EXPECT_FALSE(ServiceSettings::IsAcceptableServiceUrl("http://user@127.0.0.1/"));

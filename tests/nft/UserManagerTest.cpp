@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "NftFixture.hpp"
 #include "nft/DataSerializer.hpp"
@@ -47,10 +47,18 @@ struct AccountFixture : ::testing::Test {
         scene = std::make_unique<engine::Scene>("test", 1, services, 3);
         users = &scene->Add<UserManager>();
         auto& hooks = users->Hooks();
-        hooks.UpdateTotalSupply = [this](int n) { boardCalls.push_back("supply " + std::to_string(n)); };
-        hooks.UpdateMintedCount = [this](int n) { boardCalls.push_back("minted " + std::to_string(n)); };
-        hooks.UpdateBurnedCount = [this](int n) { boardCalls.push_back("burned " + std::to_string(n)); };
-        hooks.UpdateProjectIcon = [this](const Project& p) { boardCalls.push_back("icon " + p.project_id); };
+        hooks.UpdateTotalSupply = [this](int n) {
+            boardCalls.push_back("supply " + std::to_string(n));
+        };
+        hooks.UpdateMintedCount = [this](int n) {
+            boardCalls.push_back("minted " + std::to_string(n));
+        };
+        hooks.UpdateBurnedCount = [this](int n) {
+            boardCalls.push_back("burned " + std::to_string(n));
+        };
+        hooks.UpdateProjectIcon = [this](const Project& p) {
+            boardCalls.push_back("icon " + p.project_id);
+        };
         hooks.OpenSignIn = [this] { boardCalls.push_back("sign-in"); };
         hooks.RemoveAllItems = [this] { boardCalls.push_back("remove items"); };
         hooks.ResetAirdropCounter = [this] { boardCalls.push_back("refill"); };
@@ -87,7 +95,8 @@ TEST_F(AccountFixture, AnAccountAndProjectSurviveARestartWithSealedSecrets) {
     p.total_supply = 100;
     p.minted_count = 9;
     users->UpdateProject(p);
-    EXPECT_EQ(boardCalls, (std::vector<std::string>{"supply 100", "minted 9", "burned 0", "icon p-1..1"}));
+    EXPECT_EQ(boardCalls,
+              (std::vector<std::string>{"supply 100", "minted 9", "burned 0", "icon p-1..1"}));
 
     scene->SendApplicationPause(false);  // resuming writes nothing
     EXPECT_FALSE(users->IsSaveExists());
@@ -118,8 +127,7 @@ TEST_F(AccountFixture, AClearTextFileIsReadAndSealedOnTheNextSave) {
     old.address = "0xold";
     auto bytes = old.Write();
     ASSERT_TRUE(bytes);
-    files->WriteAtomic("/SaveGame/vantor_data.bin",
-                       std::string(bytes->begin(), bytes->end()));
+    files->WriteAtomic("/SaveGame/vantor_data.bin", std::string(bytes->begin(), bytes->end()));
     Restart();
     ASSERT_TRUE(users->userData);
     EXPECT_EQ(users->userData->user_token, "clear-token");

@@ -26,14 +26,18 @@ struct CurlHttp::Transfer {
 
 namespace {
 
-CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* Multi(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
 
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-long Millis(double seconds) { return static_cast<long>(seconds * 1000.0 + 0.5); }
+long Millis(double seconds) {
+    return static_cast<long>(seconds * 1000.0 + 0.5);
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<CurlHttp::Transfer*>(user);
@@ -166,8 +170,8 @@ bool CurlHttp::Cancel(HttpRequestId id) {
         return true;
     }
     for (auto* queue : {&_ready, &_delivering}) {
-        auto ready = std::find_if(queue->begin(), queue->end(),
-                                  [&](const Ready& r) { return r.id == id; });
+        auto ready =
+            std::find_if(queue->begin(), queue->end(), [&](const Ready& r) { return r.id == id; });
         if (ready != queue->end()) {
             queue->erase(ready);
             return true;
@@ -208,8 +212,8 @@ void CurlHttp::Poll() {
             Finish(*transfer, message->data.result);
             curl_multi_remove_handle(Multi(_multi), transfer->easy);
             auto it = _transfers.find(transfer->id);
-            _ready.push_back({transfer->id, std::move(transfer->response),
-                              std::move(transfer->callback)});
+            _ready.push_back(
+                {transfer->id, std::move(transfer->response), std::move(transfer->callback)});
             _transfers.erase(it);
         }
     }

@@ -16,11 +16,13 @@ namespace {
 
 using Key = std::array<unsigned char, 32>;
 
-std::string Why() { return std::strerror(errno); }
+std::string Why() {
+    return std::strerror(errno);
+}
 
 // Creates every missing folder of `path`; the last one (ours) owner-only.
 bool MakeFolder(const std::string& path, engine::Log& log) {
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         bool last = slash == std::string::npos;
         if (!part.empty() && mkdir(part.c_str(), last ? 0700 : 0755) != 0 && errno != EEXIST) {
@@ -68,11 +70,14 @@ std::optional<Key> ReadKey(int fd, const std::string& file, engine::Log& log, bo
     }
     if ((info.st_mode & 077) != 0) {
         if (fchmod(fd, 0600) != 0) {
-            log.Error("Secret key file " + file + " is readable by other users and could not be "
-                      "restricted: " + Why() + "; no key is used");
+            log.Error("Secret key file " + file +
+                      " is readable by other users and could not be "
+                      "restricted: " +
+                      Why() + "; no key is used");
             return std::nullopt;
         }
-        log.Error("Secret key file " + file + " was readable by other users; restricted to 0600. "
+        log.Error("Secret key file " + file +
+                  " was readable by other users; restricted to 0600. "
                   "Its key was kept so the saved wallet stays readable");
     }
     if (info.st_size != static_cast<off_t>(sizeof(Key))) {
@@ -168,8 +173,8 @@ std::optional<Key> LoadOrCreateSecretKey(const std::string& folder, engine::Log&
         if (wrongSize) {
             std::string aside = AsideName(file);
             if (rename(file.c_str(), aside.c_str()) != 0) {
-                log.Error("Secret key file " + file + " is damaged and could not be moved: " +
-                          Why());
+                log.Error("Secret key file " + file +
+                          " is damaged and could not be moved: " + Why());
                 return std::nullopt;
             }
             log.Error("Secret key file " + file + " is damaged; moved to " + aside +

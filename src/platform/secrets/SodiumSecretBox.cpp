@@ -25,7 +25,9 @@ SodiumSecretBox::SodiumSecretBox() = default;
 
 SodiumSecretBox::SodiumSecretBox(const Key& key) : _key(key), _hasKey(SodiumReady()) {}
 
-SodiumSecretBox::~SodiumSecretBox() { sodium_memzero(_key.data(), _key.size()); }
+SodiumSecretBox::~SodiumSecretBox() {
+    sodium_memzero(_key.data(), _key.size());
+}
 
 SodiumSecretBox::SodiumSecretBox(SodiumSecretBox&& other) noexcept
     : _key(other._key), _hasKey(other._hasKey) {
