@@ -1,0 +1,84 @@
+#include "render/NodeRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace render {
+
+namespace {
+
+Affine LocalToParent(const engine::Node& n) {
+    engine::Vec2 t = n.LocalPositionInParent();
+    float rad = n.rotation * std::numbers::pi_v<float> / 180.0f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    float sx = n.localScale.x, sy = n.localScale.y;
+    return {cs * sx, sn * sx, -sn * sy, cs * sy, t.x, t.y};
+}
+
+const Bitmap& WhitePixel() {
+    static const Bitmap white = [] {
+        Bitmap b(1, 1);
+        b.pixels[0] = PackPixel(255, 255, 255, 255);
+        b.opaque = true;
+        return b;
+    }();
+    return white;
+}
+
+}  // namespace
+
+NodeRenderer::Stats NodeRenderer::Render(const engine::Node& root, Canvas& canvas, const Viewport& viewport) {
+    Stats stats;
+    canvas.Clear(letterbox);
+    _art.NextFrame();
+    canvas.PushClip(viewport.Area());
+    Draw(root, viewport.ToPixels(), canvas, stats);
+    canvas.PopClip();
+    return stats;
+}
+
+void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& canvas, Stats& stats) {
+    if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
+    ++stats.nodes;
+    Affine m = parent * LocalToParent(node);
+    engine::Rect r = node.LocalRect();
+
+    if (node.image && node.image->enabled && node.image->color.a > 0 && r.width != 0 && r.height != 0) {
+        // The image's unit square, v down, onto the node's rectangle (y up in local space).
+        Affine place = m * Affine{r.width, 0, 0, -r.height, r.x, r.y + r.height};
+        float pw = std::hypot(place.a, place.b), ph = std::hypot(place.c, place.d);
+        if (pw >= 0.5f && ph >= 0.5f) {
+            const engine::Image& img = *node.image;
+            const Bitmap& bitmap =
+                img.sprite.empty()
+                    ? WhitePixel()
+                    : _art.Get(img.sprite, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
+            canvas.DrawImage(bitmap, place, img.color, {img.fillMethod, img.fillAmount});
+            ++stats.images;
+        }
+    }
+
+    if (node.text && !node.text->text.empty() && node.text->color.a > 0) {
+        engine::Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                                   m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const auto& p : corners) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        float scale = std::hypot(m.c, m.d);  // pixels per local unit upwards
+        const engine::Text& t = *node.text;
+        float size = t.fontSize * scale;
+        if (size >= 2) {
+            canvas.DrawText(t.text, {x0, y0, x1 - x0, y1 - y0}, size, t.color, t.align, t.bold);
+            ++stats.texts;
+        }
+    }
+
+    for (const auto& child : node.Children()) Draw(*child, m, canvas, stats);
+}
+
+}  // namespace render

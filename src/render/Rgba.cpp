@@ -1,0 +1,21 @@
+#include "render/Rgba.hpp"
+
+namespace render {
+
+Rgba Rgba::Hsv(float h, float s, float v, float alpha) {
+    h = h - std::floor(h);
+    float hh = h * 6.0f;
+    int sector = static_cast<int>(hh) % 6;
+    float f = hh - std::floor(hh);
+    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (sector) {
+        case 0: return {v, t, p, alpha};
+        case 1: return {q, v, p, alpha};
+        case 2: return {p, v, t, alpha};
+        case 3: return {p, q, v, alpha};
+        case 4: return {t, p, v, alpha};
+        default: return {v, p, q, alpha};
+    }
+}
+
+}  // namespace render

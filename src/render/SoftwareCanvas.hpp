@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "render/BlockFont.hpp"
+#include "render/Canvas.hpp"
+#include "render/TextCache.hpp"
+
+namespace render {
+
+// A canvas that draws into an RGBA pixel buffer in memory: what the desktop window shows and
+// what a screenshot writes.
+class SoftwareCanvas final : public Canvas {
+public:
+    // Without a font the built-in dot font is used.
+    SoftwareCanvas(int width, int height, FontRasteriser* font = nullptr);
+
+    void Resize(int width, int height);
+    const Bitmap& Pixels() const { return _target; }
+    TextCache& Texts() { return _texts; }
+
+    int Width() const override { return _target.width; }
+    int Height() const override { return _target.height; }
+    void Clear(engine::Color color) override;
+    void FillRect(PixelRect rect, engine::Color color) override;
+    void FillRoundedRect(PixelRect rect, float radius, engine::Color color) override;
+    void DrawImage(const Bitmap& image, const Affine& place, engine::Color tint, ImageFill fill) override;
+    void DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
+                  engine::TextAlign align, bool bold) override;
+    void PushClip(PixelRect rect) override;
+    void PopClip() override;
+
+private:
+    struct Clip {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    Clip CurrentClip() const;
+    Clip Intersect(PixelRect rect) const;
+    void DrawImageAxisAligned(const Bitmap& image, const Affine& place, std::uint32_t tint[4], bool tinted,
+                              ImageFill fill);
+    void DrawImageGeneral(const Bitmap& image, const Affine& place, std::uint32_t tint[4], bool tinted,
+                          ImageFill fill);
+    void BlitMask(const AlphaMask& mask, int x, int y, std::uint32_t color);
+
+    Bitmap _target;
+    BlockFont _fallbackFont;
+    TextCache _texts;
+    std::vector<Clip> _clips;
+};
+
+}  // namespace render

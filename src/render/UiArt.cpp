@@ -1,0 +1,261 @@
+#include "render/UiArt.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace render {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Frame {
+    float w, h, s, cx, cy;
+};
+
+Frame FrameOf(const Painter& p) {
+    float w = p.W(), h = p.H();
+    return {w, h, std::min(w, h), w / 2, h / 2};
+}
+
+// A round icon's disc: a dark rim and a body with a vertical gradient.
+void Disc(Painter& p, const Frame& f, Rgba colour) {
+    P2 c{f.cx, f.cy};
+    float r = f.s * 0.46f;
+    p.Circle({c.x, c.y + f.s * 0.025f}, r, Rgba{0, 0, 0, 0.3f}, f.s * 0.02f);
+    p.Circle(c, r, colour.Darker(0.45f));
+    p.Circle(c, r * 0.9f, Painter::Vertical(c.y - r, c.y + r, colour.Lighter(0.3f), colour.Darker(0.1f)));
+    p.Ellipse({c.x, c.y - r * 0.45f}, r * 0.6f, r * 0.3f, Rgba{1, 1, 1, 0.22f});
+}
+
+}  // namespace
+
+float UiArt::NameHue(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return static_cast<float>(h % 1000) / 1000.0f;
+}
+
+void UiArt::Background(Painter& p, bool splash) {
+    Frame f = FrameOf(p);
+    Rgba top = splash ? Rgba::Hex(0xFF8A5B) : Rgba::Hex(0x3B2385);
+    Rgba bottom = splash ? Rgba::Hex(0x5B2AA6) : Rgba::Hex(0x10245E);
+    // Row by row: a plain gradient costs one colour per row.
+    for (int y = 0; y < p.Target().height; ++y) {
+        float t = (static_cast<float>(y) + 0.5f) / f.h;
+        std::uint32_t px = top.Mix(bottom, t).Pixel();
+        std::uint32_t* row = p.Target().Row(y);
+        std::fill(row, row + p.Target().width, px);
+    }
+    // Soft light spots and a faint diamond pattern, placed the same way every time.
+    std::uint32_t seed = splash ? 7u : 3u;
+    for (int i = 0; i < 9; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float x = static_cast<float>(seed % 1000) / 1000.0f * f.w;
+        seed = seed * 1664525u + 1013904223u;
+        float y = static_cast<float>(seed % 1000) / 1000.0f * f.h;
+        float r = f.s * (0.12f + 0.1f * static_cast<float>(i % 3));
+        p.Circle({x, y}, r, Rgba{1, 1, 1, 0.045f}, r * 0.5f);
+    }
+    float cell = f.s * 0.16f;
+    for (float y = 0; y < f.h + cell; y += cell) {
+        for (float x = (static_cast<int>(y / cell) % 2) * cell / 2; x < f.w + cell; x += cell) {
+            p.Polygon({{x, y - cell * 0.12f}, {x + cell * 0.12f, y}, {x, y + cell * 0.12f}, {x - cell * 0.12f, y}},
+                      Rgba{1, 1, 1, 0.035f});
+        }
+    }
+    if (splash) p.Circle({f.cx, f.cy}, f.s * 0.45f, Rgba{1, 0.95f, 0.8f, 0.18f}, f.s * 0.2f);
+}
+
+void UiArt::TopBar(Painter& p) {
+    Frame f = FrameOf(p);
+    float r = f.h * 0.35f;
+    // Rounded at the bottom only: the top corners lie above the picture.
+    p.RoundRect(0, -r, f.w, f.h + r, r, Painter::Vertical(0, f.h, Rgba::Hex(0x1A1240, 0.96f), Rgba::Hex(0x2C1E66, 0.96f)));
+    p.RoundRect(f.w * 0.01f, f.h - f.h * 0.08f, f.w * 0.98f, f.h * 0.05f, f.h * 0.03f, Rgba::Hex(0x8C7BFF, 0.35f));
+}
+
+void UiArt::CounterFrame(Painter& p) {
+    Frame f = FrameOf(p);
+    float r = f.h / 2;
+    p.RoundRect(0, 0, f.w, f.h, r, Rgba::Hex(0x0B0822, 0.6f));
+    p.RoundRectOutline(0, 0, f.w, f.h, r, std::max(1.0f, f.h * 0.04f), Rgba::Hex(0xB9A8FF, 0.25f));
+}
+
+void UiArt::Panel(Painter& p, bool dark) {
+    Frame f = FrameOf(p);
+    float r = std::max(4.0f, f.s * 0.07f);
+    float m = f.s * 0.02f;
+    p.RoundRect(m, m * 2, f.w - 2 * m, f.h - 2 * m, r, Rgba{0, 0, 0, 0.35f}, m);
+    if (dark) {
+        p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m, r, Rgba::Hex(0x5B4BB3));
+        p.RoundRect(m * 2, m * 2, f.w - 4 * m, f.h - 4 * m, r * 0.9f,
+                    Painter::Vertical(0, f.h, Rgba::Hex(0x2B2060, 0.97f), Rgba::Hex(0x1A1442, 0.97f)));
+    } else {
+        p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m, r, Rgba::Hex(0xC9A97A));
+        p.RoundRect(m * 2, m * 2, f.w - 4 * m, f.h - 4 * m, r * 0.9f,
+                    Painter::Vertical(0, f.h, Rgba::Hex(0xFFF9EE), Rgba::Hex(0xF0E1C8)));
+    }
+}
+
+void UiArt::Button(Painter& p, const std::string& name) {
+    Frame f = FrameOf(p);
+    Rgba c = Rgba::Hex(0x3A9BF0);
+    if (name.find("green") != std::string::npos) c = Rgba::Hex(0x4CC74A);
+    if (name.find("red") != std::string::npos) c = Rgba::Hex(0xEE4A4A);
+    if (name.find("orange") != std::string::npos) c = Rgba::Hex(0xF59B2A);
+    if (name.find("yellow") != std::string::npos) c = Rgba::Hex(0xF5CF2A);
+    if (name.find("purple") != std::string::npos) c = Rgba::Hex(0x9B5CF2);
+    if (name.find("grey") != std::string::npos || name.find("gray") != std::string::npos ||
+        name.find("disabled") != std::string::npos)
+        c = Rgba::Hex(0x8E8AA0);
+    float r = std::min(f.h * 0.32f, f.w * 0.3f);
+    float lip = f.h * 0.09f;
+    float m = f.s * 0.03f;
+    p.RoundRect(m, m + lip * 0.5f, f.w - 2 * m, f.h - 2 * m - lip * 0.5f, r, Rgba{0, 0, 0, 0.3f}, m);
+    p.RoundRect(m, m + lip, f.w - 2 * m, f.h - 2 * m - lip, r, c.Darker(0.4f));
+    p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.25f), c));
+    p.RoundRect(m + r * 0.5f, m + f.h * 0.07f, f.w - 2 * m - r, (f.h - lip) * 0.3f, r * 0.5f, Rgba{1, 1, 1, 0.3f});
+}
+
+void UiArt::Coin(Painter& p) {
+    Frame f = FrameOf(p);
+    P2 c{f.cx, f.cy};
+    float r = f.s * 0.46f;
+    p.Circle({c.x, c.y + f.s * 0.03f}, r, Rgba::Hex(0x9A5A08));
+    p.Circle(c, r, Rgba::Hex(0xD98A12));
+    p.Circle(c, r * 0.86f, Painter::Vertical(c.y - r, c.y + r, Rgba::Hex(0xFFE88A), Rgba::Hex(0xF5A623)));
+    p.Ring(c, r * 0.68f, r * 0.07f, Rgba::Hex(0xD98A12, 0.8f));
+    p.Polygon(Painter::Star({c.x, c.y + r * 0.02f}, r * 0.45f, r * 0.2f, 5), Rgba::Hex(0xC97A0E));
+    p.Polygon(Painter::Star({c.x, c.y - r * 0.02f}, r * 0.42f, r * 0.18f, 5), Rgba::Hex(0xFFF3B8));
+    p.Arc(c, r * 0.8f, r * 0.1f, kPi * 1.1f, kPi * 1.45f, Rgba{1, 1, 1, 0.7f});
+}
+
+void UiArt::Gem(Painter& p) {
+    Frame f = FrameOf(p);
+    float s = f.s * 0.9f, cx = f.cx, top = f.cy - s * 0.36f, mid = f.cy - s * 0.1f, bottom = f.cy + s * 0.44f;
+    float hw = s * 0.48f, tw = s * 0.26f;
+    std::vector<P2> outline{{cx - tw, top}, {cx + tw, top}, {cx + hw, mid}, {cx, bottom}, {cx - hw, mid}};
+    p.Polygon(outline, Rgba::Hex(0x7A1E6E));
+    auto shrink = [&](P2 q) { return P2{cx + (q.x - cx) * 0.9f, f.cy + (q.y - f.cy) * 0.9f}; };
+    std::vector<P2> inner;
+    for (P2 q : outline) inner.push_back(shrink(q));
+    p.Polygon(inner, Rgba::Hex(0xE43FB5));
+    P2 a = inner[0], b = inner[1], r = inner[2], d = inner[3], l = inner[4];
+    P2 ml{cx - tw * 0.45f, mid}, mr{cx + tw * 0.45f, mid};
+    p.Polygon({a, b, mr, ml}, Rgba::Hex(0xFF9BE0));               // table
+    p.Polygon({a, ml, l}, Rgba::Hex(0xF772CF));                   // left crown
+    p.Polygon({b, r, mr}, Rgba::Hex(0xC92E9C));                   // right crown
+    p.Polygon({l, ml, d}, Rgba::Hex(0xD8359F));                   // left pavilion
+    p.Polygon({ml, mr, d}, Rgba::Hex(0xF25CC6));                  // centre pavilion
+    p.Polygon({mr, r, d}, Rgba::Hex(0xA8207F));                   // right pavilion
+    p.Polygon(Painter::Star({cx - tw * 0.5f, top + s * 0.1f}, s * 0.1f, s * 0.025f, 4), Rgba{1, 1, 1, 0.9f});
+}
+
+void UiArt::StarIcon(Painter& p) {
+    Frame f = FrameOf(p);
+    P2 c{f.cx, f.cy + f.s * 0.03f};
+    p.Polygon(Painter::Star(c, f.s * 0.48f, f.s * 0.22f, 5), Rgba::Hex(0xB86E0D));
+    p.Polygon(Painter::Star(c, f.s * 0.4f, f.s * 0.18f, 5), Painter::Vertical(c.y - f.s * 0.4f, c.y + f.s * 0.3f,
+                                                                            Rgba::Hex(0xFFF08A), Rgba::Hex(0xF5A623)));
+}
+
+void UiArt::Close(Painter& p) {
+    Frame f = FrameOf(p);
+    Disc(p, f, Rgba::Hex(0xEE4A4A));
+    float k = f.s * 0.17f, w = f.s * 0.065f;
+    p.Capsule({f.cx - k, f.cy - k}, {f.cx + k, f.cy + k}, w, Rgba::Hex(0xFFFFFF));
+    p.Capsule({f.cx - k, f.cy + k}, {f.cx + k, f.cy - k}, w, Rgba::Hex(0xFFFFFF));
+}
+
+void UiArt::Gear(Painter& p) {
+    Frame f = FrameOf(p);
+    P2 c{f.cx, f.cy};
+    std::vector<P2> teeth;
+    for (int i = 0; i < 32; ++i) {
+        float a = 2 * kPi * (static_cast<float>(i) + 0.5f * static_cast<float>(i % 2)) / 32;
+        float r = (i / 2) % 2 == 0 ? f.s * 0.46f : f.s * 0.36f;
+        teeth.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    p.Polygon(teeth, Rgba::Hex(0x5E6178));
+    p.Circle(c, f.s * 0.33f, Painter::Vertical(c.y - f.s * 0.33f, c.y + f.s * 0.33f, Rgba::Hex(0xD9DCE8), Rgba::Hex(0x9A9EB3)));
+    p.Circle(c, f.s * 0.13f, Rgba::Hex(0x5E6178));
+}
+
+void UiArt::Lock(Painter& p) {
+    Frame f = FrameOf(p);
+    float s = f.s;
+    p.Arc({f.cx, f.cy - s * 0.08f}, s * 0.2f, s * 0.09f, kPi, 2 * kPi, Rgba::Hex(0xB8BCCB));
+    p.Capsule({f.cx - s * 0.2f, f.cy - s * 0.08f}, {f.cx - s * 0.2f, f.cy + s * 0.02f}, s * 0.045f, Rgba::Hex(0xB8BCCB));
+    p.Capsule({f.cx + s * 0.2f, f.cy - s * 0.08f}, {f.cx + s * 0.2f, f.cy + s * 0.02f}, s * 0.045f, Rgba::Hex(0xB8BCCB));
+    p.RoundRect(f.cx - s * 0.32f, f.cy - s * 0.02f, s * 0.64f, s * 0.46f, s * 0.08f, Rgba::Hex(0xA0650F));
+    p.RoundRect(f.cx - s * 0.29f, f.cy + s * 0.01f, s * 0.58f, s * 0.4f, s * 0.06f,
+                Painter::Vertical(f.cy, f.cy + s * 0.44f, Rgba::Hex(0xFFD76A), Rgba::Hex(0xE59A1A)));
+    p.Circle({f.cx, f.cy + s * 0.17f}, s * 0.06f, Rgba::Hex(0x5A3A08));
+    p.Capsule({f.cx, f.cy + s * 0.18f}, {f.cx, f.cy + s * 0.3f}, s * 0.03f, Rgba::Hex(0x5A3A08));
+}
+
+void UiArt::Ticket(Painter& p) {
+    Frame f = FrameOf(p);
+    float w = f.w * 0.9f, h = std::min(f.h * 0.7f, w * 0.6f);
+    float x = f.cx - w / 2, y = f.cy - h / 2;
+    p.RoundRect(x, y, w, h, h * 0.15f, Rgba::Hex(0xB5561A));
+    p.RoundRect(x + h * 0.06f, y + h * 0.06f, w - h * 0.12f, h - h * 0.12f, h * 0.12f,
+                Painter::Vertical(y, y + h, Rgba::Hex(0xFFC55A), Rgba::Hex(0xF58A2A)));
+    for (int i = 0; i < 5; ++i) {
+        float py = y + h * (0.2f + 0.15f * static_cast<float>(i));
+        p.Circle({x + w * 0.72f, py}, h * 0.035f, Rgba::Hex(0xB5561A, 0.8f));
+    }
+    p.Polygon(Painter::Star({x + w * 0.38f, f.cy}, h * 0.3f, h * 0.13f, 5), Rgba::Hex(0xFFF3C0));
+}
+
+void UiArt::Hand(Painter& p) {
+    Frame f = FrameOf(p);
+    float s = f.s;
+    Rgba skin = Rgba::Hex(0xFFFFFF), line = Rgba::Hex(0x3A2A6A);
+    P2 tip{f.cx - s * 0.05f, f.cy - s * 0.4f}, knuckle{f.cx - s * 0.05f, f.cy};
+    p.Capsule(tip, knuckle, s * 0.11f, line);
+    p.RoundRect(f.cx - s * 0.2f, f.cy - s * 0.08f, s * 0.5f, s * 0.5f, s * 0.16f, line);
+    p.Capsule(tip, knuckle, s * 0.08f, skin);
+    p.RoundRect(f.cx - s * 0.17f, f.cy - s * 0.05f, s * 0.44f, s * 0.44f, s * 0.14f, skin);
+    for (int i = 0; i < 3; ++i) {
+        float x = f.cx + s * (0.06f + 0.08f * static_cast<float>(i));
+        p.Capsule({x, f.cy - s * 0.02f}, {x, f.cy + s * 0.08f}, s * 0.012f, line.WithAlpha(0.6f));
+    }
+}
+
+void UiArt::Check(Painter& p) {
+    Frame f = FrameOf(p);
+    Disc(p, f, Rgba::Hex(0x4CC74A));
+    float s = f.s, w = s * 0.065f;
+    p.Capsule({f.cx - s * 0.18f, f.cy}, {f.cx - s * 0.05f, f.cy + s * 0.14f}, w, Rgba::Hex(0xFFFFFF));
+    p.Capsule({f.cx - s * 0.05f, f.cy + s * 0.14f}, {f.cx + s * 0.2f, f.cy - s * 0.15f}, w, Rgba::Hex(0xFFFFFF));
+}
+
+void UiArt::Plus(Painter& p) {
+    Frame f = FrameOf(p);
+    Disc(p, f, Rgba::Hex(0x4CC74A));
+    float k = f.s * 0.2f, w = f.s * 0.07f;
+    p.Capsule({f.cx - k, f.cy}, {f.cx + k, f.cy}, w, Rgba::Hex(0xFFFFFF));
+    p.Capsule({f.cx, f.cy - k}, {f.cx, f.cy + k}, w, Rgba::Hex(0xFFFFFF));
+}
+
+void UiArt::GenericIcon(Painter& p, const std::string& name) {
+    Frame f = FrameOf(p);
+    Disc(p, f, Rgba::Hsv(NameHue(name), 0.6f, 0.9f));
+    p.Polygon(Painter::RegularPolygon({f.cx, f.cy}, f.s * 0.18f, 4, kPi / 4), Rgba{1, 1, 1, 0.85f});
+}
+
+void UiArt::Tile(Painter& p, const std::string& name) {
+    Frame f = FrameOf(p);
+    Rgba c = Rgba::Hsv(NameHue(name), 0.35f, 0.85f);
+    float r = std::max(2.0f, f.s * 0.15f);
+    p.RoundRect(0, 0, f.w, f.h, r, c.Darker(0.35f).WithAlpha(0.9f));
+    float b = std::max(1.0f, f.s * 0.05f);
+    p.RoundRect(b, b, f.w - 2 * b, f.h - 2 * b, r - b * 0.5f, 
+                Painter::Vertical(0, f.h, c.Lighter(0.2f).WithAlpha(0.9f), c.WithAlpha(0.9f)));
+}
+
+}  // namespace render

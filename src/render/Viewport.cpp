@@ -1,0 +1,18 @@
+#include "render/Viewport.hpp"
+
+#include <algorithm>
+
+namespace render {
+
+Viewport Viewport::Fit(int pixelWidth, int pixelHeight, float refWidth, float refHeight) {
+    Viewport v;
+    v.refWidth = refWidth;
+    v.refHeight = refHeight;
+    float w = static_cast<float>(std::max(1, pixelWidth)), h = static_cast<float>(std::max(1, pixelHeight));
+    v.scale = std::min(w / refWidth, h / refHeight);
+    v.offsetX = (w - refWidth * v.scale) / 2;
+    v.offsetY = (h - refHeight * v.scale) / 2;
+    return v;
+}
+
+}  // namespace render
