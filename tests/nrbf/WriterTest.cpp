@@ -29,6 +29,13 @@ std::size_t Count(const Bytes& haystack, const Bytes& needle) {
     return n;
 }
 
+Bytes Prefixed(std::initializer_list<std::uint8_t> prefix, const std::string& text) {
+    Bytes out;
+    for (std::uint8_t b : prefix) out.push_back(b);
+    for (char c : text) out.push_back(static_cast<std::uint8_t>(c));
+    return out;
+}
+
 TEST(NrbfWriter, RewritesDotNetsStreamByteForByte) {
     auto doc = Reader::Read(kDotNetProbe);
     ASSERT_TRUE(doc);
@@ -149,12 +156,8 @@ TEST(NrbfWriter, LongNamesGetATwoByteLengthPrefix) {
     doc = builder.Finish();
     const Bytes bytes = WriteOk(doc);
 
-    Bytes prefixed = {0x80, 0x01};
-    prefixed.insert(prefixed.end(), boolList.begin(), boolList.end());
-    EXPECT_EQ(Count(bytes, prefixed), 2u);  // in the member types and in the list's own record
-    Bytes s127 = {0x7F};
-    s127.insert(s127.end(), 127, 'a');
-    EXPECT_EQ(Count(bytes, s127), 1u);
+    EXPECT_EQ(Count(bytes, Prefixed({0x80, 0x01}, boolList)), 2u);  // member types and the list's record
+    EXPECT_EQ(Count(bytes, Prefixed({0x7F}, std::string(127, 'a'))), 1u);
     EXPECT_EQ(Count(bytes, {0x80, 0x80, 0x01, 'b'}), 1u);
 
     auto back = Reader::Read(bytes);
