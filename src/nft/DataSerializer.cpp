@@ -24,34 +24,6 @@ std::string_view Text(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-platform::nrbf::UserData ToFile(const UserData& d) {
-    platform::nrbf::UserData f;
-    f.username = d.username;
-    f.user_id = d.user_id;
-    f.user_token = d.user_token;
-    f.address = d.address;
-    f.private_key = d.private_key;
-    f.notification_on = d.notification_on;
-    f.last_minted_level = d.last_minted_level;
-    f.highest_minted_level = d.highest_minted_level;
-    f.total_airdrop_count = d.total_airdrop_count;
-    return f;
-}
-
-UserData FromFile(const platform::nrbf::UserData& f) {
-    UserData d;
-    d.username = f.username;
-    d.user_id = f.user_id;
-    d.user_token = f.user_token;
-    d.address = f.address;
-    d.private_key = f.private_key;
-    d.notification_on = f.notification_on;
-    d.last_minted_level = f.last_minted_level;
-    d.highest_minted_level = f.highest_minted_level;
-    d.total_airdrop_count = f.total_airdrop_count;
-    return d;
-}
-
 platform::nrbf::Project ToFile(const Project& p) {
     platform::nrbf::Project f;
     f.project_id = p.project_id;
@@ -137,7 +109,7 @@ bool DataSerializer::Save(const UserData& data, std::string_view fileName) {
     };
     seal(stored.user_token, "user token");
     seal(stored.private_key, "private key");
-    platform::nrbf::UserData file = ToFile(stored);
+    platform::nrbf::UserData& file = stored;
     if (auto source = _sources.find(path); source != _sources.end()) file.source = source->second;
     auto bytes = file.Write();
     if (!bytes) {
@@ -170,7 +142,7 @@ std::optional<UserData> DataSerializer::LoadUserData(std::string_view fileName) 
         return std::nullopt;
     }
     _sources[path] = file->source;
-    std::optional<UserData> data = FromFile(*file);
+    std::optional<UserData> data = std::move(*file);
     auto open = [&](std::string& field, const char* what) {
         std::string key = path + "#" + what;
         _unopened.erase(key);

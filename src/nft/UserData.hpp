@@ -1,21 +1,11 @@
 #pragma once
 
-#include <string>
+#include "platform/nrbf/UserData.hpp"
 
 namespace Vantor {
 
-// The stored player record of the NFT layer, fields in their stored order. `user_token` and
+// The stored player record of the NFT layer is the data file's own record. `user_token` and
 // `private_key` are secrets: sealed at rest, never logged.
-struct UserData {
-    std::string username;
-    std::string user_id;
-    std::string user_token;
-    std::string address;
-    std::string private_key;
-    bool notification_on = true;
-    int last_minted_level = 0;
-    int highest_minted_level = 0;
-    int total_airdrop_count = 0;
-};
+using UserData = platform::nrbf::UserData;
 
 }  // namespace Vantor
