@@ -1,0 +1,334 @@
+#include "DesktopHost.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "PngFile.hpp"
+#include "SdlAudio.hpp"
+#include "SdlFont.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Game.hpp"
+#include "engine/Scene.hpp"
+#include "platform/DiskFiles.hpp"
+#include "platform/Localisation.hpp"
+#include "platform/SqlitePrefs.hpp"
+#include "platform/SystemClock.hpp"
+#include "scenes/DevTools.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kMousePointer = 0;
+constexpr double kLongestFrame = 0.25;  // a stall (window dragged, debugger) is not played out
+constexpr const char* kPrefsFile = "prefs.sqlite";
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+nlohmann::json PrefValueToJson(const platform::PrefValue& value) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+void CollectTexts(const engine::Node& node, nlohmann::json& out) {
+    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
+    if (node.text) out[node.Path()] = node.text->text;
+    for (const auto& child : node.Children()) CollectTexts(*child, out);
+}
+
+void CollectPanels(const engine::Node& node, nlohmann::json& out) {
+    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
+    if (node.panel) out.push_back(node.Path());
+    for (const auto& child : node.Children()) CollectPanels(*child, out);
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) {
+    _log.AddSink([](const engine::LogEntry& e) {
+        if (e.level != engine::LogLevel::Info) std::fprintf(stderr, "%s: %s\n", engine::LogLevelName(e.level), e.text.c_str());
+    });
+    std::filesystem::create_directories(_options.dataDir);
+    _clock = std::make_unique<platform::SystemClock>();
+    _files = std::make_unique<platform::DiskFiles>(_options.dataDir, _log);
+    _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
+    _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
+    OpenWindow();
+    _audio = std::make_unique<SdlAudio>(_log);
+    _services.log = &_log;
+    _services.prefs = _prefs.get();
+    _services.files = _files.get();
+    _services.clock = _clock.get();
+    _services.audio = _audio.get();
+    _services.localisation = _localisation.get();
+    _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
+}
+
+DesktopHost::~DesktopHost() {
+    _game.reset();
+    _audio.reset();
+    _canvas.reset();
+    _font.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+void DesktopHost::OpenWindow() {
+    // Touches arrive as touches, not also as a synthesised mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    _window = SDL_CreateWindow("Mergeworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                               _options.height, SDL_WINDOW_RESIZABLE);
+    if (!_window) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(_window, 180, 320);
+    _font = std::make_unique<SdlFont>(_log);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    _canvas = std::make_unique<render::SoftwareCanvas>(w, h, _font.get());
+    _viewport = render::Viewport::Fit(w, h);
+}
+
+engine::Scene* DesktopHost::Scene() const { return _game ? _game->CurrentScene() : nullptr; }
+
+int DesktopHost::Run() {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    _game->Start(scenes::kFirstScene);
+    bool firstFrame = true;
+    auto last = Clock::now();
+    auto deadline = last;
+    DevScript::Handlers handlers{[this](const nlohmann::json& c) { RunDev(c); }, [this] { WriteState(); },
+                                 [this] { Quit(); }};
+    while (!_quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (_quit) break;
+
+        auto now = Clock::now();
+        double dt = std::min(Seconds(now - last), kLongestFrame);
+        last = now;
+        if (!_paused) {
+            _audio->AdvanceSilently(dt);
+            if (_options.script) {
+                try {
+                    _options.script->Advance(dt, handlers);
+                } catch (const DevScriptError& err) {
+                    std::fprintf(stderr, "mergeworks: %s\n", err.what());
+                    _status = 2;
+                    Quit();
+                    break;
+                }
+            }
+            if (_quit) break;
+            _game->Tick(dt);
+            _realtime += dt;
+        }
+        _log.Take();  // the sinks have shown what matters; nothing piles up
+        Draw();
+        Present();
+        if (firstFrame) {
+            firstFrame = false;
+            _log.Info("Desktop: first frame after " + std::to_string(static_cast<int>(Seconds(Clock::now() - started) * 1000)) +
+                      " ms");
+        }
+        if (!_options.screenshot.empty() && _realtime >= _options.after) {
+            if (!WriteScreenshot()) _status = 1;
+            Quit();
+            break;
+        }
+
+        int fps = _game->targetFrameRate > 0 ? _game->targetFrameRate : 40;
+        auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        deadline += frame;
+        now = Clock::now();
+        if (deadline < now - frame) deadline = now;  // fell behind: do not race to catch up
+        if (deadline > now) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()));
+    }
+    return _status;
+}
+
+void DesktopHost::Quit() {
+    if (_quit) return;
+    _quit = true;
+    _game->Quit();
+    _prefs->Save();
+    if (!_options.stateFile.empty()) WriteState();
+}
+
+void DesktopHost::HandleEvent(const SDL_Event& e) {
+    engine::Scene* scene = Scene();
+    switch (e.type) {
+        case SDL_QUIT: Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                _canvas->Resize(e.window.data1, e.window.data2);
+                _viewport = render::Viewport::Fit(e.window.data1, e.window.data2);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_paused) {
+                _paused = true;
+                _game->Pause(true);
+                _prefs->Save();  // the store is written when the app goes to the background
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _paused) {
+                _paused = false;
+                _game->Pause(false);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!scene || e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                scene->Events().KeyDown(engine::Key::Back);
+            else
+                scene->Events().KeyDown(engine::Key::Any);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                _mouseDown = true;
+                Pointer(kMousePointer, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                Pointer(kMousePointer, 1, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && _mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
+                _mouseDown = false;
+                Pointer(kMousePointer, 2, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            float x = e.tfinger.x * static_cast<float>(_canvas->Width());
+            float y = e.tfinger.y * static_cast<float>(_canvas->Height());
+            if (e.type == SDL_FINGERDOWN) {
+                // The lowest free pointer id above the mouse's.
+                auto used = [this](int candidate) {
+                    for (const auto& entry : _fingers)
+                        if (entry.second == candidate) return true;
+                    return false;
+                };
+                int id = 1;
+                while (used(id)) ++id;
+                _fingers[e.tfinger.fingerId] = id;
+                Pointer(id, 0, x, y);
+            } else if (auto it = _fingers.find(e.tfinger.fingerId); it != _fingers.end()) {
+                Pointer(it->second, e.type == SDL_FINGERUP ? 2 : 1, x, y);
+                if (e.type == SDL_FINGERUP) _fingers.erase(it);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void DesktopHost::Pointer(int id, int kind, float windowX, float windowY) {
+    engine::Scene* scene = Scene();
+    if (!scene) return;
+    engine::Vec2 p = _viewport.ToCanvas(windowX, windowY);
+    if (kind == 0) scene->Events().PointerDown(id, p);
+    if (kind == 1) scene->Events().PointerMove(id, p);
+    if (kind == 2) scene->Events().PointerUp(id, p);
+}
+
+void DesktopHost::Draw() {
+    if (engine::Scene* scene = Scene()) _renderer.Render(scene->Root(), *_canvas, _viewport);
+}
+
+void DesktopHost::Present() {
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (!surface) return;
+    const render::Bitmap& pixels = _canvas->Pixels();
+    if (surface->w != pixels.width || surface->h != pixels.height) return;  // a resize is on its way
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.pixels.data(), pixels.width * 4,
+                      surface->format->format, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(_window);
+}
+
+void DesktopHost::RunDev(const nlohmann::json& command) {
+    engine::Scene* scene = Scene();
+    if (!scene) throw DevScriptError("no scene is running");
+    const std::string action = command["action"].get<std::string>();
+    if (action == "timescale") {
+        double value = scenes::RequireNumber(command, "value");
+        if (value < 0) throw scenes::DevError("timescale cannot be negative");
+        scene->GetTime().timeScale = static_cast<float>(value);
+        return;
+    }
+    for (const auto& dev : scenes::GameDevActions()) {
+        if (dev.name == action) {
+            dev.run(*scene, command);
+            return;
+        }
+    }
+    throw scenes::DevError("unknown dev action \"" + action + "\"");
+}
+
+nlohmann::json DesktopHost::State() {
+    nlohmann::json out;
+    engine::Scene* scene = Scene();
+    out["realtime"] = _realtime;
+    out["window"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()}};
+    if (!scene) return out;
+    const engine::Time& time = scene->GetTime();
+    out["scene"] = scene->Name();
+    out["time"] = time.time;
+    out["timeScale"] = time.timeScale;
+    out["frame"] = time.frameCount;
+    out["paused"] = _paused;
+    scenes::DumpGameState(*scene, out);
+    nlohmann::json texts = nlohmann::json::object();
+    CollectTexts(scene->Root(), texts);
+    out["texts"] = std::move(texts);
+    nlohmann::json active = nlohmann::json::array();
+    CollectPanels(scene->Root(), active);
+    out["active"] = std::move(active);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& entry : _prefs->Entries()) prefs[entry.key] = PrefValueToJson(entry.value);
+    out["prefs"] = std::move(prefs);
+    // Where each board cell is in the window, for tests that click on it.
+    nlohmann::json centres = nlohmann::json::array();
+    for (int i = 0;; ++i) {
+        auto path = scenes::CellNodePath(*scene, i);
+        if (!path) break;
+        const engine::Node* node = scene->Find(*path);
+        if (!node) break;
+        engine::Vec2 p = _viewport.ToPixel(node->WorldRect().Center());
+        centres.push_back({{"index", i}, {"x", p.x}, {"y", p.y}});
+    }
+    out["cellCentres"] = std::move(centres);
+    return out;
+}
+
+void DesktopHost::WriteState() {
+    if (_options.stateFile.empty()) return;
+    std::string tmp = _options.stateFile + ".tmp";
+    {
+        std::ofstream file(tmp, std::ios::trunc);
+        file << State().dump() << "\n";
+        if (!file) {
+            std::fprintf(stderr, "mergeworks: cannot write %s\n", tmp.c_str());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, _options.stateFile, ec);
+    if (ec) std::fprintf(stderr, "mergeworks: cannot write %s: %s\n", _options.stateFile.c_str(), ec.message().c_str());
+}
+
+bool DesktopHost::WriteScreenshot() {
+    std::string error;
+    if (!WritePng(_options.screenshot, _canvas->Pixels(), error)) {
+        std::fprintf(stderr, "mergeworks: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

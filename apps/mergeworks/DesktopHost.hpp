@@ -1,0 +1,99 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "DevScript.hpp"
+#include "engine/Log.hpp"
+#include "platform/Services.hpp"
+#include "render/NodeRenderer.hpp"
+#include "render/ProceduralArt.hpp"
+#include "render/SoftwareCanvas.hpp"
+
+namespace engine {
+class Game;
+class Scene;
+}  // namespace engine
+
+namespace platform {
+class DiskFiles;
+class SqlitePrefs;
+class SystemClock;
+class Localisation;
+}  // namespace platform
+
+namespace desktop {
+
+class SdlAudio;
+class SdlFont;
+
+struct DesktopOptions {
+    std::string dataDir;  // required
+    std::string assetsDir;
+    std::uint64_t seed = 1;
+    std::string device = "phone";
+    bool simulateAds = false;
+    int width = 450, height = 800;
+    std::string screenshot;          // PNG of the window, written after `after` seconds, then quit
+    double after = 2;
+    std::string stateFile;           // headless-style state dump, written on quit and on "dump"
+    std::optional<DevScript> script;
+};
+
+// The game in an SDL2 window: 40 frames per second, the reference canvas scaled to fit with
+// letterbox bars, the mouse (or touches) as fingers, escape as back, the close button as quit.
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    int Run();  // until quit; the exit status
+
+private:
+    void OpenWindow();
+    void HandleEvent(const SDL_Event& e);
+    void Pointer(int id, int kind, float windowX, float windowY);  // kind: 0 down, 1 move, 2 up
+    void Draw();
+    void Present();
+    void Quit();
+    void RunDev(const nlohmann::json& command);
+    void WriteState();
+    bool WriteScreenshot();
+    nlohmann::json State();
+    engine::Scene* Scene() const;
+
+    DesktopOptions _options;
+    engine::Log _log;
+    std::unique_ptr<platform::SystemClock> _clock;
+    std::unique_ptr<platform::DiskFiles> _files;
+    std::unique_ptr<platform::SqlitePrefs> _prefs;
+    std::unique_ptr<SdlAudio> _audio;
+    std::unique_ptr<platform::Localisation> _localisation;
+    platform::Services _services;
+    std::unique_ptr<engine::Game> _game;
+
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SdlFont> _font;
+    std::unique_ptr<render::SoftwareCanvas> _canvas;
+    render::ProceduralArt _art;
+    render::NodeRenderer _renderer{_art};
+    render::Viewport _viewport;
+
+    std::map<SDL_FingerID, int> _fingers;  // touch id -> pointer id
+    bool _mouseDown = false;
+    bool _quit = false;
+    bool _paused = false;
+    int _status = 0;
+    double _realtime = 0;
+};
+
+}  // namespace desktop

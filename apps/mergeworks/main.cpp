@@ -1,0 +1,86 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <CLI/CLI.hpp>
+
+#include "DesktopHost.hpp"
+#include "scenes/DevTools.hpp"
+
+namespace {
+
+// The player's save lives in the XDG data folder unless --data-dir names another.
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mergeworks";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mergeworks";
+    return ".mergeworks";
+}
+
+std::string DefaultAssetsDir() {
+    if (const char* env = std::getenv("MW_ASSETS_DIR")) return env;
+#ifdef MW_DEFAULT_ASSETS_DIR
+    return MW_DEFAULT_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Mergeworks: drag two minions of one level together to merge them."};
+    std::string footer = "\n";
+    footer += desktop::DevScript::Help();
+    footer += "\nDeveloper actions:\n      timescale  value: sets the game's time scale\n";
+    for (const auto& action : scenes::GameDevActions()) footer += "      " + action.name + "  " + action.help + "\n";
+    app.footer(footer);
+
+    desktop::DesktopOptions options;
+    options.dataDir = DefaultDataDir();
+    options.assetsDir = DefaultAssetsDir();
+    std::optional<std::uint64_t> seed;
+    std::string script;
+    app.add_option("--data-dir", options.dataDir, "Folder of the save")->capture_default_str();
+    app.add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready and complete them");
+    app.add_option("--seed", seed, "Seed of the game's random source (default: a new one each run)");
+    app.add_option("--device", options.device, "phone or tablet")
+        ->check(CLI::IsMember({"phone", "tablet"}))
+        ->capture_default_str();
+    app.add_option("--size", options.width, "Window width; the height follows the portrait 9:16 shape")
+        ->check(CLI::Range(180, 4000));
+    auto* shot = app.add_option("--screenshot", options.screenshot, "Write a PNG of the window, then quit");
+    app.add_option("--after", options.after, "Seconds of play before the screenshot")
+        ->needs(shot)
+        ->check(CLI::Range(0.0, 86400.0))
+        ->capture_default_str();
+    app.add_option("--state-file", options.stateFile, "Write the game's state as JSON on quit (and on dump)");
+    app.add_option("--dev-script", script, "Run developer commands while playing (see below)")
+        ->check(CLI::ExistingFile);
+    CLI11_PARSE(app, argc, argv);
+
+    options.height = options.width * 16 / 9;
+    options.seed = seed ? *seed
+                        : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                              std::random_device{}();
+    try {
+        if (!script.empty()) {
+            std::ifstream in(script);
+            if (!in) {
+                std::fprintf(stderr, "mergeworks: cannot open %s\n", script.c_str());
+                return 2;
+            }
+            options.script = desktop::DevScript::Parse(in);
+        }
+        desktop::DesktopHost host(std::move(options));
+        return host.Run();
+    } catch (const desktop::DevScriptError& e) {
+        std::fprintf(stderr, "mergeworks: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mergeworks: %s\n", e.what());
+        return 1;
+    }
+}
