@@ -1,6 +1,7 @@
 #include "core/FeatureHooks.hpp"
 
 #include "engine/Scene.hpp"
+#include "persistence/SoundManager.hpp"
 
 namespace hooks {
 
@@ -15,7 +16,9 @@ double IncomeFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
-void PlaySound(engine::Scene&, Sounds) {}
+void PlaySound(engine::Scene& scene, Sounds sound) {
+    if (auto* soundManager = scene.Get<SoundManager>()) soundManager->PlaySound(sound);
+}
 void PlayCoinProduceSound(engine::Scene& scene) { PlaySound(scene, Sounds::CoinProduce); }
 
 void AddLevelPoints(engine::Scene&, double) {}

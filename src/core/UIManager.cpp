@@ -4,6 +4,7 @@
 
 #include "core/GameManager.hpp"
 #include "engine/Node.hpp"
+#include "ui/GameAnims.hpp"
 #include "ui/Utilities.hpp"
 
 void UIManager::DisplayTotalCoins(double totalCoins) {
@@ -16,8 +17,9 @@ void UIManager::DisplayTotalCoins(double totalCoins) {
     }
 }
 
-void UIManager::DisplayTotalCoinsWithLerp(double /*oldAmount*/, double newAmount) {
-    DisplayTotalCoins(newAmount);
+void UIManager::DisplayTotalCoinsWithLerp(double oldAmount, double newAmount) {
+    if (!totalCoinsText || !totalCoinsText->text) return;
+    GameAnims::lerpTextLabel(*totalCoinsText, oldAmount, newAmount, 2, {}, kLerpEndValue);
 }
 
 bool UIManager::AllPanelsClosed() const {

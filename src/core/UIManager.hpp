@@ -26,4 +26,5 @@ public:
     bool AllPanelsClosed() const;
 
     static constexpr double kNanRepairCoins = 1'000'000;
+    static constexpr float kLerpEndValue = 1.f;  // every coin count takes about a second
 };

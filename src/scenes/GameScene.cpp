@@ -2,6 +2,8 @@
 
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/SoundManager.hpp"
+#include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
 
 namespace scenes {
@@ -16,7 +18,9 @@ void BuildGameScene(engine::Scene& scene) {
     engine::Node& managers = scene.Root().AddChild("Managers");
     managers.sizeDelta = {0, 0};
     scene.Add<GameManager>(&managers);
+    scene.Add<SoundManager>(&managers);
     BuildTopBar(scene);
+    BuildSettingsPanel(scene, managers);
 }
 
 }  // namespace scenes

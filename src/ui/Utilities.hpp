@@ -38,15 +38,3 @@ public:
     // The 120 suffixes from the largest power (357, "eq") down to (0, "").
     static const std::vector<SuffixPair>& SuffixPairList();
 };
-
-// The interpolation of the coin counters. The animated counters themselves (lerpTextLabel,
-// moveLabelAnimation) run on the scene's tweens and live with the screens that use them.
-class GameAnims {
-public:
-    static double lerp(double a, double b, double f) { return a + (b - a) * f; }
-};
-
-class LerpNumbers {
-public:
-    static double lerp(double a, double b, double f) { return a + (b - a) * f; }
-};

@@ -10,6 +10,8 @@
 
 #include "platform/NumberFormat.hpp"
 #include "platform/TimeSpan.hpp"
+#include "ui/GameAnims.hpp"
+#include "ui/LerpNumbers.hpp"
 #include "ui/Utilities.hpp"
 
 namespace {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/SingletonBehaviour.hpp"
+#include "platform/Audio.hpp"
+
+namespace engine {
+class Node;
+}
+
+// The three switches of the settings panel: music, sound effects and notifications. Each key
+// stores the opposite of its name: 0 or absent is on, 1 is off ("MusicOn" = 1 means muted).
+class Settings : public engine::SingletonBehaviour<Settings> {
+public:
+    static constexpr std::string_view kMusicKey = "MusicOn";
+    static constexpr std::string_view kSoundKey = "SoundOn";
+    static constexpr std::string_view kNotificationsKey = "NotificationsOn";
+    static constexpr float kMusicOnVolume = 0.6f;
+    static constexpr float kSoundOnVolume = 1.0f;
+
+    // A switch's image node and the sprites it shows when on and when off.
+    struct Switch {
+        engine::Node* image = nullptr;
+        std::string onSprite;
+        std::string offSprite;
+    };
+    Switch musicSwitch;
+    Switch soundSwitch;
+    Switch notificationsSwitch;
+
+    // The sources the volume switches control; left unset, the sound manager's two are used.
+    platform::AudioSourceId effectsSource;
+    platform::AudioSourceId musicSource;
+
+    bool _musicOn = true;
+    bool _soundOn = true;
+    bool _notificationsOn = true;
+
+    // Reads the keys once, shows the switches and mutes what is off (what is on keeps the volume
+    // the scene gave it).
+    void Start() override;
+
+    void OnClick_Music();
+    void OnClick_Sound();
+    void OnClick_Notification();
+    bool IsNotificationsEnable() const { return _notificationsOn; }
+
+private:
+    bool ReadOn(std::string_view key) const;
+    void Store(std::string_view key, bool wasOn);
+    void SetVolume(platform::AudioSourceId source, float volume);
+    static void Show(const Switch& item, bool on);
+    void PlayClick();
+};
