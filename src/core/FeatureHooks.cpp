@@ -23,4 +23,15 @@ void PlayCoinProduceSound(engine::Scene& scene) { PlaySound(scene, Sounds::CoinP
 
 void AddLevelPoints(engine::Scene&, double) {}
 
+std::optional<PlayerLevelState> PlayerLevel(engine::Scene&) { return std::nullopt; }
+void SetPlayerLevel(engine::Scene&, double, int) {}
+void SetBoardLevel(engine::Scene&, int, int) {}
+void UnlockShopItemsUpTo(engine::Scene&, int) {}
+void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
+void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
+                         const std::vector<std::int32_t>&, const std::vector<bool>&) {}
+void StartMysteryBoxTimer(engine::Scene&) {}
+void StartCoinsBoxTimer(engine::Scene&) {}
+void StartGiftBox(engine::Scene&) {}
+
 }  // namespace hooks

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "persistence/Sounds.hpp"
 
 namespace engine {
@@ -30,5 +34,22 @@ void PlayCoinProduceSound(engine::Scene& scene);
 
 // Player level: every produced coin also counts as level points.
 void AddLevelPoints(engine::Scene& scene, double points);
+
+// Saved game: the player level's points and level (nullopt while the scene has no player
+// level, so the stored keys stay as they are), and what a loaded save hands to features.
+struct PlayerLevelState {
+    double points = 0;
+    int level = 0;
+};
+std::optional<PlayerLevelState> PlayerLevel(engine::Scene& scene);
+void SetPlayerLevel(engine::Scene& scene, double points, int level);
+void SetBoardLevel(engine::Scene& scene, int level, int progress);  // and refresh its display
+void UnlockShopItemsUpTo(engine::Scene& scene, int lastItem);       // items 0 to lastItem
+void RestoreShopPurchases(engine::Scene& scene, const std::vector<std::int32_t>& counts);
+void RestoreAchievements(engine::Scene& scene, const std::vector<std::int32_t>& levels,
+                         const std::vector<std::int32_t>& points, const std::vector<bool>& rewards);
+void StartMysteryBoxTimer(engine::Scene& scene);
+void StartCoinsBoxTimer(engine::Scene& scene);  // after its own delay
+void StartGiftBox(engine::Scene& scene);
 
 }  // namespace hooks
