@@ -23,7 +23,9 @@ void SoundManager::Awake() {
     audio->SetVolume(_music, musicVolume);
 }
 
-void SoundManager::Start() {
+void SoundManager::Update() {
+    if (_musicStarted) return;
+    _musicStarted = true;
     if (platform::Audio* audio = GetAudio()) audio->Play(_music);
 }
 

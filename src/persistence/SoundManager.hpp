@@ -28,7 +28,9 @@ public:
     float musicVolume = 0.5f;
 
     void Awake() override;      // creates the sources, so the settings find them at start
-    void Start() override;      // starts the music loop
+    // The music loop starts in the first update, once every component has started: the
+    // settings mute it at their start, so a muted player never hears a frame of it.
+    void Update() override;
     void OnDestroy() override;  // frees the sources: the audio backend outlives the scene
 
     // Once, over whatever is playing, at the effects source's volume. CoinProduce, 21 and values
@@ -51,4 +53,5 @@ private:
 
     platform::AudioSourceId _effects;
     platform::AudioSourceId _music;
+    bool _musicStarted = false;
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameFixture.hpp"
 #include "core/UIManager.hpp"
@@ -30,8 +31,9 @@ struct SettingsTest : ::testing::Test, GameFixture {
         soundImage = &SwitchImage("Sound", settings->soundSwitch);
         notificationsImage = &SwitchImage("Notifications", settings->notificationsSwitch);
         Frames(1);
-        audio.Take();
+        startEvents = audio.Take();
     }
+    std::vector<platform::AudioEvent> startEvents;
     float MusicVolume() const { return audio.Volume(sounds->MusicSource()); }
     float EffectsVolume() const { return audio.Volume(sounds->EffectsSource()); }
     std::optional<int> Key(std::string_view key) const {
@@ -83,6 +85,10 @@ TEST_F(SettingsTest, StoredKeysMuteAtStart) {
     EXPECT_EQ(notificationsImage->image->sprite, "Notifications_off");
     EXPECT_FLOAT_EQ(MusicVolume(), 0.f);
     EXPECT_FLOAT_EQ(EffectsVolume(), 0.f);
+    // The music loop starts after the settings muted it: not one frame of it is heard.
+    ASSERT_EQ(startEvents.size(), 1u);
+    EXPECT_EQ(startEvents[0].clip, "Music");
+    EXPECT_FLOAT_EQ(startEvents[0].volume, 0.f);
 }
 
 TEST_F(SettingsTest, KeysHoldZeroForOn) {
