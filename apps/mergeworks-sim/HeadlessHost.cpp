@@ -7,6 +7,7 @@
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
 #include "platform/DiskFiles.hpp"
+#include "platform/Display.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/SettableClock.hpp"
@@ -52,6 +53,8 @@ void CollectPanels(const engine::Node& node, nlohmann::json& out) {
 HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     if (_options.dataDir.empty()) throw HostError("the headless host needs a data folder");
     if (_options.assetsDir.empty()) _options.assetsDir = DefaultAssetsDir();
+    if (_options.device != "phone" && _options.device != "tablet")
+        throw HostError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
     if (_options.date) {
         auto date = platform::DateTime::ParseIso8601(*_options.date);
@@ -73,6 +76,9 @@ void HeadlessHost::Boot() {
     _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
     _audio = std::make_unique<platform::RecordingAudio>();
     _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
+    _localisation->SetLanguage("en");
+    _display = std::make_unique<platform::Display>(_options.device == "tablet" ? platform::Display::Tablet()
+                                                                             : platform::Display::Phone());
     _services = {};
     _services.log = &_log;
     _services.prefs = _prefs.get();
@@ -80,6 +86,7 @@ void HeadlessHost::Boot() {
     _services.clock = _clock.get();
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
+    _services.display = _display.get();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);
     _paused = false;
@@ -93,6 +100,7 @@ void HeadlessHost::Shutdown() {
     _files.reset();
     _audio.reset();
     _localisation.reset();
+    _display.reset();
 }
 
 engine::Scene& HeadlessHost::Scene() const {

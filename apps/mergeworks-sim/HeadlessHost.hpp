@@ -24,6 +24,7 @@ class SettableClock;
 class SqlitePrefs;
 class RecordingAudio;
 class Localisation;
+class Display;
 }  // namespace platform
 
 namespace sim {
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<platform::SqlitePrefs> _prefs;
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
+    std::unique_ptr<platform::Display> _display;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;

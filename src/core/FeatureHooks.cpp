@@ -35,3 +35,42 @@ void StartCoinsBoxTimer(engine::Scene&) {}
 void StartGiftBox(engine::Scene&) {}
 
 }  // namespace hooks
+
+// The board, minions and the box drop.
+namespace hooks {
+
+TutorialStep TutorialCurrentStep(engine::Scene&) { return TutorialStep::Finished; }
+void TutorialOnSecondCrateUnlock(engine::Scene&) {}
+void TutorialOnMinionsMerged(engine::Scene&) {}
+void HideTutorialFourthStep(engine::Scene&) {}
+
+int FasterBoxesLevel(engine::Scene&) { return 0; }
+int BetterBoxesLevel(engine::Scene&) { return 0; }
+bool CanSpawnDoubleBox(engine::Scene&) { return false; }
+bool CanSpawnExtraTierBox(engine::Scene&) { return false; }
+
+bool MagnetMergeRunning(engine::Scene&) { return false; }
+
+bool SecondChanceActive(engine::Scene&) { return false; }
+void WeaponCameFromDoubleBox(engine::Scene&) {}
+
+void SaveGame(engine::Scene&) {}
+
+void OpenNftPackOffer(engine::Scene&) {}
+void HideNftPackOffer(engine::Scene&) {}
+
+void SpawnRateMeBox(engine::Scene&, int) {}
+void DropCardBox(engine::Scene&) {}
+void StartWeaponsBoxFirstDrop(engine::Scene&) {}
+void StartDiscoBombTimer(engine::Scene&) {}
+void StartBonusBoxTimer(engine::Scene&) {}
+void StartFlyingItemTimer(engine::Scene&) {}
+void CollectionOnNewMinion(engine::Scene&, int) {}
+void GoldPrestigeOnNewMinion(engine::Scene&, int) {}
+void TicketsOnNewMinion(engine::Scene&, int) {}
+void InterstitialsOnNewMinion(engine::Scene&, int) {}
+void KnivesBoxOnNewMinion(engine::Scene&, int) {}
+
+void SendAnalyticsEvent(engine::Scene&, const std::string&, const EventParams&) {}
+
+}  // namespace hooks

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "persistence/Sounds.hpp"
+#include "ui/TutorialStep.hpp"
 
 namespace engine {
 class Scene;
@@ -51,5 +54,55 @@ void RestoreAchievements(engine::Scene& scene, const std::vector<std::int32_t>& 
 void StartMysteryBoxTimer(engine::Scene& scene);
 void StartCoinsBoxTimer(engine::Scene& scene);  // after its own delay
 void StartGiftBox(engine::Scene& scene);
+
+}  // namespace hooks
+
+// The board, minions and the box drop.
+namespace hooks {
+
+using EventParams = std::vector<std::pair<std::string, std::string>>;
+
+// Tutorial: its step (Finished until the tutorial exists) and what the board tells it.
+TutorialStep TutorialCurrentStep(engine::Scene& scene);
+void TutorialOnSecondCrateUnlock(engine::Scene& scene);
+void TutorialOnMinionsMerged(engine::Scene& scene);
+void HideTutorialFourthStep(engine::Scene& scene);
+
+// Upgrades the drop reads: faster boxes (list position 0), better boxes (1), doubled boxes (3),
+// extra-tier box (4).
+int FasterBoxesLevel(engine::Scene& scene);
+int BetterBoxesLevel(engine::Scene& scene);
+bool CanSpawnDoubleBox(engine::Scene& scene);
+bool CanSpawnExtraTierBox(engine::Scene& scene);
+
+// Magnet merge ticket: while it runs, minions it moves are neither merged nor swapped by hand.
+bool MagnetMergeRunning(engine::Scene& scene);
+
+// Card event's second chance: a placed minion may bring a copy.
+bool SecondChanceActive(engine::Scene& scene);
+void WeaponCameFromDoubleBox(engine::Scene& scene);
+
+// The saved game, written when a discovery presentation ends.
+void SaveGame(engine::Scene& scene);
+
+// The NFT pack offer after a discovery above level index 3.
+void OpenNftPackOffer(engine::Scene& scene);
+void HideNftPackOffer(engine::Scene& scene);
+
+// Features a discovery starts when its screen closes (level index L).
+void SpawnRateMeBox(engine::Scene& scene, int level);
+void DropCardBox(engine::Scene& scene);
+void StartWeaponsBoxFirstDrop(engine::Scene& scene);
+void StartDiscoBombTimer(engine::Scene& scene);
+void StartBonusBoxTimer(engine::Scene& scene);
+void StartFlyingItemTimer(engine::Scene& scene);
+void CollectionOnNewMinion(engine::Scene& scene, int level);
+void GoldPrestigeOnNewMinion(engine::Scene& scene, int level);
+void TicketsOnNewMinion(engine::Scene& scene, int level);
+void InterstitialsOnNewMinion(engine::Scene& scene, int level);
+void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
+
+// Analytics: a named event with its parameters.
+void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
 
 }  // namespace hooks

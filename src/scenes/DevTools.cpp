@@ -1,6 +1,10 @@
 #include "scenes/DevTools.hpp"
 
+#include "core/Cell.hpp"
+#include "core/CellItem.hpp"
 #include "core/GameManager.hpp"
+#include "core/Map.hpp"
+#include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
 
 namespace scenes {
@@ -18,6 +22,12 @@ int RequireInt(const nlohmann::json& args, const char* key) {
     if (it == args.end() || !it->is_number_integer())
         throw DevError(std::string("needs a whole number \"") + key + "\"");
     return it->get<int>();
+}
+
+Map& RequireMap(engine::Scene& scene) {
+    auto* map = scene.Get<Map>();
+    if (!map) throw DevError("this scene has no board (Map)");
+    return *map;
 }
 
 }  // namespace
@@ -46,6 +56,17 @@ const std::vector<DevAction>& GameDevActions() {
          [](engine::Scene& s, const nlohmann::json& a) {
              RequireGameManager(s).TotalStars = RequireInt(a, "value");
          }},
+        {"spawn", "level, cell: places a minion as a drop does (it shows on the next frame)",
+         [](engine::Scene& s, const nlohmann::json& a) {
+             int level = RequireInt(a, "level");
+             int index = RequireInt(a, "cell");
+             Cell* cell = RequireMap(s).CellAt(index);
+             auto* minions = s.Get<MinionsManager>();
+             if (!cell || !minions) throw DevError("there is no cell " + std::to_string(index));
+             if (level < 0 || level >= MinionsManager::kLevelCount)
+                 throw DevError("level must be 0.." + std::to_string(MinionsManager::kLevelCount - 1));
+             minions->SpawnMinionExecute(*cell, level, 0.f);
+         }},
     };
     return actions;
 }
@@ -61,12 +82,26 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         for (const char* key : {"TotalCoins", "CoinsSec", "TotalGems", "TotalGold", "TotalStars"})
             out[key] = nullptr;
     }
-    out["LastUnlockedMinion"] = nullptr;
-    out["cells"] = nlohmann::json::array();
+    auto* minions = scene.Get<MinionsManager>();
+    out["LastUnlockedMinion"] = minions ? nlohmann::json(minions->LastUnlockedMinion) : nlohmann::json();
+    nlohmann::json cells = nlohmann::json::array();
+    if (auto* map = scene.Get<Map>()) {
+        for (const Cell* cell : map->Cells) {
+            const CellItem* item = cell->Item();
+            nlohmann::json entry{{"index", cell->CellIndex}, {"IsEmpty", cell->IsEmpty}};
+            entry["item"] = item ? nlohmann::json(std::string(item->ItemKind())) : nlohmann::json();
+            entry["level"] = item && item->ItemLevel() >= 0 ? nlohmann::json(item->ItemLevel()) : nlohmann::json();
+            cells.push_back(std::move(entry));
+        }
+    }
+    out["cells"] = std::move(cells);
 }
 
-std::optional<std::string> CellNodePath(engine::Scene& /*scene*/, int /*index*/) {
-    return std::nullopt;
+std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {
+    auto* map = scene.Get<Map>();
+    Cell* cell = map ? map->CellAt(index) : nullptr;
+    if (!cell) return std::nullopt;
+    return cell->GetNode()->Path();
 }
 
 double RequireNumber(const nlohmann::json& args, const char* key) {

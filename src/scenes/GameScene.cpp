@@ -2,7 +2,9 @@
 
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/Save.hpp"
 #include "persistence/SoundManager.hpp"
+#include "scenes/Board.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
 
@@ -20,7 +22,9 @@ void BuildGameScene(engine::Scene& scene) {
     scene.Add<GameManager>(&managers);
     scene.Add<SoundManager>(&managers);
     BuildTopBar(scene);
+    BuildBoard(scene);
     BuildSettingsPanel(scene, managers);
+    scene.Add<Save>(&managers);  // after the board: it places the saved minions
 }
 
 }  // namespace scenes

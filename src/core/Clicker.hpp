@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "engine/SingletonBehaviour.hpp"
+
+namespace engine {
+class Node;
+}
+
+// The drop timer, shown as a slider that fills: each time it runs out a minion of the
+// better-boxes level lands in a random free cell. A full board stops it with a full slider.
+class Clicker : public engine::SingletonBehaviour<Clicker> {
+public:
+    static constexpr float kBaseSeconds = 8.f;
+    static constexpr float kStepSeconds = 0.1f;
+    static constexpr double kSpawnDelay = 0.25;
+    static constexpr double kStartAfterTutorial = 2.0;
+    static constexpr double kEffectSeconds = 0.5;
+
+    engine::Node* SliderImg = nullptr;  // its image's fill amount is the progress
+    std::string orangeSliderSpr = "slider_orange";
+    std::string greenSliderSpr = "slider_green";
+    engine::Node* x2Text = nullptr;
+    std::string openEffectSprite = "burst";
+
+    bool _isActivated = false;
+    float _currTimer = kBaseSeconds;
+    float _destinationSeconds = kBaseSeconds;
+    bool fasterTicketActivated = false;
+    int testIndexToMinionSpawn = 257;
+
+    void Start() override;
+    void Update() override;
+
+    void StartTimer();
+    void StopTimer() { _isActivated = false; }
+    void StartTimerIfFreeCellAvailable();
+    void DecreaseTimer(int fasterBoxesLevel);
+    void OnFasterWeaponDropTicketActivate();
+    void OnFasterWeaponDropTicketEffectEnds();
+    void ResetTimerAfterPrestige();
+
+    // The interval of a faster-boxes level, in single precision as the game counts it.
+    static float IntervalFor(int fasterBoxesLevel, bool ticket);
+    float SliderFill() const;
+
+private:
+    void Expire();
+    void SetFill(float amount);
+};

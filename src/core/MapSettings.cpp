@@ -1,0 +1,122 @@
+#include "core/MapSettings.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/Cell.hpp"
+#include "core/FeatureHooks.hpp"
+#include "core/Map.hpp"
+#include "engine/Scene.hpp"
+#include "platform/Display.hpp"
+#include "platform/Services.hpp"
+
+namespace {
+
+void SetY(engine::Node* node, float y, bool scaleOne) {
+    if (!node) return;
+    node->anchoredPosition.y = y;
+    if (scaleOne) node->localScale = {1, 1};
+}
+
+}  // namespace
+
+void MapSettings::Awake() { DecideDevice(); }
+
+void MapSettings::DecideDevice() {
+    deviceType = DeviceDiagonalSizeInInches() > kTabletInches ? DeviceType::Tablet : DeviceType::Phone;
+    current = IsTabletLike(deviceType) ? &Tablet : &Phone;
+    if (!IsTabletLike(deviceType)) return;
+    auto* map = Get<Map>();
+    if (!map) return;
+    if (Cell* spare = map->CellAt(kSpareTabletCell)) {
+        spare->IsEmpty = false;  // out of play
+        spare->GetNode()->SetActive(false);
+    }
+    if (map->grid) {
+        map->grid->anchoredPosition = {0, -10};
+        map->grid->sizeDelta.y -= 12;  // the board's top edge comes down by 12
+    }
+    if (levelUpFinger) levelUpFinger->anchoredPosition.y -= 30;
+}
+
+float MapSettings::DeviceDiagonalSizeInInches() const {
+    const platform::Display* display = GetScene().Services().display;
+    if (!display || display->dpi <= 0) return 0;  // no screen: a phone
+    float w = static_cast<float>(display->widthPixels) / display->dpi;
+    float h = static_cast<float>(display->heightPixels) / display->dpi;
+    return std::sqrt(w * w + h * h);
+}
+
+void MapSettings::Start() {
+    ApplyMapSettings(0);
+    Invoke(kSimpleVersionDelay, [this] { CheckSimpleVersionSettings(); });
+}
+
+void MapSettings::ApplyMapSettings(int level) {
+    auto* map = Get<Map>();
+    if (!map || !map->grid) return;
+    engine::Node& board = *map->grid;
+    if (!current->HasLevel(level)) {
+        GetScene().GetLog().Error("MapSettings: no layout for level " + std::to_string(level));
+        return;
+    }
+    auto i = static_cast<std::size_t>(level);
+    engine::GridLayout& grid = board.grid ? *board.grid : board.AddGridLayout();
+    grid.enabled = true;
+    grid.cellSize = current->CellSize[i];
+    grid.paddingLeft = static_cast<float>(current->PaddingLeft[i]);
+    grid.paddingTop = static_cast<float>(current->PaddingTop[i]);
+    grid.spacing = current->Spacing[i];
+    grid.columnCount = current->ConstraightCount[i];
+
+    bool tablet = IsTabletLike(deviceType);
+    if (!tablet && !hooks::SimpleVersionEnabled(GetScene())) board.anchoredPosition = {0, 5};
+    if (tablet) {
+        SetY(upperTopBar, -15, false);
+        SetY(middleTopBar, -128.8f, false);
+        SetY(levelUpFinger, -48, false);
+        SetY(eventsColumn, -156, false);
+        for (engine::Node* panel : upgradeDetailPanels) SetY(panel, 35, true);
+        for (engine::Node* button : upgradeButtons) SetY(button, -11.3f, true);
+    } else {
+        SetY(eventsColumn, -176, false);
+    }
+}
+
+void MapSettings::CheckSimpleVersionSettings() {
+    auto* map = Get<Map>();
+    if (!map || !map->grid) return;
+    engine::Node& board = *map->grid;
+    board.SetActive(true);
+    if (hooks::SimpleVersionEnabled(GetScene()) && board.grid) {
+        engine::GridLayout& grid = *board.grid;
+        if (IsTabletLike(deviceType)) {
+            grid.cellSize = {101.5f, 112.1f};
+            grid.paddingTop = 10;
+            grid.spacing = {-7.4f, -12};
+            if (Cell* spare = map->CellAt(kSpareTabletCell)) {
+                spare->IsEmpty = true;
+                spare->GetNode()->SetActive(true);
+            }
+            for (engine::Node* lock : lockOverlays)
+                if (lock) lock->localScale = {0.8f, 0.8f};
+            if (lockOverlays.size() > 3 && lockOverlays[3]) lockOverlays[3]->SetActive(false);
+        } else {
+            grid.cellSize = {125, 127.68f};
+            grid.paddingLeft = 7;
+            grid.paddingTop = -7;
+            grid.spacing = {-12, -10};
+            if (debugText && debugText->text) {
+                float aspect = GetScene().Root().sizeDelta.x / GetScene().Root().sizeDelta.y;
+                debugText->text->text = "aspect: " + std::to_string(aspect);
+            }
+        }
+    }
+    board.SetActive(true);
+}
+
+void MapSettings::CheckSimpleVersionSettingsWithDelay() {
+    auto* map = Get<Map>();
+    if (map && map->grid) map->grid->SetActive(false);
+    Invoke(kSimpleVersionShowDelay, [this] { CheckSimpleVersionSettings(); });
+}
