@@ -3,8 +3,11 @@
 #include "core/FeatureHooks.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Game.hpp"
+#include "platform/Display.hpp"
+#include "platform/Services.hpp"
 
 void GameManager::Start() {
+    if (platform::Display* display = GetScene().Services().display) display->keepScreenAwake = true;
     if (engine::Game* game = GetScene().GetGame()) {
         game->keepScreenAwake = true;
         game->targetFrameRate = kFrameRate;
