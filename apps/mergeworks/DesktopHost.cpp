@@ -64,6 +64,11 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _services.clock = _clock.get();
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
+    _services.assetsDir = _options.assetsDir;
+    // The board picks its phone or tablet layout from the screen's diagonal: report the screen
+    // of the chosen device, whatever the size of the window on this desk.
+    _display = _options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
+    _services.display = &_display;
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
 }
 
@@ -127,6 +132,11 @@ int DesktopHost::Run() {
             if (_quit) break;
             _game->Tick(dt);
             _realtime += dt;
+        }
+        bool awake = _display.keepScreenAwake || _game->keepScreenAwake;
+        if (awake != _screenSaverOff) {
+            _screenSaverOff = awake;
+            awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
         _log.Take();  // the sinks have shown what matters; nothing piles up
         Draw();

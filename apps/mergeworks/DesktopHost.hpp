@@ -12,6 +12,7 @@
 
 #include "DevScript.hpp"
 #include "engine/Log.hpp"
+#include "platform/Display.hpp"
 #include "platform/Services.hpp"
 #include "render/NodeRenderer.hpp"
 #include "render/ProceduralArt.hpp"
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<platform::SqlitePrefs> _prefs;
     std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
+    platform::Display _display;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 
@@ -92,6 +94,7 @@ private:
     bool _mouseDown = false;
     bool _quit = false;
     bool _paused = false;
+    bool _screenSaverOff = false;
     int _status = 0;
     double _realtime = 0;
 };

@@ -111,7 +111,7 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
             BoardArt::SliderFill(p, Has(n, "green"));
     }
     else if ((Has(n, "crate") || Has(n, "box")) && !Has(n, "check")) BoardArt::Crate(p, Has(n, "shop") || Has(n, "gold"));
-    else if (Has(n, "button") || Has(n, "btn")) UiArt::Button(p, n);
+    else if (Has(n, "backdrop") || Has(n, "dim") || Has(n, "overlay") || Has(n, "blocker")) UiArt::Backdrop(p);
     else if (Has(n, "coin")) UiArt::Coin(p);
     else if (Has(n, "gem") || Has(n, "diamond")) UiArt::Gem(p);
     else if (Has(n, "star")) UiArt::StarIcon(p);
@@ -122,6 +122,7 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
     else if (Has(n, "hand") || Has(n, "finger")) UiArt::Hand(p);
     else if (Has(n, "check")) UiArt::Check(p);
     else if (Has(n, "plus")) UiArt::Plus(p);
+    else if (Has(n, "button") || Has(n, "btn")) UiArt::Button(p, n);
     else if (Has(n, "background") || Has(n, "_bg")) UiArt::Background(p, Has(n, "splash"));
     else if (Has(n, "top_bar") || Has(n, "topbar")) UiArt::TopBar(p);
     else if (Has(n, "frame") || Has(n, "counter")) UiArt::CounterFrame(p);

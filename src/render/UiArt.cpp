@@ -100,6 +100,13 @@ void UiArt::Panel(Painter& p, bool dark) {
     }
 }
 
+void UiArt::Backdrop(Painter& p) {
+    Frame f = FrameOf(p);
+    std::uint32_t px = Rgba{0.03f, 0.02f, 0.08f, 0.72f}.Pixel();
+    std::fill(p.Target().pixels.begin(), p.Target().pixels.end(), px);
+    (void)f;
+}
+
 void UiArt::Button(Painter& p, const std::string& name) {
     Frame f = FrameOf(p);
     Rgba c = Rgba::Hex(0x3A9BF0);

@@ -14,6 +14,7 @@ public:
     static void TopBar(Painter& p);
     static void CounterFrame(Painter& p);
     static void Panel(Painter& p, bool dark);
+    static void Backdrop(Painter& p);  // the dimmer behind a full-screen panel
     static void Button(Painter& p, const std::string& name);  // colour from a word in the name
     static void Coin(Painter& p);
     static void Gem(Painter& p);
