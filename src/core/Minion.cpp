@@ -75,6 +75,9 @@ void Minion::BeginDrag(bool fromTutorial) {
     auto* map = Get<Map>();
     if (!map || !_cell) return;
     engine::Node& node = *GetNode();
+    // A landing still under way ends now: it would fight the finger, and the minion comes back
+    // to where it lands.
+    GetScene().Tweens().KillTarget(node.Id(), true);
     map->itemBeingDragged = this;
     _startPosition = node.anchoredPosition;
     _startParent = _cell;
@@ -87,7 +90,6 @@ void Minion::BeginDrag(bool fromTutorial) {
         map->HighlightSelectedCells(_cell, Index);
         hooks::PlaySound(GetScene(), Sounds::StartDragMinion);
     }
-    GetScene().Tweens().KillTarget(node.Id());  // a landing still under way would fight the finger
     node.SetTrigger("BigScale");
     _isDragging = true;
 }
