@@ -1,6 +1,7 @@
 #include "core/FeatureHooks.hpp"
 
 #include "engine/Scene.hpp"
+#include "persistence/Save.hpp"
 #include "persistence/SoundManager.hpp"
 
 namespace hooks {
@@ -54,7 +55,9 @@ bool MagnetMergeRunning(engine::Scene&) { return false; }
 bool SecondChanceActive(engine::Scene&) { return false; }
 void WeaponCameFromDoubleBox(engine::Scene&) {}
 
-void SaveGame(engine::Scene&) {}
+void SaveGame(engine::Scene& scene) {
+    if (auto* save = scene.Get<Save>()) save->SaveToPreferences();
+}
 
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}

@@ -161,6 +161,18 @@ TEST_F(SaveTest, CanSaveOffStopsEverySave) {
     EXPECT_FALSE(prefs.HasKey("PrefsSaveExist"));
 }
 
+TEST_F(SaveTest, TheEndOfADiscoveryPresentationSaves) {
+    StartAndSettle();
+    Place(2, 1);
+    Frames(2);
+    Minions().OnMinionsUpgraded(1);  // discovers level 1 and presents it
+    Seconds(1.4);
+    EXPECT_FALSE(prefs.HasKey("PrefsSaveExist"));
+    Seconds(0.2);
+    EXPECT_EQ(prefs.GetInt("LastUnlockedMinion"), 1);
+    EXPECT_EQ(prefs.GetInt("AllMinionsCount"), 1);
+}
+
 TEST_F(SaveTest, AutosaveCountsRealTimeNotGameTime) {
     Boot();
     Frames(1);
