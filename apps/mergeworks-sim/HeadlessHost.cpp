@@ -86,6 +86,7 @@ void HeadlessHost::Boot() {
     _services.clock = _clock.get();
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
+    _services.assetsDir = _options.assetsDir;
     _services.display = _display.get();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);

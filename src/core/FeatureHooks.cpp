@@ -1,12 +1,32 @@
 #include "core/FeatureHooks.hpp"
 
+#include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/Save.hpp"
 #include "persistence/SoundManager.hpp"
+#include "progression/BetterBoxes.hpp"
+#include "progression/DoubledBoxes.hpp"
+#include "progression/ExtraTierBox.hpp"
+#include "progression/FasterBoxes.hpp"
+#include "progression/UpgradesManager.hpp"
+
+namespace {
+
+// The upgrade at a list position, when it is the kind the caller expects.
+template <typename T>
+T* UpgradeAt(engine::Scene& scene, int position) {
+    auto* upgrades = scene.Get<Upgrades::UpgradesManager>();
+    return upgrades ? dynamic_cast<T*>(upgrades->At(position)) : nullptr;
+}
+
+}  // namespace
 
 namespace hooks {
 
-void ShowExclamationIfEnoughCoins(engine::Scene&) {}
+void ShowExclamationIfEnoughCoins(engine::Scene& scene) {
+    if (auto* upgrades = scene.Get<Upgrades::UpgradesManager>())
+        upgrades->ShowExclamationIfEnoughCoins();
+}
 
 double StarsFactor(engine::Scene&) { return 1.0; }
 bool DoubleProductionActive(engine::Scene&) { return false; }
@@ -45,10 +65,22 @@ void TutorialOnSecondCrateUnlock(engine::Scene&) {}
 void TutorialOnMinionsMerged(engine::Scene&) {}
 void HideTutorialFourthStep(engine::Scene&) {}
 
-int FasterBoxesLevel(engine::Scene&) { return 0; }
-int BetterBoxesLevel(engine::Scene&) { return 0; }
-bool CanSpawnDoubleBox(engine::Scene&) { return false; }
-bool CanSpawnExtraTierBox(engine::Scene&) { return false; }
+int FasterBoxesLevel(engine::Scene& scene) {
+    auto* upgrade = UpgradeAt<Upgrades::FasterBoxes>(scene, Upgrades::kFasterBoxesPosition);
+    return upgrade ? upgrade->CurrentLevel : 0;
+}
+int BetterBoxesLevel(engine::Scene& scene) {
+    auto* upgrade = UpgradeAt<Upgrades::BetterBoxes>(scene, Upgrades::kBetterBoxesPosition);
+    return upgrade ? upgrade->GetMinionIndex() : 0;
+}
+bool CanSpawnDoubleBox(engine::Scene& scene) {
+    auto* upgrade = UpgradeAt<Upgrades::DoubledBoxes>(scene, Upgrades::kDoubledBoxesPosition);
+    return upgrade && upgrade->CanSpawnDoubleBox();
+}
+bool CanSpawnExtraTierBox(engine::Scene& scene) {
+    auto* upgrade = UpgradeAt<Upgrades::ExtraTierBox>(scene, Upgrades::kExtraTierBoxPosition);
+    return upgrade && upgrade->CanSpawnExtraTierBox();
+}
 
 bool MagnetMergeRunning(engine::Scene&) { return false; }
 
@@ -75,5 +107,19 @@ void InterstitialsOnNewMinion(engine::Scene&, int) {}
 void KnivesBoxOnNewMinion(engine::Scene&, int) {}
 
 void SendAnalyticsEvent(engine::Scene&, const std::string&, const EventParams&) {}
+
+}  // namespace hooks
+
+// Upgrades.
+namespace hooks {
+
+bool IsVideoAvailable(engine::Scene&) { return false; }
+void ShowRewardedVideo(engine::Scene&, int) {}
+void ShowRewardedVideoForSuperUpgrade(engine::Scene&, Upgrades::UpgradeUIItem&) {}
+void IncreasePlayerLevelBy(engine::Scene&, int) {}
+void UpgradePrestigeOnUpgrade(engine::Scene&, Upgrades::UpgradeBase&) {}
+void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
+    if (auto* gm = scene.Get<GameManager>()) gm->AddCoins(coins);
+}
 
 }  // namespace hooks

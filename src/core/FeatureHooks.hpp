@@ -106,3 +106,21 @@ void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
 
 }  // namespace hooks
+
+// Upgrades: what the panel asks of features built later (rewarded videos, the player level, the
+// upgrade prestige, the coin-reward effect).
+namespace Upgrades {
+class UpgradeBase;
+class UpgradeUIItem;
+}  // namespace Upgrades
+namespace hooks {
+
+bool IsVideoAvailable(engine::Scene& scene);  // no video in this edition
+void ShowRewardedVideo(engine::Scene& scene, int videoType);
+void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row);
+void IncreasePlayerLevelBy(engine::Scene& scene, int levels);
+void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade);
+// The coin that flies to the counter; until it exists the coins are credited at once.
+void PlayCoinRewardEffect(engine::Scene& scene, double coins);
+
+}  // namespace hooks

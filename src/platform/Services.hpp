@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Log;
 }
@@ -40,6 +42,9 @@ struct Services {
     Clipboard* clipboard = nullptr;
     UrlOpener* urls = nullptr;
     Display* display = nullptr;
+    // The game's read-only data folder (assets/: tuning, localisation); empty when the host
+    // has none, and scene values then fall back to those built into the game.
+    std::string assetsDir;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
 
@@ -67,6 +68,10 @@ const std::vector<DevAction>& GameDevActions() {
                  throw DevError("level must be 0.." + std::to_string(MinionsManager::kLevelCount - 1));
              minions->SpawnMinionExecute(*cell, level, 0.f);
          }},
+        {"open_upgrades", "opens the upgrades panel as its button does",
+         [](engine::Scene& s, const nlohmann::json&) { DevOpenUpgrades(s); }},
+        {"buy_upgrade", "index (list position) or key (name), max (bool): buys as a tap on its row",
+         [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
     };
     return actions;
 }
@@ -95,6 +100,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         }
     }
     out["cells"] = std::move(cells);
+    out["upgrades"] = DumpUpgrades(scene);
 }
 
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {

@@ -4,9 +4,12 @@
 #include "engine/Scene.hpp"
 #include "persistence/Save.hpp"
 #include "persistence/SoundManager.hpp"
+#include "persistence/Tuning.hpp"
+#include "platform/Services.hpp"
 #include "scenes/Board.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
+#include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
 
@@ -24,6 +27,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildTopBar(scene);
     BuildBoard(scene);
     BuildSettingsPanel(scene, managers);
+    const Tuning tuning = Tuning::Load(scene.Services().assetsDir, scene.GetLog());
+    BuildUpgradesPanel(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
 }
 
