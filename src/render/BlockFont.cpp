@@ -77,7 +77,7 @@ std::u32string Decode(std::string_view s) {
 
 TextImage BlockFont::Rasterise(std::string_view utf8, int pixelSize, bool bold) {
     std::u32string text = Decode(utf8);
-    float dot = std::max(1.0f, static_cast<float>(pixelSize) * 0.1f);
+    float dot = std::max(0.3f, static_cast<float>(pixelSize) * 0.1f);
     float advance = dot * 6;
     int height = std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * 1.17f)));
     float top = static_cast<float>(height) * 0.5f - dot * 3.5f;  // caps centred in the line

@@ -1,0 +1,137 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Game.hpp"
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+#include "platform/DateTime.hpp"
+#include "platform/DiskFiles.hpp"
+#include "platform/Display.hpp"
+#include "platform/Localisation.hpp"
+#include "platform/MemoryPrefs.hpp"
+#include "platform/RecordingAudio.hpp"
+#include "platform/Services.hpp"
+#include "platform/SettableClock.hpp"
+#include "render/NodeRenderer.hpp"
+#include "render/ProceduralArt.hpp"
+#include "render/SoftwareCanvas.hpp"
+#include "scenes/DevTools.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace {
+
+constexpr int kWidth = 450, kHeight = 800;  // the desktop window's default size
+constexpr double kFrame = 1.0 / 40;
+
+std::filesystem::path AssetsDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+// The game's outside world in memory, as the desktop host wires it minus the window.
+struct World {
+    engine::Log log;
+    platform::MemoryPrefs prefs;
+    platform::RecordingAudio audio;
+    platform::SettableClock clock;
+    platform::Display display = platform::Display::Phone();
+    std::filesystem::path dataDir;
+    std::unique_ptr<platform::DiskFiles> files;
+    std::unique_ptr<platform::Localisation> localisation;
+    platform::Services services;
+    std::unique_ptr<engine::Game> game;
+
+    World() {
+        dataDir = std::filesystem::temp_directory_path() / "mergeworks-render-bench";
+        std::filesystem::create_directories(dataDir);
+        files = std::make_unique<platform::DiskFiles>(dataDir, log);
+        localisation = std::make_unique<platform::Localisation>(AssetsDir() / "localisation", log);
+        clock.Set(platform::DateTime::FromUnixSeconds(1.7e9));
+        services.log = &log;
+        services.prefs = &prefs;
+        services.audio = &audio;
+        services.clock = &clock;
+        services.files = files.get();
+        services.localisation = localisation.get();
+        services.display = &display;
+        game = std::make_unique<engine::Game>(services, scenes::SceneNames(), scenes::BuildScene, 1);
+    }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5); ++i) {
+            clock.AdvanceSeconds(kFrame);
+            audio.Advance(kFrame);
+            game->Tick(kFrame);
+            log.Take();
+        }
+    }
+};
+
+// One frame of the game scene with every cell holding a minion (sixteen different levels, so
+// nothing merges), drawn at the window's default size. The art is warm, as in play.
+void DrawFullBoardFrame(benchmark::State& state) {
+    World w;
+    w.game->Start(scenes::kFirstScene);
+    w.Seconds(3);
+    engine::Scene& scene = *w.game->CurrentScene();
+    int placed = 0;
+    for (const auto& action : scenes::GameDevActions()) {
+        if (action.name != "spawn") continue;
+        for (int cell = 0; scenes::CellNodePath(scene, cell); ++cell, ++placed)
+            action.run(scene, {{"level", cell * 13}, {"cell", cell}});
+    }
+    w.Seconds(1.5);
+    render::ProceduralArt art;
+    render::NodeRenderer renderer(art);
+    render::SoftwareCanvas canvas(kWidth, kHeight);
+    auto viewport = render::Viewport::Fit(kWidth, kHeight);
+    render::NodeRenderer::Stats stats;
+    for (int i = 0; i < 5; ++i) stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
+    for (auto _ : state) {
+        stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
+        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
+    }
+    state.counters["minions"] = placed;
+    state.counters["images"] = stats.images;
+    state.counters["texts"] = stats.texts;
+}
+BENCHMARK(DrawFullBoardFrame)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first drawn frame: services, the game, its first scene, one frame and
+// one cold draw (every sprite and text painted for the first time). The window itself is not
+// part of it.
+void StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        World w;
+        w.game->Start(scenes::kFirstScene);
+        w.Seconds(kFrame);
+        render::ProceduralArt art;
+        render::NodeRenderer renderer(art);
+        render::SoftwareCanvas canvas(kWidth, kHeight);
+        renderer.Render(w.game->CurrentScene()->Root(), canvas, render::Viewport::Fit(kWidth, kHeight));
+        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
+    }
+}
+BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The game scene built and drawn cold: what the first frame after the splash costs.
+void GameSceneFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        World w;
+        w.game->Start(scenes::kGameScene);
+        w.Seconds(kFrame);
+        render::ProceduralArt art;
+        render::NodeRenderer renderer(art);
+        render::SoftwareCanvas canvas(kWidth, kHeight);
+        renderer.Render(w.game->CurrentScene()->Root(), canvas, render::Viewport::Fit(kWidth, kHeight));
+        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
+    }
+}
+BENCHMARK(GameSceneFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+#include "platform/Services.hpp"
+#include "render/NodeRenderer.hpp"
+#include "render/SoftwareCanvas.hpp"
+
+namespace {
+
+using render::PixelB;
+using render::PixelG;
+using render::PixelR;
+
+// A scene whose root is the 720 x 1280 reference canvas, drawn at 72 x 128 (one pixel per ten
+// canvas units) unless a test chooses another target.
+struct RenderFixture : ::testing::Test {
+    engine::Log log;
+    platform::Services services = [this] {
+        platform::Services s;
+        s.log = &log;
+        return s;
+    }();
+    engine::Scene scene{"render", 1, services, 1};
+    render::ProceduralArt art;
+    render::NodeRenderer renderer{art};
+    render::SoftwareCanvas canvas{72, 128};
+
+    engine::Node& Box(engine::Node& parent, const char* name, engine::Color color, engine::Vec2 size,
+                      engine::Vec2 position = {}) {
+        engine::Node& n = parent.AddChild(name);
+        n.sizeDelta = size;
+        n.anchoredPosition = position;
+        n.AddImage().color = color;  // no sprite: a plain rectangle of the colour
+        return n;
+    }
+    render::NodeRenderer::Stats Draw() {
+        return renderer.Render(scene.Root(), canvas, render::Viewport::Fit(canvas.Width(), canvas.Height()));
+    }
+    std::uint32_t At(int x, int y) const { return canvas.Pixels().At(x, y); }
+    bool IsRed(int x, int y) const { return PixelR(At(x, y)) > 200 && PixelG(At(x, y)) < 50; }
+    bool IsBlue(int x, int y) const { return PixelB(At(x, y)) > 200 && PixelR(At(x, y)) < 50; }
+};
+
+constexpr engine::Color kRed{1, 0, 0, 1};
+constexpr engine::Color kBlue{0, 0, 1, 1};
+
+TEST_F(RenderFixture, AnchorsAndPivotPlaceANodeOnTheCanvas) {
+    engine::Node& n = Box(scene.Root(), "TopRight", kRed, {100, 100});
+    n.anchorMin = n.anchorMax = {1, 1};
+    n.pivot = {1, 1};
+    Draw();
+    EXPECT_TRUE(IsRed(71, 0));
+    EXPECT_TRUE(IsRed(62, 9));
+    EXPECT_FALSE(IsRed(61, 10));
+    EXPECT_FALSE(IsRed(0, 127));
+}
+
+TEST_F(RenderFixture, InactiveNodesAndTheirChildrenAreNotDrawn) {
+    engine::Node& parent = Box(scene.Root(), "Parent", kRed, {200, 200});
+    Box(parent, "Child", kBlue, {100, 100});
+    parent.SetActive(false);
+    auto stats = Draw();
+    EXPECT_FALSE(IsRed(36, 64));
+    EXPECT_FALSE(IsBlue(36, 64));
+    parent.SetActive(true);
+    stats = Draw();
+    EXPECT_TRUE(IsBlue(36, 64));  // a child over its parent
+    EXPECT_TRUE(IsRed(36 - 8, 64));
+    EXPECT_EQ(stats.images, 2);
+}
+
+TEST_F(RenderFixture, LaterSiblingsDrawOverEarlierOnesAndOrderCanChange) {
+    engine::Node& red = Box(scene.Root(), "Red", kRed, {200, 200});
+    Box(scene.Root(), "Blue", kBlue, {200, 200});
+    Draw();
+    EXPECT_TRUE(IsBlue(36, 64));
+    red.SetAsLastSibling();
+    Draw();
+    EXPECT_TRUE(IsRed(36, 64));
+}
+
+TEST_F(RenderFixture, ScaleAndRotationShapeTheNode) {
+    engine::Node& bar = Box(scene.Root(), "Bar", kRed, {200, 40});
+    Draw();
+    EXPECT_TRUE(IsRed(36 - 9, 64));
+    EXPECT_FALSE(IsRed(36, 64 - 5));
+    bar.rotation = 90;
+    Draw();
+    EXPECT_FALSE(IsRed(36 - 9, 64));
+    EXPECT_TRUE(IsRed(36, 64 - 9));
+    bar.rotation = 0;
+    bar.localScale = {1, 3};
+    Draw();
+    EXPECT_TRUE(IsRed(36, 64 - 5));
+}
+
+TEST_F(RenderFixture, AWideWindowGetsLetterboxBarsAndNothingIsDrawnInThem) {
+    canvas.Resize(256, 128);  // twice the reference width at this height
+    engine::Node& wide = Box(scene.Root(), "Wide", kRed, {2000, 200});  // wider than the canvas
+    (void)wide;
+    Draw();
+    EXPECT_TRUE(IsRed(128, 64));
+    EXPECT_TRUE(IsRed(93, 64));      // the canvas spans 92..164
+    EXPECT_FALSE(IsRed(90, 64));     // the bar on the left
+    EXPECT_FALSE(IsRed(166, 64));    // and on the right
+}
+
+TEST_F(RenderFixture, SpritesAndTextsAreDrawn) {
+    engine::Node& coin = scene.Root().AddChild("Coin");
+    coin.sizeDelta = {300, 300};
+    coin.AddImage("icon_coin");
+    engine::Node& label = scene.Root().AddChild("Label");
+    label.sizeDelta = {700, 200};
+    label.anchoredPosition = {0, -400};
+    label.AddText("123").fontSize = 120;
+    auto stats = Draw();
+    EXPECT_EQ(stats.images, 1);
+    EXPECT_EQ(stats.texts, 1);
+    EXPECT_GT(PixelR(At(36, 64)), 200u);  // gold in the middle of the coin
+    bool textLit = false;
+    for (int x = 20; x < 52; ++x) textLit = textLit || PixelR(At(x, 104)) > 200;
+    EXPECT_TRUE(textLit);
+}
+
+TEST(Viewport, FitsThePortraitCanvasAndMapsBothWays) {
+    auto exact = render::Viewport::Fit(450, 800);
+    EXPECT_FLOAT_EQ(exact.scale, 0.625f);
+    EXPECT_FLOAT_EQ(exact.offsetX, 0);
+    EXPECT_FLOAT_EQ(exact.offsetY, 0);
+    auto tall = render::Viewport::Fit(450, 1000);
+    EXPECT_FLOAT_EQ(tall.offsetY, 100);
+    engine::Vec2 p = tall.ToPixel({720, 1280});  // the top-right corner
+    EXPECT_FLOAT_EQ(p.x, 450);
+    EXPECT_FLOAT_EQ(p.y, 100);
+    engine::Vec2 back = tall.ToCanvas(p.x, p.y);
+    EXPECT_FLOAT_EQ(back.x, 720);
+    EXPECT_FLOAT_EQ(back.y, 1280);
+}
+
+}  // namespace
