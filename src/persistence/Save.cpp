@@ -1,5 +1,6 @@
 #include "persistence/Save.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
