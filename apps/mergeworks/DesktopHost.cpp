@@ -85,6 +85,9 @@ void DesktopHost::OpenWindow() {
     // Touches arrive as touches, not also as a synthesised mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The picture is made in memory: a plain window framebuffer, no GPU renderer behind it
+    // (setting one up costs tens of milliseconds of start-up).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     _window = SDL_CreateWindow("Mergeworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
@@ -102,7 +105,7 @@ engine::Scene* DesktopHost::Scene() const { return _game ? _game->CurrentScene()
 
 int DesktopHost::Run() {
     using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
+    const auto started = _options.launched;
     _game->Start(scenes::kFirstScene);
     bool firstFrame = true;
     auto last = Clock::now();
@@ -143,8 +146,7 @@ int DesktopHost::Run() {
         Present();
         if (firstFrame) {
             firstFrame = false;
-            _log.Info("Desktop: first frame after " + std::to_string(static_cast<int>(Seconds(Clock::now() - started) * 1000)) +
-                      " ms");
+            _firstFrameMs = Seconds(Clock::now() - started) * 1000;
         }
         if (!_options.screenshot.empty() && _realtime >= _options.after) {
             if (!WriteScreenshot()) _status = 1;
@@ -285,6 +287,7 @@ nlohmann::json DesktopHost::State() {
     engine::Scene* scene = Scene();
     out["realtime"] = _realtime;
     out["window"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()}};
+    out["firstFrameMs"] = _firstFrameMs;
     if (!scene) return out;
     const engine::Time& time = scene->GetTime();
     out["scene"] = scene->Name();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ struct DesktopOptions {
     double after = 2;
     std::string stateFile;           // headless-style state dump, written on quit and on "dump"
     std::optional<DevScript> script;
+    // When the program started: the start-up time runs from here to the first frame shown.
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 
 // The game in an SDL2 window: 40 frames per second, the reference canvas scaled to fit with
@@ -97,6 +100,7 @@ private:
     bool _screenSaverOff = false;
     int _status = 0;
     double _realtime = 0;
+    double _firstFrameMs = -1;  // start-up to the first frame shown
 };
 
 }  // namespace desktop

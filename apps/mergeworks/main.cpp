@@ -31,6 +31,7 @@ std::string DefaultAssetsDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     CLI::App app{"Mergeworks: drag two minions of one level together to merge them."};
     std::string footer = "\n";
     footer += desktop::DevScript::Help();
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
+    options.launched = launched;
     options.height = options.width * 16 / 9;
     options.seed = seed ? *seed
                         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^

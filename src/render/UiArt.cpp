@@ -38,27 +38,64 @@ float UiArt::NameHue(const std::string& name) {
     return static_cast<float>(h % 1000) / 1000.0f;
 }
 
+namespace {
+
+// Bilinear enlargement of a small picture to fill `out` (smooth content only).
+void Enlarge(const Bitmap& small, Bitmap& out) {
+    float sx = static_cast<float>(small.width) / static_cast<float>(out.width);
+    float sy = static_cast<float>(small.height) / static_cast<float>(out.height);
+    for (int y = 0; y < out.height; ++y) {
+        float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(small.height - 1));
+        int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, small.height - 1);
+        float ty = fy - static_cast<float>(y0);
+        std::uint32_t* row = out.Row(y);
+        for (int x = 0; x < out.width; ++x) {
+            float fx = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(small.width - 1));
+            int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, small.width - 1);
+            float tx = fx - static_cast<float>(x0);
+            auto channel = [&](int shift) {
+                auto at = [&](int xx, int yy) { return static_cast<float>((small.At(xx, yy) >> shift) & 0xFF); };
+                float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
+                float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * tx;
+                return static_cast<std::uint32_t>(top + (bottom - top) * ty + 0.5f) << shift;
+            };
+            row[x] = channel(0) | channel(8) | channel(16) | channel(24);
+        }
+    }
+}
+
+}  // namespace
+
 void UiArt::Background(Painter& p, bool splash) {
     Frame f = FrameOf(p);
     Rgba top = splash ? Rgba::Hex(0xFF8A5B) : Rgba::Hex(0x3B2385);
     Rgba bottom = splash ? Rgba::Hex(0x5B2AA6) : Rgba::Hex(0x10245E);
-    // Row by row: a plain gradient costs one colour per row.
-    for (int y = 0; y < p.Target().height; ++y) {
-        float t = (static_cast<float>(y) + 0.5f) / f.h;
+    // The gradient and the soft light spots are smooth: paint them at a quarter of the size
+    // and enlarge, which keeps a full-window background cheap to make.
+    int k = f.w * f.h > 128 * 128 ? 4 : 1;
+    Bitmap small(std::max(1, p.Target().width / k), std::max(1, p.Target().height / k));
+    Painter sp(small);
+    float sw = static_cast<float>(small.width), sh = static_cast<float>(small.height), ss = std::min(sw, sh);
+    for (int y = 0; y < small.height; ++y) {
+        float t = (static_cast<float>(y) + 0.5f) / sh;
         std::uint32_t px = top.Mix(bottom, t).Pixel();
-        std::uint32_t* row = p.Target().Row(y);
-        std::fill(row, row + p.Target().width, px);
+        std::fill(small.Row(y), small.Row(y) + small.width, px);
     }
-    // Soft light spots and a faint diamond pattern, placed the same way every time.
     std::uint32_t seed = splash ? 7u : 3u;
     for (int i = 0; i < 9; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        float x = static_cast<float>(seed % 1000) / 1000.0f * f.w;
+        float x = static_cast<float>(seed % 1000) / 1000.0f * sw;
         seed = seed * 1664525u + 1013904223u;
-        float y = static_cast<float>(seed % 1000) / 1000.0f * f.h;
-        float r = f.s * (0.12f + 0.1f * static_cast<float>(i % 3));
-        p.Circle({x, y}, r, Rgba{1, 1, 1, 0.045f}, r * 0.5f);
+        float y = static_cast<float>(seed % 1000) / 1000.0f * sh;
+        float r = ss * (0.12f + 0.1f * static_cast<float>(i % 3));
+        sp.Circle({x, y}, r, Rgba{1, 1, 1, 0.045f}, r * 0.5f);
     }
+    if (splash) sp.Circle({sw / 2, sh / 2}, ss * 0.45f, Rgba{1, 0.95f, 0.8f, 0.18f}, ss * 0.2f);
+    if (k == 1)
+        p.Target().pixels = small.pixels;
+    else
+        Enlarge(small, p.Target());
+    // A faint diamond pattern, sharp, at full size.
     float cell = f.s * 0.16f;
     for (float y = 0; y < f.h + cell; y += cell) {
         for (float x = (static_cast<int>(y / cell) % 2) * cell / 2; x < f.w + cell; x += cell) {
@@ -66,7 +103,6 @@ void UiArt::Background(Painter& p, bool splash) {
                       Rgba{1, 1, 1, 0.035f});
         }
     }
-    if (splash) p.Circle({f.cx, f.cy}, f.s * 0.45f, Rgba{1, 0.95f, 0.8f, 0.18f}, f.s * 0.2f);
 }
 
 void UiArt::TopBar(Painter& p) {
