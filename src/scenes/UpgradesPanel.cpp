@@ -159,14 +159,15 @@ constexpr float kRowHeight = 136;
 constexpr float kFirstRowY = 330;
 
 // One row: icon, title, description, level, price and the hold-to-repeat buy button.
-Built BuildRow(engine::Scene& scene, engine::Node& view, const UpgradeSpec& spec,
-               const Tuning& tuning, int indexInView, Upgrades::ClickOnHoldHelper& helper) {
+Built BuildRow(engine::Scene& scene, engine::Node& holder, engine::Node& view,
+               const UpgradeSpec& spec, const Tuning& tuning, int indexInView,
+               Upgrades::ClickOnHoldHelper& helper) {
     engine::Node& node = view.AddChild(spec.tuningName);
     node.sizeDelta = {640, kRowHeight - 8};
     node.anchoredPosition = {0, kFirstRowY - kRowHeight * static_cast<float>(indexInView)};
     node.AddImage("upgrade_row").raycastTarget = false;
 
-    UpgradeBase& upgrade = spec.make(scene, node);
+    UpgradeBase& upgrade = spec.make(scene, holder);
     Tune(upgrade, spec, tuning);
     auto& row = scene.Add<Upgrades::UpgradeUIItem>(&node);
     row.currency = upgrade.Currency;
@@ -298,6 +299,10 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
     switcher.coinsUpgradesView = &coinsView;
     switcher.gemsUpgradesView = &gemsView;
 
+    // The upgrades live beside the managers, active while the panel is closed: they start
+    // with the scene (the drop interval, the board raise) whatever the panel shows.
+    engine::Node& holder = managers.AddChild("Upgrades");
+    holder.sizeDelta = {0, 0};
     const bool simple = scene.Name() == "Main_SimpleVersion";
     int coinsRows = 0, gemsRows = 0;
     std::map<std::string, UpgradeBase*> made;  // the profit upgrade sits twice in one list
@@ -308,7 +313,7 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
         }
         const UpgradeSpec& spec = SpecNamed(name);
         const bool gems = spec.currency == Currency::Gems;
-        Built built = BuildRow(scene, gems ? gemsView : coinsView, spec, tuning,
+        Built built = BuildRow(scene, holder, gems ? gemsView : coinsView, spec, tuning,
                                gems ? gemsRows++ : coinsRows++, helper);
         manager.Upgrades.push_back(built.upgrade);
         made[name] = built.upgrade;
@@ -318,7 +323,7 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
     if (UpgradeBase* offline = manager.At(Upgrades::kOfflineProductionPosition);
         offline && offline->UIItem && offline->Currency == Currency::Coins) {
         offline->UIItem->isOfflineProduction = true;
-        engine::Node* row = offline->GetNode();
+        engine::Node* row = offline->UIItem->GetNode();
         percents.percentsText = &Label(*row, "Percents", "Currently 10%", 22, {200, 30}, {60, -40});
     }
     // Inside the panel the single-upgrade buttons are their rows' buy buttons.
