@@ -41,6 +41,8 @@ std::string Lower(std::string_view s) {
 
 bool Has(const std::string& s, std::string_view word) { return s.find(word) != std::string::npos; }
 
+bool IsButton(const std::string& n) { return Has(n, "button") || Has(n, "btn") || n.rfind("buy_", 0) == 0; }
+
 // The last run of digits in the name, if any.
 int TrailingNumber(const std::string& s, int fallback) {
     std::size_t end = s.find_last_of("0123456789");
@@ -112,6 +114,11 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
     }
     else if ((Has(n, "crate") || Has(n, "box")) && !Has(n, "check")) BoardArt::Crate(p, Has(n, "shop") || Has(n, "gold"));
     else if (Has(n, "backdrop") || Has(n, "dim") || Has(n, "overlay") || Has(n, "blocker")) UiArt::Backdrop(p);
+    else if (Has(n, "switch") || Has(n, "toggle")) UiArt::Switch(p, n, !Has(n, "_off"));
+    else if (IsButton(n) && !Has(n, "close") && !Has(n, "setting") && !Has(n, "gear") && !Has(n, "check") &&
+             !Has(n, "plus"))
+        UiArt::Button(p, n);
+    else if (Has(n, "icon_upgrade")) UiArt::UpgradeIcon(p, n);
     else if (Has(n, "coin")) UiArt::Coin(p);
     else if (Has(n, "gem") || Has(n, "diamond")) UiArt::Gem(p);
     else if (Has(n, "star")) UiArt::StarIcon(p);
@@ -122,11 +129,13 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
     else if (Has(n, "hand") || Has(n, "finger")) UiArt::Hand(p);
     else if (Has(n, "check")) UiArt::Check(p);
     else if (Has(n, "plus")) UiArt::Plus(p);
-    else if (Has(n, "button") || Has(n, "btn")) UiArt::Button(p, n);
+    else if (Has(n, "notification") || Has(n, "bell")) UiArt::Bell(p);
     else if (Has(n, "background") || Has(n, "_bg")) UiArt::Background(p, Has(n, "splash"));
     else if (Has(n, "top_bar") || Has(n, "topbar")) UiArt::TopBar(p);
     else if (Has(n, "frame") || Has(n, "counter")) UiArt::CounterFrame(p);
-    else if (Has(n, "panel") || Has(n, "popup") || Has(n, "window") || Has(n, "screen")) UiArt::Panel(p, Has(n, "dark"));
+    else if (Has(n, "row")) UiArt::Row(p);
+    else if (Has(n, "panel") || Has(n, "popup") || Has(n, "window") || Has(n, "screen"))
+        UiArt::Panel(p, !(Has(n, "light") || Has(n, "cream") || Has(n, "paper")));
     else if (Has(n, "circle")) BoardArt::SoftCircle(p);
     else if (Has(n, "glow")) BoardArt::Glow(p);
     else if (Has(n, "icon")) UiArt::GenericIcon(p, n);
@@ -139,7 +148,9 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
 const std::vector<std::string>& ProceduralArt::KnownSprites() {
     static const std::vector<std::string> names{
         "minion_0", "cell", "cell_glow", "badge_0", "crate", "crate_shop", "slider_back", "slider_orange",
-        "slider_green", "button", "button_green", "panel", "panel_dark", "counter_frame", "top_bar",
+        "slider_green", "button", "button_green", "btn_buy_coins_gray", "switch_music_on", "switch_sound_off",
+        "panel", "panel_light", "panel_backdrop", "upgrade_row", "icon_upgrade_speed", "icon_upgrade_offline",
+        "notification", "counter_frame", "top_bar",
         "game_background", "splash_background", "icon_coin", "icon_gem", "icon_star", "icon_close",
         "icon_settings", "icon_lock", "icon_ticket", "icon_hand", "icon_check", "icon_plus", "selected",
         "fusion", "shadow", "rays", "glow", "circle", "burst"};

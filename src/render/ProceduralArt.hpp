@@ -18,10 +18,13 @@ namespace render {
 //   badge_<i> / cell_number_<i>    a level badge in colour i (0..11, wraps)
 //   crate, box, crate_shop         a box that opens into a minion; the shop's golden box
 //   slider_back, slider_orange, slider_green    the drop slider's track and its two fills
-//   button[_green|_blue|_red|_orange|_yellow|_purple|_grey]   a button face
-//   panel[_dark], panel_backdrop (a dimmer over the game), counter_frame, top_bar, game_background, splash_background
+//   button[_green|_blue|_red|_orange|_yellow|_purple|_grey|_ok|_video], btn_*, buy_*   a button
+//     face (gray, pressed and dark variants; a coin or gem word adds that icon)
+//   switch_<what>_on / _off        a toggle switch (music, sound, notifications glyphs)
+//   panel[_light], panel_window, panel_backdrop (a dimmer over the game), upgrade_row,
+//   counter_frame, top_bar, game_background, splash_background
 //   icon_coin, icon_gem, icon_star, icon_close, icon_settings, icon_lock, icon_ticket,
-//   icon_hand, icon_check, icon_plus
+//   icon_hand, icon_check, icon_plus, notification, icon_upgrade_<speed|offline|tier|boost|...>
 //   selected / highlight, fusion / merge_flash, shadow, rays, glow, circle, burst
 // An icon word wins over "button" (button_close is the close icon, button_settings the gear).
 // Names are matched by keywords, so "cell_glowing" or "MinionSprite_12" work as well. Any other

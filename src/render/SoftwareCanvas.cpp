@@ -150,10 +150,12 @@ void SoftwareCanvas::DrawImageAxisAligned(const Bitmap& image, const Affine& pla
     PixelRect dest{std::min(place.tx, place.tx + w), std::min(place.ty, place.ty + h), std::fabs(w), std::fabs(h)};
     bool filled = fill.method != engine::FillMethod::None && fill.amount < 1;
 
-    // One image pixel per screen pixel: copy rows, snapped to the nearest whole pixel.
-    if (w > 0 && h > 0 && std::fabs(w - static_cast<float>(image.width)) < 0.01f &&
-        std::fabs(h - static_cast<float>(image.height)) < 0.01f) {
-        int ox = static_cast<int>(std::lround(place.tx)), oy = static_cast<int>(std::lround(place.ty));
+    // One image pixel per screen pixel (the sprite was painted at this size, rounded): copy
+    // rows, centred on the destination and snapped to whole pixels.
+    if (w > 0 && h > 0 && std::fabs(w - static_cast<float>(image.width)) < 1.0f &&
+        std::fabs(h - static_cast<float>(image.height)) < 1.0f) {
+        int ox = static_cast<int>(std::lround(place.tx + (w - static_cast<float>(image.width)) / 2));
+        int oy = static_cast<int>(std::lround(place.ty + (h - static_cast<float>(image.height)) / 2));
         Clip c = Intersect({static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(image.width),
                             static_cast<float>(image.height)});
         if (c.Empty()) return;

@@ -126,9 +126,10 @@ void UiArt::Panel(Painter& p, bool dark) {
     float m = f.s * 0.02f;
     p.RoundRect(m, m * 2, f.w - 2 * m, f.h - 2 * m, r, Rgba{0, 0, 0, 0.35f}, m);
     if (dark) {
-        p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m, r, Rgba::Hex(0x5B4BB3));
+        p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m, r, Rgba::Hex(0x7B6BD9));
         p.RoundRect(m * 2, m * 2, f.w - 4 * m, f.h - 4 * m, r * 0.9f,
-                    Painter::Vertical(0, f.h, Rgba::Hex(0x2B2060, 0.97f), Rgba::Hex(0x1A1442, 0.97f)));
+                    Painter::Vertical(0, f.h, Rgba::Hex(0x3B2D85, 0.98f), Rgba::Hex(0x221A55, 0.98f)));
+        p.RoundRect(m * 3, m * 2.5f, f.w - 6 * m, std::min(f.h * 0.12f, r * 1.5f), r * 0.6f, Rgba{1, 1, 1, 0.06f});
     } else {
         p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m, r, Rgba::Hex(0xC9A97A));
         p.RoundRect(m * 2, m * 2, f.w - 4 * m, f.h - 4 * m, r * 0.9f,
@@ -151,9 +152,12 @@ void UiArt::Button(Painter& p, const std::string& name) {
     if (name.find("orange") != std::string::npos) c = Rgba::Hex(0xF59B2A);
     if (name.find("yellow") != std::string::npos) c = Rgba::Hex(0xF5CF2A);
     if (name.find("purple") != std::string::npos) c = Rgba::Hex(0x9B5CF2);
+    if (name.find("ok") != std::string::npos) c = Rgba::Hex(0x4CC74A);
+    if (name.find("video") != std::string::npos) c = Rgba::Hex(0x9B5CF2);
     if (name.find("grey") != std::string::npos || name.find("gray") != std::string::npos ||
         name.find("disabled") != std::string::npos)
         c = Rgba::Hex(0x8E8AA0);
+    if (name.find("pressed") != std::string::npos || name.find("dark") != std::string::npos) c = c.Darker(0.25f);
     float r = std::min(f.h * 0.32f, f.w * 0.3f);
     float lip = f.h * 0.09f;
     float m = f.s * 0.03f;
@@ -161,6 +165,104 @@ void UiArt::Button(Painter& p, const std::string& name) {
     p.RoundRect(m, m + lip, f.w - 2 * m, f.h - 2 * m - lip, r, c.Darker(0.4f));
     p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.25f), c));
     p.RoundRect(m + r * 0.5f, m + f.h * 0.07f, f.w - 2 * m - r, (f.h - lip) * 0.3f, r * 0.5f, Rgba{1, 1, 1, 0.3f});
+    // A currency on the face, at its left, for buy buttons.
+    bool coin = name.find("coin") != std::string::npos, gem = name.find("gem") != std::string::npos;
+    bool video = name.find("video") != std::string::npos;
+    if (coin || gem || video) {
+        int side = std::max(1, static_cast<int>(std::min(f.h - lip, f.w) * 0.62f));
+        Bitmap icon(side, side);
+        Painter ip(icon);
+        if (coin) Coin(ip);
+        else if (gem) Gem(ip);
+        else ip.Polygon({{side * 0.3f, side * 0.2f}, {side * 0.85f, side * 0.5f}, {side * 0.3f, side * 0.8f}}, Rgba::Hex(0xFFFFFF));
+        int ox = static_cast<int>(m + r * 0.35f), oy = static_cast<int>((f.h - lip - static_cast<float>(side)) / 2);
+        for (int y = 0; y < side; ++y) {
+            if (oy + y < 0 || oy + y >= p.Target().height) continue;
+            std::uint32_t* row = p.Target().Row(oy + y);
+            for (int x = 0; x < side && ox + x < p.Target().width; ++x) row[ox + x] = BlendOver(row[ox + x], icon.At(x, y));
+        }
+    }
+}
+
+void UiArt::Switch(Painter& p, const std::string& name, bool on) {
+    Frame f = FrameOf(p);
+    float h = std::min(f.h * 0.8f, f.w * 0.55f), w = std::min(f.w * 0.92f, h * 2.1f);
+    float x = f.cx - w / 2, y = f.cy - h / 2, r = h / 2;
+    Rgba track = on ? Rgba::Hex(0x4CC74A) : Rgba::Hex(0x6E6A85);
+    p.RoundRect(x, y + h * 0.06f, w, h, r, Rgba{0, 0, 0, 0.3f}, h * 0.04f);
+    p.RoundRect(x, y, w, h, r, track.Darker(0.35f));
+    p.RoundRect(x + h * 0.06f, y + h * 0.06f, w - h * 0.12f, h - h * 0.12f, r * 0.9f,
+                Painter::Vertical(y, y + h, track.Darker(0.15f), track.Lighter(0.15f)));
+    P2 knob{on ? x + w - r : x + r, f.cy};
+    p.Circle(knob, r * 0.82f, Rgba::Hex(0x2A2150, 0.5f));
+    p.Circle(knob, r * 0.76f, Painter::Vertical(knob.y - r, knob.y + r, Rgba::Hex(0xFFFFFF), Rgba::Hex(0xDCD8EE)));
+    Rgba glyph = on ? Rgba::Hex(0x2E8A2C) : Rgba::Hex(0x6E6A85);
+    float g = r * 0.42f;
+    if (name.find("music") != std::string::npos) {
+        p.Circle({knob.x - g * 0.35f, knob.y + g * 0.55f}, g * 0.4f, glyph);
+        p.Capsule({knob.x + g * 0.02f, knob.y + g * 0.55f}, {knob.x + g * 0.02f, knob.y - g * 0.8f}, g * 0.1f, glyph);
+        p.Capsule({knob.x + g * 0.02f, knob.y - g * 0.8f}, {knob.x + g * 0.6f, knob.y - g * 0.45f}, g * 0.12f, glyph);
+    } else if (name.find("sound") != std::string::npos) {
+        p.Polygon({{knob.x - g * 0.8f, knob.y - g * 0.3f}, {knob.x - g * 0.35f, knob.y - g * 0.3f}, {knob.x + g * 0.2f, knob.y - g * 0.8f},
+                   {knob.x + g * 0.2f, knob.y + g * 0.8f}, {knob.x - g * 0.35f, knob.y + g * 0.3f}, {knob.x - g * 0.8f, knob.y + g * 0.3f}},
+                  glyph);
+        p.Arc({knob.x + g * 0.2f, knob.y}, g * 0.55f, g * 0.13f, -0.9f, 0.9f, glyph);
+    } else if (name.find("notif") != std::string::npos) {
+        p.Ellipse({knob.x, knob.y - g * 0.05f}, g * 0.55f, g * 0.65f, glyph);
+        p.RoundRect(knob.x - g * 0.8f, knob.y + g * 0.3f, g * 1.6f, g * 0.3f, g * 0.15f, glyph);
+        p.Circle({knob.x, knob.y + g * 0.8f}, g * 0.18f, glyph);
+    }
+    if (!on) p.Capsule({x + w * 0.62f, f.cy}, {x + w * 0.8f, f.cy}, h * 0.05f, Rgba{1, 1, 1, 0.6f});
+    else p.Capsule({x + w * 0.22f, f.cy - h * 0.15f}, {x + w * 0.22f, f.cy + h * 0.15f}, h * 0.05f, Rgba{1, 1, 1, 0.8f});
+}
+
+void UiArt::Row(Painter& p) {
+    Frame f = FrameOf(p);
+    float r = std::max(3.0f, f.h * 0.18f), m = std::max(1.0f, f.s * 0.03f);
+    p.RoundRect(0, m, f.w, f.h - m, r, Rgba{0, 0, 0, 0.3f}, m);
+    p.RoundRect(0, 0, f.w, f.h - m, r, Rgba::Hex(0x5B4BB3, 0.9f));
+    p.RoundRect(m, m, f.w - 2 * m, f.h - 3 * m, r * 0.9f, Painter::Vertical(0, f.h, Rgba::Hex(0x3A2E80, 0.95f), Rgba::Hex(0x2B2262, 0.95f)));
+}
+
+void UiArt::Bell(Painter& p) {
+    Frame f = FrameOf(p);
+    Disc(p, f, Rgba::Hex(0xF5B02A));
+    float g = f.s * 0.2f;
+    Rgba white = Rgba::Hex(0xFFFFFF);
+    p.Ellipse({f.cx, f.cy - g * 0.1f}, g * 0.75f, g * 0.9f, white);
+    p.RoundRect(f.cx - g * 1.05f, f.cy + g * 0.4f, g * 2.1f, g * 0.4f, g * 0.2f, white);
+    p.Circle({f.cx, f.cy + g * 1.05f}, g * 0.25f, white);
+}
+
+void UiArt::UpgradeIcon(Painter& p, const std::string& name) {
+    Frame f = FrameOf(p);
+    Disc(p, f, Rgba::Hsv(NameHue(name), 0.55f, 0.9f));
+    float g = f.s * 0.22f;
+    P2 c{f.cx, f.cy};
+    Rgba white = Rgba::Hex(0xFFFFFF);
+    auto has = [&name](const char* w) { return name.find(w) != std::string::npos; };
+    if (has("speed") || has("storm")) {  // a lightning bolt
+        p.Polygon({{c.x + g * 0.3f, c.y - g * 1.1f}, {c.x - g * 0.6f, c.y + g * 0.15f}, {c.x - g * 0.05f, c.y + g * 0.15f},
+                   {c.x - g * 0.35f, c.y + g * 1.1f}, {c.x + g * 0.6f, c.y - g * 0.2f}, {c.x + g * 0.05f, c.y - g * 0.2f}},
+                  white);
+    } else if (has("tier") || has("weapon")) {  // two chevrons up
+        for (float dy : {-0.35f, 0.4f})
+            p.Polygon({{c.x - g * 0.8f, c.y + g * (dy + 0.35f)}, {c.x, c.y + g * (dy - 0.45f)}, {c.x + g * 0.8f, c.y + g * (dy + 0.35f)},
+                       {c.x + g * 0.8f, c.y + g * (dy + 0.75f)}, {c.x, c.y + g * (dy - 0.05f)}, {c.x - g * 0.8f, c.y + g * (dy + 0.75f)}},
+                      white);
+    } else if (has("offline")) {  // a crescent moon
+        p.Circle(c, g * 0.9f, white);
+        p.Circle({c.x + g * 0.45f, c.y - g * 0.3f}, g * 0.75f, Rgba::Hsv(NameHue(name), 0.55f, 0.9f));
+    } else if (has("boost") || has("double")) {  // a flame
+        p.Polygon({{c.x, c.y - g * 1.1f}, {c.x + g * 0.75f, c.y + g * 0.1f}, {c.x + g * 0.5f, c.y + g * 0.85f},
+                   {c.x - g * 0.5f, c.y + g * 0.85f}, {c.x - g * 0.75f, c.y + g * 0.1f}},
+                  white, g * 0.08f);
+        p.Circle({c.x, c.y + g * 0.4f}, g * 0.35f, Rgba::Hex(0xFFB347));
+    } else if (has("gold") || has("profit")) {
+        p.Polygon(Painter::Star(c, g * 1.0f, g * 0.45f, 5), white);
+    } else {
+        p.Polygon(Painter::RegularPolygon(c, g * 0.8f, 4, kPi / 4), white);
+    }
 }
 
 void UiArt::Coin(Painter& p) {

@@ -16,6 +16,10 @@ public:
     static void Panel(Painter& p, bool dark);
     static void Backdrop(Painter& p);  // the dimmer behind a full-screen panel
     static void Button(Painter& p, const std::string& name);  // colour from a word in the name
+    static void Switch(Painter& p, const std::string& name, bool on);
+    static void Row(Painter& p);
+    static void Bell(Painter& p);
+    static void UpgradeIcon(Painter& p, const std::string& name);
     static void Coin(Painter& p);
     static void Gem(Painter& p);
     static void StarIcon(Painter& p);
