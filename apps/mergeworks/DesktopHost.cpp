@@ -56,6 +56,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _files = std::make_unique<platform::DiskFiles>(_options.dataDir, _log);
     _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
     _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
+    _localisation->SetLanguage("en");
     OpenWindow();
     _audio = std::make_unique<SdlAudio>(_log);
     _services.log = &_log;

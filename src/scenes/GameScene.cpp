@@ -1,5 +1,7 @@
 #include "scenes/GameScene.hpp"
 
+#include <vector>
+
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/Save.hpp"
@@ -12,6 +14,19 @@
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
+
+namespace {
+
+// Panels cover the main screen's buttons, and a discovery covers any panel it opens over.
+void RaisePanels(engine::Scene& scene) {
+    std::vector<engine::Node*> panels;
+    for (const auto& child : scene.Root().Children())
+        if (child->panel) panels.push_back(child.get());
+    for (engine::Node* panel : panels) panel->SetAsLastSibling();
+    if (engine::Node* discovery = scene.Find("Canvas/NewMinionScreen")) discovery->SetAsLastSibling();
+}
+
+}  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
     engine::Node& background = scene.Root().AddChild("Background");
@@ -30,6 +45,7 @@ void BuildGameScene(engine::Scene& scene) {
     const Tuning tuning = Tuning::Load(scene.Services().assetsDir, scene.GetLog());
     BuildUpgradesPanel(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    RaisePanels(scene);
 }
 
 }  // namespace scenes
