@@ -43,7 +43,7 @@ constexpr double kMaxPrice = 1e300;
 
 // The built-in scene values of one upgrade; assets/tuning.json may change every field except
 // the price multipliers that a configuration key owns (configFactor).
-struct UpgradeSpec {
+struct UpgradeEntry {
     const char* tuningName;
     std::function<UpgradeBase&(engine::Scene&, engine::Node&)> make;
     Currency currency;
@@ -66,8 +66,8 @@ std::function<UpgradeBase&(engine::Scene&, engine::Node&)> Make(Args... args) {
 
 // Prices: at typical production a coin upgrade's next level takes a minute or two of play early
 // on and several minutes near the end of the first hour (see the tuning file's notes).
-const std::vector<UpgradeSpec>& Specs() {
-    static const std::vector<UpgradeSpec> specs{
+const std::vector<UpgradeEntry>& Entries() {
+    static const std::vector<UpgradeEntry> entries{
         {"FasterBoxes", Make<Upgrades::FasterBoxes>(), Currency::Coins, 100, 60,
          Upgrades::FasterBoxes::kMaxLevelLimit - 1, 2, true, "FASTER BOXES",
          "Boxes drop 0.1 s sooner", "icon_upgrade_speed"},
@@ -97,12 +97,12 @@ const std::vector<UpgradeSpec>& Specs() {
         {"Profit", Make<Upgrades::Profit>(), Currency::Coins, 100, 50, kNoLimit, 3, true, "PROFIT",
          "+20 % production", "icon_upgrade_profit"},
     };
-    return specs;
+    return entries;
 }
 
-const UpgradeSpec& SpecNamed(const std::string& name) {
-    for (const UpgradeSpec& spec : Specs())
-        if (name == spec.tuningName) return spec;
+const UpgradeEntry& EntryNamed(const std::string& name) {
+    for (const UpgradeEntry& entry : Entries())
+        if (name == entry.tuningName) return entry;
     throw std::logic_error("no upgrade named " + name);
 }
 
@@ -137,17 +137,17 @@ engine::Node& Button(engine::Node& parent, const char* name, const std::string& 
 }
 
 // Applies the scene values of one upgrade, each checked against its range.
-void Tune(UpgradeBase& upgrade, const UpgradeSpec& spec, const Tuning& tuning) {
-    const std::string key = std::string("upgrades.") + spec.tuningName + ".";
-    upgrade.Currency = spec.currency;
-    upgrade.BasePrice = tuning.Number(key + "BasePrice", spec.basePrice, 1e-9, kMaxPrice);
-    upgrade.MaxLevel = tuning.Int(key + "MaxLevel", spec.maxLevel, 1, spec.maxLevelLimit);
+void Tune(UpgradeBase& upgrade, const UpgradeEntry& entry, const Tuning& tuning) {
+    const std::string key = std::string("upgrades.") + entry.tuningName + ".";
+    upgrade.Currency = entry.currency;
+    upgrade.BasePrice = tuning.Number(key + "BasePrice", entry.basePrice, 1e-9, kMaxPrice);
+    upgrade.MaxLevel = tuning.Int(key + "MaxLevel", entry.maxLevel, 1, entry.maxLevelLimit);
     upgrade.PriceMultiplier =
-        spec.configFactor ? spec.priceMultiplier
-                          : tuning.Number(key + "PriceMultiplier", spec.priceMultiplier, 1, 100);
-    upgrade.Name = tuning.Text(key + "Name", spec.name);
-    upgrade.Description = tuning.Text(key + "Description", spec.description);
-    upgrade.Icon = tuning.Text(key + "Icon", spec.icon);
+        entry.configFactor ? entry.priceMultiplier
+                          : tuning.Number(key + "PriceMultiplier", entry.priceMultiplier, 1, 100);
+    upgrade.Name = tuning.Text(key + "Name", entry.name);
+    upgrade.Description = tuning.Text(key + "Description", entry.description);
+    upgrade.Icon = tuning.Text(key + "Icon", entry.icon);
 }
 
 struct Built {
@@ -160,15 +160,15 @@ constexpr float kFirstRowY = 330;
 
 // One row: icon, title, description, level, price and the hold-to-repeat buy button.
 Built BuildRow(engine::Scene& scene, engine::Node& holder, engine::Node& view,
-               const UpgradeSpec& spec, const Tuning& tuning, int indexInView,
+               const UpgradeEntry& entry, const Tuning& tuning, int indexInView,
                Upgrades::ClickOnHoldHelper& helper) {
-    engine::Node& node = view.AddChild(spec.tuningName);
+    engine::Node& node = view.AddChild(entry.tuningName);
     node.sizeDelta = {640, kRowHeight - 8};
     node.anchoredPosition = {0, kFirstRowY - kRowHeight * static_cast<float>(indexInView)};
     node.AddImage("upgrade_row").raycastTarget = false;
 
-    UpgradeBase& upgrade = spec.make(scene, holder);
-    Tune(upgrade, spec, tuning);
+    UpgradeBase& upgrade = entry.make(scene, holder);
+    Tune(upgrade, entry, tuning);
     auto& row = scene.Add<Upgrades::UpgradeUIItem>(&node);
     row.currency = upgrade.Currency;
     row.upgrade = &upgrade;
@@ -311,9 +311,9 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
             manager.Upgrades.push_back(it->second);
             continue;
         }
-        const UpgradeSpec& spec = SpecNamed(name);
-        const bool gems = spec.currency == Currency::Gems;
-        Built built = BuildRow(scene, holder, gems ? gemsView : coinsView, spec, tuning,
+        const UpgradeEntry& entry = EntryNamed(name);
+        const bool gems = entry.currency == Currency::Gems;
+        Built built = BuildRow(scene, holder, gems ? gemsView : coinsView, entry, tuning,
                                gems ? gemsRows++ : coinsRows++, helper);
         manager.Upgrades.push_back(built.upgrade);
         made[name] = built.upgrade;
