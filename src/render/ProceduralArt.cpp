@@ -115,6 +115,7 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
     else if ((Has(n, "crate") || Has(n, "box")) && !Has(n, "check")) BoardArt::Crate(p, Has(n, "shop") || Has(n, "gold"));
     else if (Has(n, "backdrop") || Has(n, "dim") || Has(n, "overlay") || Has(n, "blocker")) UiArt::Backdrop(p);
     else if (Has(n, "switch") || Has(n, "toggle")) UiArt::Switch(p, n, !Has(n, "_off"));
+    else if (n.rfind("tab_", 0) == 0) UiArt::Button(p, Has(n, "active") ? "button_green" : "button_gray");
     else if (IsButton(n) && !Has(n, "close") && !Has(n, "setting") && !Has(n, "gear") && !Has(n, "check") &&
              !Has(n, "plus"))
         UiArt::Button(p, n);

@@ -188,8 +188,7 @@ Built BuildRow(engine::Scene& scene, engine::Node& holder, engine::Node& view,
     engine::Node& buy = Picture(node, "BuyButton", gems ? "btn_buy_gems_gray" : "btn_buy_coins_gray",
                                 {190, 96}, {215, 0}, true);
     row.buyButtonImg = &buy;
-    row.priceText = &Label(buy, "Price", "", 28, {170, 50}, {0, -8});
-    Picture(buy, "Currency", gems ? "icon_gem" : "icon_coin", {36, 36}, {0, 28});
+    row.priceText = &Label(buy, "Price", "", 28, {120, 50}, {24, 0});  // the button art shows the currency
     auto& hold = scene.Add<Upgrades::ClickOnHold>(&buy);
     hold.upgrade = &row;
     hold.button = &buy;
@@ -269,7 +268,7 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
     engine::Node& window = panel.AddChild("Window");
     window.sizeDelta = {680, 1100};
     window.AddImage("panel_window");
-    Label(window, "Title", Term(scene, "UPGRADES"), 52, {480, 70}, {0, 500});
+    Label(window, "Title", Term(scene, "UPGRADES"), 52, {400, 70}, {-110, 500});
 
     auto& switcher = scene.Add<Upgrades::SwitcherUI>(&window);
     engine::Node& tabs = window.AddChild("Tabs");
@@ -279,9 +278,11 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
                                [&switcher] { switcher.OnClick_Switch(0); });
     switcher.starsImg = &Button(tabs, "GemsTab", switcher.starsInactiveSpr, {200, 70}, {110, 0},
                                 [&switcher] { switcher.OnClick_Switch(1); });
+    Label(*switcher.gunsImg, "Text", Term(scene, "COINS"), 28, {180, 50}, {0, 0});
+    Label(*switcher.starsImg, "Text", Term(scene, "GEMS"), 28, {180, 50}, {0, 0});
 
     engine::Node& factorBar = window.AddChild("BuyFactor");
-    factorBar.anchoredPosition = {200, 500};
+    factorBar.anchoredPosition = {210, 500};
     factorBar.sizeDelta = {220, 60};
     factor.x1Image = &Button(factorBar, "X1", factor.x1PressedSpr, {100, 56}, {-55, 0},
                              [&factor] { factor.OnClick_Switch(0); });
