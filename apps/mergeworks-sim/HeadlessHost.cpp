@@ -6,6 +6,7 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
 #include "platform/Localisation.hpp"
@@ -14,6 +15,7 @@
 #include "platform/SqlitePrefs.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "scenes/StateDump.hpp"
 
 namespace sim {
 
@@ -23,36 +25,11 @@ constexpr int kPointerId = 0;
 constexpr int kDragSteps = 6;  // moves between press and release, one frame each
 constexpr const char* kPrefsFile = "prefs.sqlite";
 
-std::string DefaultAssetsDir() {
-    if (const char* env = std::getenv("MW_ASSETS_DIR")) return env;
-#ifdef MW_DEFAULT_ASSETS_DIR
-    return MW_DEFAULT_ASSETS_DIR;
-#else
-    return "assets";
-#endif
-}
-
-nlohmann::json PrefValueToJson(const platform::PrefValue& value) {
-    return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
-}
-
-void CollectTexts(const engine::Node& node, nlohmann::json& out) {
-    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    if (node.text) out[node.Path()] = node.text->text;
-    for (const auto& child : node.Children()) CollectTexts(*child, out);
-}
-
-void CollectPanels(const engine::Node& node, nlohmann::json& out) {
-    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    if (node.panel) out.push_back(node.Path());
-    for (const auto& child : node.Children()) CollectPanels(*child, out);
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     if (_options.dataDir.empty()) throw HostError("the headless host needs a data folder");
-    if (_options.assetsDir.empty()) _options.assetsDir = DefaultAssetsDir();
+    if (_options.assetsDir.empty()) _options.assetsDir = platform::DefaultAssetsFolder();
     if (_options.device != "phone" && _options.device != "tablet")
         throw HostError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
@@ -250,25 +227,11 @@ void HeadlessHost::Dev(const nlohmann::json& command) {
 
 nlohmann::json HeadlessHost::Dump() {
     engine::Scene& scene = Scene();
-    const engine::Time& time = scene.GetTime();
     nlohmann::json out;
-    out["scene"] = scene.Name();
-    out["time"] = time.time;
-    out["realtime"] = time.realtimeSinceStartup;
-    out["timeScale"] = time.timeScale;
-    out["frame"] = time.frameCount;
+    scenes::DumpSceneState(scene, _prefs.get(), out);
+    out["realtime"] = scene.GetTime().realtimeSinceStartup;
     out["date"] = _clock->UtcNow().ToIso8601();
     out["paused"] = _paused;
-    scenes::DumpGameState(scene, out);
-    nlohmann::json texts = nlohmann::json::object();
-    CollectTexts(scene.Root(), texts);
-    out["texts"] = std::move(texts);
-    nlohmann::json active = nlohmann::json::array();
-    CollectPanels(scene.Root(), active);
-    out["active"] = std::move(active);
-    nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& entry : _prefs->Entries()) prefs[entry.key] = PrefValueToJson(entry.value);
-    out["prefs"] = std::move(prefs);
     nlohmann::json log = nlohmann::json::array();
     for (const auto& entry : _log.Take())
         log.push_back({{"level", engine::LogLevelName(entry.level)}, {"text", entry.text}});

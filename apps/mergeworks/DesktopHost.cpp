@@ -18,6 +18,7 @@
 #include "platform/SystemClock.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "scenes/StateDump.hpp"
 
 namespace desktop {
 
@@ -28,22 +29,6 @@ constexpr double kLongestFrame = 0.25;  // a stall (window dragged, debugger) is
 constexpr const char* kPrefsFile = "prefs.sqlite";
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-nlohmann::json PrefValueToJson(const platform::PrefValue& value) {
-    return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
-}
-
-void CollectTexts(const engine::Node& node, nlohmann::json& out) {
-    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    if (node.text) out[node.Path()] = node.text->text;
-    for (const auto& child : node.Children()) CollectTexts(*child, out);
-}
-
-void CollectPanels(const engine::Node& node, nlohmann::json& out) {
-    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    if (node.panel) out.push_back(node.Path());
-    for (const auto& child : node.Children()) CollectPanels(*child, out);
-}
 
 }  // namespace
 
@@ -290,22 +275,8 @@ nlohmann::json DesktopHost::State() {
     out["window"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()}};
     out["firstFrameMs"] = _firstFrameMs;
     if (!scene) return out;
-    const engine::Time& time = scene->GetTime();
-    out["scene"] = scene->Name();
-    out["time"] = time.time;
-    out["timeScale"] = time.timeScale;
-    out["frame"] = time.frameCount;
+    scenes::DumpSceneState(*scene, _prefs.get(), out);
     out["paused"] = _paused;
-    scenes::DumpGameState(*scene, out);
-    nlohmann::json texts = nlohmann::json::object();
-    CollectTexts(scene->Root(), texts);
-    out["texts"] = std::move(texts);
-    nlohmann::json active = nlohmann::json::array();
-    CollectPanels(scene->Root(), active);
-    out["active"] = std::move(active);
-    nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& entry : _prefs->Entries()) prefs[entry.key] = PrefValueToJson(entry.value);
-    out["prefs"] = std::move(prefs);
     // Where each board cell is in the window, for tests that click on it.
     nlohmann::json centres = nlohmann::json::array();
     for (int i = 0;; ++i) {

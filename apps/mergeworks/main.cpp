@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "DesktopHost.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "scenes/DevTools.hpp"
 
 namespace {
@@ -17,15 +18,6 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mergeworks";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mergeworks";
     return ".mergeworks";
-}
-
-std::string DefaultAssetsDir() {
-    if (const char* env = std::getenv("MW_ASSETS_DIR")) return env;
-#ifdef MW_DEFAULT_ASSETS_DIR
-    return MW_DEFAULT_ASSETS_DIR;
-#else
-    return "assets";
-#endif
 }
 
 }  // namespace
@@ -41,7 +33,7 @@ int main(int argc, char** argv) {
 
     desktop::DesktopOptions options;
     options.dataDir = DefaultDataDir();
-    options.assetsDir = DefaultAssetsDir();
+    options.assetsDir = platform::DefaultAssetsFolder();
     std::optional<std::uint64_t> seed;
     std::string script;
     app.add_option("--data-dir", options.dataDir, "Folder of the save")->capture_default_str();

@@ -11,15 +11,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct Frame {
-    float w, h, s, cx, cy;
-};
-
-Frame FrameOf(const Painter& p) {
-    float w = p.W(), h = p.H();
-    return {w, h, std::min(w, h), w / 2, h / 2};
-}
-
 }  // namespace
 
 void BoardArt::Cell(Painter& p, bool glowing) {

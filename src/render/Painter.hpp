@@ -72,6 +72,16 @@ private:
     Bitmap& _t;
 };
 
+// A sprite's box: width, height, the shorter side and the centre, which every design scales by.
+struct Frame {
+    float w, h, s, cx, cy;
+};
+
+inline Frame FrameOf(const Painter& p) {
+    float w = p.W(), h = p.H();
+    return {w, h, std::min(w, h), w / 2, h / 2};
+}
+
 template <typename Sdf>
 void Painter::Fill(float x0, float y0, float x1, float y1, Sdf sdf, const Shader& paint, float soft) {
     float pad = soft + 1.5f;

@@ -11,15 +11,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct Frame {
-    float w, h, s, cx, cy;
-};
-
-Frame FrameOf(const Painter& p) {
-    float w = p.W(), h = p.H();
-    return {w, h, std::min(w, h), w / 2, h / 2};
-}
-
 // A round icon's disc: a dark rim and a body with a vertical gradient.
 void Disc(Painter& p, const Frame& f, Rgba colour) {
     P2 c{f.cx, f.cy};
