@@ -109,22 +109,21 @@ bool DataSerializer::Save(const UserData& data, std::string_view fileName) {
     };
     seal(stored.user_token, "user token");
     seal(stored.private_key, "private key");
-    platform::nrbf::UserData& file = stored;
-    if (auto source = _sources.find(path); source != _sources.end()) file.source = source->second;
-    auto bytes = file.Write();
-    if (!bytes) {
-        _log.Error("Vantor: " + path + " could not be encoded: " + bytes.error().What());
-        return false;
-    }
-    return _files->WriteAtomic(path, Text(*bytes));
+    return WriteRecord(path, stored);
 }
 
 bool DataSerializer::Save(const Project& project, std::string_view fileName) {
     if (!_files) return false;
     std::string path = PathOf(fileName);
     platform::nrbf::Project file = ToFile(project);
-    if (auto source = _sources.find(path); source != _sources.end()) file.source = source->second;
-    auto bytes = file.Write();
+    return WriteRecord(path, file);
+}
+
+// Writes a record over the document it was read from, so members this build does not know stay.
+template <typename Record>
+bool DataSerializer::WriteRecord(const std::string& path, Record& record) {
+    if (auto source = _sources.find(path); source != _sources.end()) record.source = source->second;
+    auto bytes = record.Write();
     if (!bytes) {
         _log.Error("Vantor: " + path + " could not be encoded: " + bytes.error().What());
         return false;

@@ -50,6 +50,8 @@ public:
     void Reset();
 
 private:
+    template <typename Record>
+    bool WriteRecord(const std::string& path, Record& record);
     std::optional<std::string> ReadFile(std::string_view fileName) const;
     void SetAside(std::string_view fileName, const std::string& bytes, const std::string& why);
 
