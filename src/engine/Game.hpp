@@ -51,7 +51,7 @@ public:
     template <typename T>
     T& Process() {
         auto& slot = _process[typeid(T)];
-        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
 
