@@ -384,17 +384,24 @@ VANTOR_DECODERS(ETHcost)
 VANTOR_DECODERS(USDcost)
 #undef VANTOR_DECODERS
 
+namespace {
+// Bodies go out on one line; text that is not UTF-8 is replaced rather than refused.
+std::string Compact(const ordered& body) {
+    return body.dump(-1, ' ', false, ordered::error_handler_t::replace);
+}
+}  // namespace
+
 std::string EncodeBody(const PostUserCreation& r) {
     ordered body;
     body["project_id"] = r.project_id;
     body["username"] = r.username;
-    return body.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    return Compact(body);
 }
 
 std::string EncodeBody(const PostMint& r) {
     ordered body;
     body["project_id"] = r.project_id;
-    return body.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    return Compact(body);
 }
 
 std::string EncodeBody(const PostBurn& r) {
@@ -402,20 +409,20 @@ std::string EncodeBody(const PostBurn& r) {
     body["project_id"] = r.project_id;
     body["first_token_id"] = r.first_token_id;
     body["second_token_id"] = r.second_token_id;
-    return body.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    return Compact(body);
 }
 
 std::string EncodeBody(const PostCreateOrder& r) {
     ordered body;
     body["token_id"] = r.token_id;
     body["sell_amount"] = r.sell_amount;
-    return body.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    return Compact(body);
 }
 
 std::string EncodeBody(const OrderId& r) {
     ordered body;
     body["order_id"] = r.order_id;
-    return body.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    return Compact(body);
 }
 
 }  // namespace Vantor
