@@ -100,13 +100,12 @@ void DrawFullBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(DrawFullBoardFrame)->Unit(benchmark::kMillisecond);
 
-// From nothing to the first drawn frame: services, the game, its first scene, one frame and
-// one cold draw (every sprite and text painted for the first time). The window itself is not
-// part of it.
-void StartupToFirstFrame(benchmark::State& state) {
+// Builds a game on `index`, runs one frame and draws it cold (every sprite and text painted for
+// the first time). The window itself is not part of it.
+void FirstDrawnFrame(benchmark::State& state, int index) {
     for (auto _ : state) {
         World w;
-        w.game->Start(scenes::kFirstScene);
+        w.game->Start(index);
         w.Seconds(kFrame);
         render::ProceduralArt art;
         render::NodeRenderer renderer(art);
@@ -115,21 +114,13 @@ void StartupToFirstFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
     }
 }
+
+// From nothing to the first drawn frame of the splash.
+void StartupToFirstFrame(benchmark::State& state) { FirstDrawnFrame(state, scenes::kFirstScene); }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The game scene built and drawn cold: what the first frame after the splash costs.
-void GameSceneFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        World w;
-        w.game->Start(scenes::kGameScene);
-        w.Seconds(kFrame);
-        render::ProceduralArt art;
-        render::NodeRenderer renderer(art);
-        render::SoftwareCanvas canvas(kWidth, kHeight);
-        renderer.Render(w.game->CurrentScene()->Root(), canvas, render::Viewport::Fit(kWidth, kHeight));
-        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
-    }
-}
+void GameSceneFirstFrame(benchmark::State& state) { FirstDrawnFrame(state, scenes::kGameScene); }
 BENCHMARK(GameSceneFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
