@@ -28,6 +28,8 @@ struct Affine {
     static Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static Affine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     bool AxisAligned() const;  // no rotation or shear
+    // The pixel box holding the image of the rectangle from (x0, y0) to (x1, y1).
+    PixelRect Bounds(float x0, float y0, float x1, float y1) const;
 };
 
 // How much of an image is shown (the node image's fill method and amount). Horizontal fills

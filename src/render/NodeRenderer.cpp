@@ -60,20 +60,12 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
     }
 
     if (node.text && !node.text->text.empty() && node.text->color.a > 0) {
-        engine::Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
-                                   m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height})};
-        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (const auto& p : corners) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
+        const PixelRect box = m.Bounds(r.x, r.y, r.x + r.width, r.y + r.height);
         float scale = std::hypot(m.c, m.d);  // pixels per local unit upwards
         const engine::Text& t = *node.text;
         float size = t.fontSize * scale;
         if (size >= 2) {
-            canvas.DrawText(t.text, {x0, y0, x1 - x0, y1 - y0}, size, t.color, t.align, t.bold);
+            canvas.DrawText(t.text, box, size, t.color, t.align, t.bold);
             ++stats.texts;
         }
     }

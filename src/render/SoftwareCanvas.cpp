@@ -60,6 +60,18 @@ inline bool Shown(const ImageFill& fill, float u, float v) {
 
 bool Affine::AxisAligned() const { return std::fabs(b) < 1e-5f && std::fabs(c) < 1e-5f; }
 
+PixelRect Affine::Bounds(float x0, float y0, float x1, float y1) const {
+    const engine::Vec2 corners[4] = {Apply({x0, y0}), Apply({x1, y0}), Apply({x0, y1}), Apply({x1, y1})};
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const auto& p : corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 SoftwareCanvas::SoftwareCanvas(int width, int height, FontRasteriser* font)
     : _texts(font ? *font : static_cast<FontRasteriser&>(_fallbackFont)) {
     Resize(width, height);
@@ -204,15 +216,7 @@ void SoftwareCanvas::DrawImageGeneral(const Bitmap& image, const Affine& place, 
     if (std::fabs(det) < 1e-6f) return;
     // Inverse map from pixels to the image's unit square.
     float ia = place.d / det, ib = -place.b / det, ic = -place.c / det, id = place.a / det;
-    engine::Vec2 corners[4] = {place.Apply({0, 0}), place.Apply({1, 0}), place.Apply({0, 1}), place.Apply({1, 1})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const auto& p : corners) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    Clip c = Intersect({x0, y0, x1 - x0, y1 - y0});
+    Clip c = Intersect(place.Bounds(0, 0, 1, 1));
     if (c.Empty()) return;
     bool filled = fill.method != engine::FillMethod::None && fill.amount < 1;
     float iw = static_cast<float>(image.width), ih = static_cast<float>(image.height);
