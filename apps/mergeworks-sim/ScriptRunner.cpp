@@ -168,7 +168,7 @@ const char* ScriptHelp() {
   {"cmd":"dump"}                         print the state as one JSON object on one line
   {"cmd":"dump","nodes":"PATH"}          the same, with "nodes": what a player sees of PATH and
                                          every node below it (a list of paths is taken too)
-Node paths start at the canvas root, e.g. "Canvas/TopBar/Coins". The game scene starts 1 s in:
+Node paths start at the canvas root, e.g. "Canvas/TopBar/CoinsText". The game scene starts 1 s in:
 advance 2 s before using the board. Dumps write NaN and the infinities as "NaN", "Infinity" and
 "-Infinity". Bad input (malformed JSON, a number too large, a wrong type, a whole number out of
 range, an unknown command, node or cell) stops the run with exit status 2 naming the line.)";
