@@ -1,0 +1,16 @@
+import { serve, launch, siteFolder, waitForScene } from "./harness.mjs";
+const server = await serve(siteFolder());
+const browser = await launch();
+const page = await browser.newPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+page.on("console", (m) => console.log("console", m.type(), m.text()));
+page.on("pageerror", (e) => console.log("pageerror", e.message));
+const t0 = Date.now();
+await page.goto(server.url + "?dev&seed=1");
+await waitForScene(page, "Main");
+console.log("scene after", Date.now() - t0);
+await page.waitForTimeout(1500);
+const s = await page.evaluate(() => window.mergeworks.state());
+console.log(JSON.stringify({ frameMs: s.frameMs, canvas: s.canvas, coins: s.TotalCoins, log: s.log }));
+await page.screenshot({ path: "/tmp/web-shot.png" });
+await browser.close();
+await server.close();
