@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "WebFont.hpp"
@@ -76,7 +75,6 @@ void WebHost::Resize(int width, int height) {
 }
 
 const std::vector<int>& WebHost::Frame(double seconds) {
-    auto started = std::chrono::steady_clock::now();
     double dt = std::clamp(seconds, 0.0, kLongestFrame);
     _damage.clear();
     if (!_paused && !_quit) {
@@ -91,7 +89,6 @@ const std::vector<int>& WebHost::Frame(double seconds) {
             _damage.insert(_damage.end(), {r.x, r.y, r.w, r.h});
         }
     }
-    _frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return _damage;
 }
 
@@ -146,7 +143,6 @@ nlohmann::json WebHost::State() {
     out["realtime"] = _realtime;
     out["paused"] = _paused;
     out["canvas"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()}};
-    out["frameMs"] = _frameMs;
     out["log"] = _recentLog;
     engine::Scene* scene = Scene();
     if (!scene) return out;

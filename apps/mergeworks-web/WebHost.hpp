@@ -42,6 +42,7 @@ public:
     WebHost& operator=(const WebHost&) = delete;
 
     void Resize(int width, int height);
+    void Invalidate() { _renderer.Invalidate(); }  // the next frame repaints everything
     // One game frame of `seconds`, then the picture; the changed rectangles as x, y, w, h.
     const std::vector<int>& Frame(double seconds);
     const std::vector<int>& Damage() const { return _damage; }
@@ -53,8 +54,6 @@ public:
     void Mix(float* out, int frames, int rate);
     nlohmann::json State();
     void Dev(const nlohmann::json& command);  // a developer action, as the headless host takes it
-
-    double FrameMilliseconds() const { return _frameMs; }
 
 private:
     engine::Scene* Scene() const;
@@ -81,7 +80,6 @@ private:
     bool _quit = false;
     bool _audioPulled = false;  // an audio device has asked for samples
     double _realtime = 0;
-    double _frameMs = 0;  // the last frame's game step and drawing
     std::vector<std::string> _recentLog;
 };
 

@@ -43,6 +43,10 @@ EMSCRIPTEN_KEEPALIVE int mw_frame(double seconds) {
     return static_cast<int>(host->Frame(seconds).size() / 4);
 }
 
+EMSCRIPTEN_KEEPALIVE void mw_invalidate() {
+    if (host) host->Invalidate();
+}
+
 EMSCRIPTEN_KEEPALIVE const int* mw_damage() {
     static const int none[4] = {0, 0, 0, 0};
     return host && !host->Damage().empty() ? host->Damage().data() : none;
@@ -51,7 +55,6 @@ EMSCRIPTEN_KEEPALIVE const int* mw_damage() {
 EMSCRIPTEN_KEEPALIVE const void* mw_pixels() { return host ? host->Pixels().pixels.data() : nullptr; }
 EMSCRIPTEN_KEEPALIVE int mw_width() { return host ? host->Pixels().width : 0; }
 EMSCRIPTEN_KEEPALIVE int mw_height() { return host ? host->Pixels().height : 0; }
-EMSCRIPTEN_KEEPALIVE double mw_frame_ms() { return host ? host->FrameMilliseconds() : 0; }
 
 EMSCRIPTEN_KEEPALIVE void mw_pointer(int id, int kind, float x, float y) {
     if (host) host->Pointer(id, kind, x, y);

@@ -69,13 +69,19 @@
     let hidden = document.visibilityState === "hidden";
     let last = performance.now();
     let frames = 0;
+    let lastFrameMs = 0; // the game's step, the drawing and the copy to the page's canvas
+    let lastCopyMs = 0;  // the copy alone
     function frame(now) {
       window.requestAnimationFrame(frame);
       if (hidden || now - last < FRAME_MS - 2) return; // at most 40 frames a second
       const seconds = (now - last) / 1000;
       last = now;
+      const started = performance.now();
       const count = M._mw_frame(seconds);
+      const stepped = performance.now();
       if (count > 0) present(count);
+      lastFrameMs = performance.now() - started;
+      lastCopyMs = performance.now() - stepped;
       ++frames;
     }
     window.requestAnimationFrame(frame);
@@ -169,7 +175,10 @@
     window.mergeworks = {
       state: () => JSON.parse(M.UTF8ToString(M._mw_state())),
       frames: () => frames,
-      frameMs: () => M._mw_frame_ms(),
+      frameMs: () => lastFrameMs,
+      copyMs: () => lastCopyMs,
+      // The next frame draws and copies the whole picture (what a frame costs at worst).
+      repaintAll: () => M._mw_invalidate(),
       // A developer action, only on a page opened with ?dev.
       dev: (command) => {
         if (!params.has("dev")) throw new Error("developer actions need ?dev in the address");
