@@ -31,6 +31,14 @@ public:
     void PushClip(PixelRect rect) override;
     void PopClip() override;
 
+    // The line DrawText shows for `text` in a box `boxWidth` pixels wide: rendered at
+    // `pixelSize`, or smaller until it fits.
+    struct FittedLine {
+        const TextImage* line;
+        int size;
+    };
+    FittedLine Fit(std::string_view text, float boxWidth, float pixelSize, bool bold);
+
 private:
     struct Clip {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
