@@ -51,6 +51,7 @@ public:
     int VoiceCount() const;
 
 private:
+    std::string Open();  // opens the device; what went wrong, or nothing
     using Samples = std::shared_ptr<const std::vector<float>>;
     struct Source {
         std::string name;
