@@ -93,6 +93,11 @@ bool EventSystem::PointerReleasedThisFrame(int id) const {
 
 Node* EventSystem::Raycast(Vec2 point) const { return RaycastBelow(_scene.Root(), point); }
 
+Node* EventSystem::PressTargetAt(Vec2 point) const { return NearestUp(Raycast(point), IsPressTarget); }
+Node* EventSystem::DragTargetAt(Vec2 point) const { return NearestUp(Raycast(point), IsDragTarget); }
+bool EventSystem::Pressable(const Node& node) { return IsPressTarget(node); }
+bool EventSystem::Draggable(const Node& node) { return IsDragTarget(node); }
+
 Node* EventSystem::Alive(NodeId id) const {
     if (!id) return nullptr;
     Node* n = _scene.FindNode(id);

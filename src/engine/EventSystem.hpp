@@ -51,6 +51,13 @@ public:
 
     // The topmost (last drawn) active, enabled raycast-target image containing the point.
     Node* Raycast(Vec2 point) const;
+    // The node a finger going down at the point would press, and the one it would drag: what a
+    // player can reach there.
+    Node* PressTargetAt(Vec2 point) const;
+    Node* DragTargetAt(Vec2 point) const;
+    // Whether a press or a drag reaches handlers on this very node.
+    static bool Pressable(const Node& node);
+    static bool Draggable(const Node& node);
 
 private:
     struct Pending {

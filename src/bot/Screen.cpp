@@ -1,0 +1,193 @@
+#include "bot/Screen.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+
+#include "engine/EventSystem.hpp"
+#include "engine/Scene.hpp"
+#include "ui/Utilities.hpp"
+
+namespace bot {
+
+namespace {
+
+void CollectText(const engine::Node& node, std::string& out) {
+    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
+    if (node.text && !node.text->text.empty()) {
+        if (!out.empty()) out += ' ';
+        out += node.text->text;
+    }
+    for (const auto& child : node.Children()) CollectText(*child, out);
+}
+
+float MaxFill(const engine::Node& node) {
+    if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return -1;
+    float best = node.image && node.image->fillMethod != engine::FillMethod::None ? node.image->fillAmount : -1.f;
+    for (const auto& child : node.Children()) best = std::max(best, MaxFill(*child));
+    return best;
+}
+
+bool IsCellName(const std::string& name, int& index) {
+    if (name.size() < 5 || name.compare(0, 4, "Cell") != 0) return false;
+    int value = 0;
+    auto [end, ec] = std::from_chars(name.data() + 4, name.data() + name.size(), value);
+    if (ec != std::errc() || end != name.data() + name.size()) return false;
+    index = value;
+    return true;
+}
+
+struct Walker {
+    engine::Scene& scene;
+    const engine::EventSystem& events;
+    View& view;
+
+    Control Describe(const engine::Node& node) {
+        Control c;
+        c.path = node.Path();
+        c.name = node.Name();
+        c.rect = node.WorldRect();
+        c.centre = c.rect.Center();
+        if (node.text) c.text = node.text->text;
+        if (c.text.empty()) CollectText(node, c.text);
+        if (node.image) c.sprite = node.image->sprite;
+        c.interactable = !node.button || node.button->interactable;
+        c.fill = MaxFill(node);
+        return c;
+    }
+
+    void Visit(const engine::Node& node) {
+        if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
+        if (node.panel) view.panels.push_back(node.Path());
+        if (node.text) view.texts.emplace_back(node.Path(), node.text->text);
+        bool pressable = engine::EventSystem::Pressable(node);
+        bool draggable = engine::EventSystem::Draggable(node);
+        if (pressable || draggable) {
+            engine::Vec2 centre = node.WorldRect().Center();
+            bool reachPress = pressable && events.PressTargetAt(centre) == &node;
+            bool reachDrag = draggable && events.DragTargetAt(centre) == &node;
+            if (reachPress || reachDrag) {
+                Control c = Describe(node);
+                c.clickable = reachPress;
+                c.draggable = reachDrag;
+                view.controls.push_back(std::move(c));
+            }
+        }
+        for (const auto& child : node.Children()) Visit(*child);
+    }
+
+    void Board(const engine::Node& board) {
+        for (const auto& child : board.Children()) {
+            int index = -1;
+            if (!child->ActiveInHierarchy() || !IsCellName(child->Name(), index)) continue;
+            CellView cell;
+            cell.index = index;
+            cell.path = child->Path();
+            cell.centre = child->WorldRect().Center();
+            const engine::Node* number = child->Find("Number/Text");
+            if (number && number->ActiveInHierarchy() && number->text) {
+                if (auto shown = ReadNumber(number->text->text); shown && *shown >= 1)
+                    cell.level = static_cast<int>(*shown) - 1;
+            }
+            if (engine::Node* drag = events.DragTargetAt(cell.centre);
+                drag && (drag == child.get() || drag->IsDescendantOf(*child)))
+                cell.draggable = cell.level >= 0;
+            view.cells.push_back(std::move(cell));
+        }
+        std::sort(view.cells.begin(), view.cells.end(),
+                  [](const CellView& a, const CellView& b) { return a.index < b.index; });
+    }
+};
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.size() > prefix.size() && s.compare(0, prefix.size(), prefix) == 0 && s[prefix.size()] == '/';
+}
+
+}  // namespace
+
+bool Control::NameHas(std::string_view part) const { return name.find(part) != std::string::npos; }
+
+bool Control::LooksDisabled() const {
+    return !interactable || sprite.find("gray") != std::string::npos || sprite.find("unactive") != std::string::npos ||
+           sprite.find("inactive") != std::string::npos;
+}
+
+std::vector<const Control*> View::Inside(const std::string& path) const {
+    std::vector<const Control*> out;
+    for (const Control& c : controls)
+        if (c.path == path || StartsWith(c.path, path)) out.push_back(&c);
+    return out;
+}
+
+const Control* View::Find(std::string_view pathOrName) const {
+    for (const Control& c : controls)
+        if (c.path == pathOrName || c.name == pathOrName) return &c;
+    return nullptr;
+}
+
+std::string View::TextNamed(std::string_view name) const {
+    for (const auto& [path, text] : texts)
+        if (path.size() > name.size() && path[path.size() - name.size() - 1] == '/' &&
+            path.compare(path.size() - name.size(), name.size(), name) == 0)
+            return text;
+    return {};
+}
+
+View Look(engine::Scene& scene) {
+    View view;
+    view.scene = scene.Name();
+    Walker walker{scene, scene.Events(), view};
+    walker.Visit(scene.Root());
+    for (const auto& child : scene.Root().Children()) {
+        if (const engine::Node* board = child->Child("Board"); board && board->ActiveInHierarchy()) {
+            walker.Board(*board);
+            break;
+        }
+    }
+    // Tappable things inside cells (boxes and the like) belong to their cell.
+    for (CellView& cell : view.cells) {
+        for (const Control& c : view.controls)
+            if (c.clickable && StartsWith(c.path, cell.path)) {
+                cell.tap = c;
+                break;
+            }
+    }
+    return view;
+}
+
+std::optional<double> ReadNumber(std::string_view text) {
+    // Skip to the first digit; a minus sign right before it counts.
+    std::size_t start = 0;
+    while (start < text.size() && !std::isdigit(static_cast<unsigned char>(text[start]))) ++start;
+    if (start == text.size()) return std::nullopt;
+    bool negative = start > 0 && text[start - 1] == '-';
+    std::string digits;
+    std::size_t i = start;
+    for (; i < text.size(); ++i) {
+        char ch = text[i];
+        if (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.')
+            digits += ch;
+        else if (ch != ',')
+            break;
+    }
+    double value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc()) return std::nullopt;
+    (void)end;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t suffixEnd = i;
+    while (suffixEnd < text.size() && std::isalpha(static_cast<unsigned char>(text[suffixEnd]))) ++suffixEnd;
+    if (suffixEnd > i) {
+        std::string_view suffix = text.substr(i, suffixEnd - i);
+        for (const auto& pair : Utilities::SuffixPairList()) {
+            if (!pair.SuffixName.empty() && pair.SuffixName == suffix) {
+                value *= std::pow(10.0, pair.DecimalValue);
+                break;
+            }
+        }
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace bot

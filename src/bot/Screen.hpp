@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Geometry.hpp"
+#include "engine/Node.hpp"
+
+namespace engine {
+class Scene;
+}
+
+namespace bot {
+
+// Something on the screen a finger can reach: a press at its centre lands on it (no panel or
+// other control covers it).
+struct Control {
+    std::string path;
+    std::string name;
+    engine::Vec2 centre{};
+    engine::Rect rect{};
+    std::string text;          // its own text, else the active texts below it joined by spaces
+    std::string sprite;        // the picture it shows ("" without one)
+    bool clickable = false;    // a button or a click handler: a tap reaches it
+    bool draggable = false;    // a drag starting at its centre picks it up
+    bool interactable = true;  // a button a player sees enabled
+    float fill = -1;           // the fullest filled picture on it or below it (-1: none)
+
+    bool NameHas(std::string_view part) const;
+    // Drawn gray: the game shows it cannot be used now (no video ready, too few coins).
+    bool LooksDisabled() const;
+};
+
+// One cell of the board as a player reads it: the level label on the weapon, and what can be
+// tapped or picked up in it.
+struct CellView {
+    int index = -1;
+    std::string path;
+    engine::Vec2 centre{};
+    int level = -1;              // the weapon's level index (the label shows level + 1); -1: none
+    bool draggable = false;      // a weapon a finger can pick up here
+    std::optional<Control> tap;  // a box or another tappable item in the cell
+};
+
+// What the screen shows now.
+struct View {
+    std::vector<Control> controls;    // every reachable control, in drawing order
+    std::vector<std::string> panels;  // active panels in drawing order (the top one last)
+    std::vector<CellView> cells;      // board cells in index order; empty without a board
+    std::vector<std::pair<std::string, std::string>> texts;  // path -> text of every active text
+    std::string scene;
+
+    const std::string* TopPanel() const { return panels.empty() ? nullptr : &panels.back(); }
+    // Reachable controls inside a subtree (a panel), in drawing order.
+    std::vector<const Control*> Inside(const std::string& path) const;
+    // A reachable control by its path or by its last name (the first one drawn).
+    const Control* Find(std::string_view pathOrName) const;
+    // The first shown text whose path ends with "/" + name ("" when none is shown).
+    std::string TextNamed(std::string_view name) const;
+};
+
+// Looks at the scene as a player does: the active nodes, where they are and what they say.
+View Look(engine::Scene& scene);
+
+// A number as the game prints it: "66", "5.00 K", "1,000.00 K", "+5/s", "12.35 M", "1.00 aa".
+// nullopt when the text holds no number.
+std::optional<double> ReadNumber(std::string_view text);
+
+}  // namespace bot
