@@ -32,7 +32,6 @@ double StarsFactor(engine::Scene&) { return 1.0; }
 bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
-bool SimpleVersionEnabled(engine::Scene&) { return false; }
 double IncomeFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
@@ -82,8 +81,6 @@ bool CanSpawnExtraTierBox(engine::Scene& scene) {
     return upgrade && upgrade->CanSpawnExtraTierBox();
 }
 
-bool MagnetMergeRunning(engine::Scene&) { return false; }
-
 bool SecondChanceActive(engine::Scene&) { return false; }
 void WeaponCameFromDoubleBox(engine::Scene&) {}
 
@@ -98,13 +95,27 @@ void SpawnRateMeBox(engine::Scene&, int) {}
 void DropCardBox(engine::Scene&) {}
 void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void StartBonusBoxTimer(engine::Scene&) {}
 void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
 void GoldPrestigeOnNewMinion(engine::Scene&, int) {}
-void TicketsOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
 void KnivesBoxOnNewMinion(engine::Scene&, int) {}
+
+bool CanStartWeaponDelivery(engine::Scene&) { return false; }
+void StartWeaponDelivery(engine::Scene&) {}
+void WeaponBoxReward(engine::Scene&, bool) {}
+void TwoInOneReward(engine::Scene&) {}
+void GoldenBoxWatchVideo(engine::Scene&) {}
+void RestartWeaponBoxSpawner(engine::Scene&) {}
+void ExtendDoubleProduction(engine::Scene&) {}
+
+bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
+void OfferRoundBooster(engine::Scene&, int, float, int) {}
+void InitLockableCells(engine::Scene&) {}
+
+void SetPlayerLevelEnabled(engine::Scene&, bool) {}
+void SetPlayerLevelExpFactor(engine::Scene&, float) {}
+void SetUpgradesPrestigeEnabled(engine::Scene&, bool) {}
 
 void SendAnalyticsEvent(engine::Scene&, const std::string&, const EventParams&) {}
 
@@ -118,8 +129,5 @@ void ShowRewardedVideo(engine::Scene&, int) {}
 void ShowRewardedVideoForSuperUpgrade(engine::Scene&, Upgrades::UpgradeUIItem&) {}
 void IncreasePlayerLevelBy(engine::Scene&, int) {}
 void UpgradePrestigeOnUpgrade(engine::Scene&, Upgrades::UpgradeBase&) {}
-void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
-    if (auto* gm = scene.Get<GameManager>()) gm->AddCoins(coins);
-}
 
 }  // namespace hooks
