@@ -6,6 +6,8 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
@@ -40,6 +42,11 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     } else {
         _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
     }
+    if (_options.simulateAds)
+        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/false);
+    else
+        _ads = std::make_unique<platform::InertAdProvider>();
+    _analytics = std::make_unique<platform::RecordingAnalytics>();
     Boot();
 }
 
@@ -65,6 +72,8 @@ void HeadlessHost::Boot() {
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
     _services.display = _display.get();
+    _services.ads = _ads.get();
+    _services.analytics = _analytics.get();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);
     _paused = false;
@@ -245,7 +254,7 @@ nlohmann::json HeadlessHost::Dump() {
                           {"pitch", e.pitch},
                           {"loop", e.loop}});
     out["sounds"] = std::move(sounds);
-    out["analytics"] = nlohmann::json::array();
+    out["analytics"] = scenes::DumpAnalytics(*_analytics);
     return out;
 }
 

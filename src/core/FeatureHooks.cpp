@@ -28,11 +28,9 @@ void ShowExclamationIfEnoughCoins(engine::Scene& scene) {
         upgrades->ShowExclamationIfEnoughCoins();
 }
 
-double StarsFactor(engine::Scene&) { return 1.0; }
 bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
-double IncomeFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
@@ -41,11 +39,6 @@ void PlaySound(engine::Scene& scene, Sounds sound) {
 }
 void PlayCoinProduceSound(engine::Scene& scene) { PlaySound(scene, Sounds::CoinProduce); }
 
-void AddLevelPoints(engine::Scene&, double) {}
-
-std::optional<PlayerLevelState> PlayerLevel(engine::Scene&) { return std::nullopt; }
-void SetPlayerLevel(engine::Scene&, double, int) {}
-void SetBoardLevel(engine::Scene&, int, int) {}
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
 void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
@@ -97,7 +90,6 @@ void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
 void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
-void GoldPrestigeOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
 void KnivesBoxOnNewMinion(engine::Scene&, int) {}
 
@@ -113,21 +105,12 @@ bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
 void OfferRoundBooster(engine::Scene&, int, float, int) {}
 void InitLockableCells(engine::Scene&) {}
 
-void SetPlayerLevelEnabled(engine::Scene&, bool) {}
-void SetPlayerLevelExpFactor(engine::Scene&, float) {}
-void SetUpgradesPrestigeEnabled(engine::Scene&, bool) {}
-
-void SendAnalyticsEvent(engine::Scene&, const std::string&, const EventParams&) {}
-
 }  // namespace hooks
 
-// Upgrades.
+// Prestige.
 namespace hooks {
 
-bool IsVideoAvailable(engine::Scene&) { return false; }
-void ShowRewardedVideo(engine::Scene&, int) {}
-void ShowRewardedVideoForSuperUpgrade(engine::Scene&, Upgrades::UpgradeUIItem&) {}
-void IncreasePlayerLevelBy(engine::Scene&, int) {}
-void UpgradePrestigeOnUpgrade(engine::Scene&, Upgrades::UpgradeBase&) {}
+void StopWeaponsDelivery(engine::Scene&) {}
+bool CardsEventPrestigeFree(engine::Scene&) { return false; }
 
 }  // namespace hooks

@@ -6,7 +6,7 @@
 #include "events/RewardManagers.hpp"
 #include "events/TicketBoosters.hpp"
 #include "events/Tickets.hpp"
-#include "events/VideoWatchedEffect.hpp"
+#include "events/RewardEffect.hpp"
 
 namespace hooks {
 
@@ -35,6 +35,23 @@ void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
         return;
     }
     if (auto* gm = scene.Get<GameManager>()) gm->AddCoins(coins);
+}
+
+int TicketsCount(engine::Scene& scene) {
+    auto* tickets = scene.Get<Tickets::Tickets>();
+    return tickets ? tickets->GetTicketsCount() : 0;
+}
+
+void SpendTickets(engine::Scene& scene, int tickets) {
+    if (auto* wallet = scene.Get<Tickets::Tickets>()) wallet->DecreaseTicketsCount(tickets);
+}
+
+void PauseMagnetAfterPrestige(engine::Scene& scene) {
+    if (auto* magnet = scene.Get<Tickets::MagnetMerge>()) magnet->SetMagnetToPauseAfterPrestige();
+}
+
+void OnUpgradesPrestige(engine::Scene& scene) {
+    if (auto* spawner = scene.Get<GameEvents::BoxesSpawner>()) spawner->OnUpgradesPrestige();
 }
 
 }  // namespace hooks

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "ads/AdsManager.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
 #include "platform/Clock.hpp"
@@ -47,6 +49,11 @@ inline void WriteDate(engine::Scene& scene, const char* key, const platform::Dat
     platform::Prefs* prefs = PrefsOf(scene);
     const platform::Clock* clock = scene.Services().clock;
     if (prefs && clock) prefs->SetString(key, when.ToStoredText(*clock));
+}
+
+// The reward of a video purpose comes back to `handler` (when the scene shows videos).
+inline void RegisterReward(engine::Scene& scene, Ads::VideoType type, std::function<void()> handler) {
+    if (auto* ads = scene.Get<Ads::AdsManager>()) ads->RegisterRewardHandler(type, std::move(handler));
 }
 
 }  // namespace events

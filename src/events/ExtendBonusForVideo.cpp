@@ -7,6 +7,10 @@
 
 namespace Tickets {
 
+void ExtendBonusForVideo::Start() {
+    events::RegisterReward(GetScene(), Ads::VideoType::ExtendBonus, [this] { OnVideoWatched(); });
+}
+
 void ExtendBonusForVideo::Update() {
     if (!FeatureEnabled || readyToShow) return;
     timer -= static_cast<float>(GetTime().deltaTime);

@@ -32,6 +32,7 @@ public:
     bool readyToShow = true;
     BonusType bonusToExtend = BonusType::Magnet;
 
+    void Start() override;
     void Update() override;
     void ShowPanel(BonusType bonus);
     void DisplaySecondsLeft(int seconds, BonusType bonus);

@@ -5,7 +5,7 @@
 #include "core/Minion.hpp"
 #include "events/EventsUi.hpp"
 #include "events/MagnetMerge.hpp"
-#include "events/VideoWatchedEffect.hpp"
+#include "ui/VideoWatchedEffect.hpp"
 #include "ui/Utilities.hpp"
 
 namespace GameEvents {
@@ -14,15 +14,18 @@ namespace {
 
 void ShowReward(engine::Scene& scene, const std::string& text, const std::string& sprite,
                 std::function<void()> onClose) {
-    if (auto* effect = scene.Get<Features::VideoWatchedEffect>())
-        effect->ShowEffect(text, sprite, std::move(onClose));
+    if (auto* effect = scene.Get<VideoWatchedEffect>())
+        effect->Show(sprite, text, std::move(onClose));
     else if (onClose)
         onClose();
 }
 
 }  // namespace
 
-void MagnetBoxManager::Start() { onVideoEffectClose = [this] { OnVideoEffectClosed(); }; }
+void MagnetBoxManager::Start() {
+    onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    events::RegisterReward(GetScene(), Ads::VideoType::MagnetBox, [this] { OnVideoWatched(); });
+}
 
 void MagnetBoxManager::OnVideoWatched() {
     ShowReward(GetScene(), "MAGNET IS WORKING FOR 3 MIN NOW! Hurray!", rewardSprite, onVideoEffectClose);
@@ -34,7 +37,10 @@ void MagnetBoxManager::OnVideoEffectClosed() {
     if (magnet) magnet->ActivateFromVideoWatching();
 }
 
-void CoinsBoxManager::Start() { onVideoEffectClose = [this] { OnVideoEffectClosed(); }; }
+void CoinsBoxManager::Start() {
+    onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    events::RegisterReward(GetScene(), Ads::VideoType::CoinsBox, [this] { OnVideoWatched(); });
+}
 
 double CoinsBoxManager::Reward() const {
     double sum = 0;
@@ -55,7 +61,10 @@ void CoinsBoxManager::OnVideoEffectClosed() {
     hooks::PlayCoinRewardEffect(GetScene(), rewardValue);
 }
 
-void SpeedBoostManager::Start() { onVideoEffectClose = [this] { OnVideoEffectClosed(); }; }
+void SpeedBoostManager::Start() {
+    onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    events::RegisterReward(GetScene(), Ads::VideoType::SpeedBoostBox, [this] { OnVideoWatched(); });
+}
 
 void SpeedBoostManager::OnVideoWatched() {
     ShowReward(GetScene(), "YOU GOT " + std::to_string(speedBoostDuration) + " SECONDS X2 BOOST! Nice!",

@@ -216,6 +216,7 @@ void ClaimTicketsEffect::OnClick_Nice() {
 }
 
 void TicketForVideo::Start() {
+    events::RegisterReward(GetScene(), Ads::VideoType::Ticket, [this] { OnVideoWatched(); });
     Invoke(kStartDelay, [this] {
         auto unlock = events::ReadDate(GetScene(), kUnlockKey);
         auto now = events::LocalNow(GetScene());

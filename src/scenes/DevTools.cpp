@@ -6,6 +6,7 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -31,10 +32,8 @@ Map& RequireMap(engine::Scene& scene) {
     return *map;
 }
 
-}  // namespace
-
-const std::vector<DevAction>& GameDevActions() {
-    static const std::vector<DevAction> actions{
+std::vector<DevAction> MakeGameDevActions() {
+    std::vector<DevAction> actions{
         {"set_coins", "amount: sets the coin total and shows it",
          [](engine::Scene& s, const nlohmann::json& a) {
              auto& gm = RequireGameManager(s);
@@ -73,6 +72,14 @@ const std::vector<DevAction>& GameDevActions() {
         {"buy_upgrade", "index (list position) or key (name), max (bool): buys as a tap on its row",
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
     };
+    AddProgressionDevActions(actions);
+    return actions;
+}
+
+}  // namespace
+
+const std::vector<DevAction>& GameDevActions() {
+    static const std::vector<DevAction> actions = MakeGameDevActions();
     return actions;
 }
 
@@ -101,6 +108,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     }
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
+    DumpProgression(scene, out);
 }
 
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {

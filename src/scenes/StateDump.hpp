@@ -8,6 +8,7 @@ class Scene;
 
 namespace platform {
 class Prefs;
+class RecordingAnalytics;
 }
 
 namespace scenes {
@@ -16,5 +17,8 @@ namespace scenes {
 // text by node path, the active panels and every stored preference. Hosts add what only they
 // know (wall clock, log, sounds, window).
 void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann::json& out);
+
+// The analytics events recorded since the last dump ({"name", "params"} each), taken.
+nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics);
 
 }  // namespace scenes

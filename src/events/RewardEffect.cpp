@@ -1,41 +1,9 @@
-#include "events/VideoWatchedEffect.hpp"
+#include "events/RewardEffect.hpp"
 
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "events/EventsUi.hpp"
 #include "ui/GameAnims.hpp"
-
-namespace Features {
-
-void VideoWatchedEffect::ShowEffect(const std::string& description, const std::string& iconSprite,
-                                    std::function<void()> onClose) {
-    if (panel) {
-        panel->SetActive(true);
-        panel->SetAsLastSibling();
-    }
-    hooks::PlaySound(GetScene(), Sounds::NewMinionDiscovered);
-    events::SetSprite(icon, iconSprite);
-    events::SetText(descriptionText, description);
-    canClose = false;
-    Invoke(kCloseDelay, [this, onClose = std::move(onClose)] {
-        closeCollback = onClose;
-        canClose = true;
-    });
-}
-
-void VideoWatchedEffect::OnClick_Close() {
-    if (!canClose) return;
-    canClose = false;
-    hooks::PlaySound(GetScene(), Sounds::GotGift);
-    events::Show(panel, false);
-    std::function<void()> callback = std::move(closeCollback);
-    closeCollback = nullptr;
-    if (callback) callback();
-}
-
-bool VideoWatchedEffect::IsShown() const { return panel && panel->ActiveInHierarchy(); }
-
-}  // namespace Features
 
 namespace GameEvents {
 

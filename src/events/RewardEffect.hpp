@@ -2,36 +2,13 @@
 
 #include <deque>
 #include <functional>
-#include <string>
 
 #include "engine/Geometry.hpp"
-#include "engine/SingletonBehaviour.hpp"
+#include "engine/Component.hpp"
 
 namespace engine {
 class Node;
 }
-
-namespace Features {
-
-// The reward panel: announces a reward and runs its callback when the player closes it. It
-// cannot be closed during its first 0.5 s.
-class VideoWatchedEffect : public engine::SingletonBehaviour<VideoWatchedEffect> {
-public:
-    static constexpr double kCloseDelay = 0.5;
-
-    engine::Node* panel = nullptr;
-    engine::Node* descriptionText = nullptr;
-    engine::Node* icon = nullptr;
-    std::function<void()> closeCollback;
-    bool canClose = false;
-
-    void ShowEffect(const std::string& description, const std::string& iconSprite,
-                    std::function<void()> onClose);
-    void OnClick_Close();
-    bool IsShown() const;
-};
-
-}  // namespace Features
 
 namespace GameEvents {
 
