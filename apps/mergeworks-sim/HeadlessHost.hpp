@@ -45,6 +45,7 @@ struct HostOptions {
     bool simulateAds = false;
     std::string serviceUrl;
     std::string assetsDir;            // default: the source tree's assets
+    std::string configFile;           // a configuration document applied at every game start
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock
@@ -83,6 +84,7 @@ private:
     void DragBetween(engine::Vec2 from, engine::Vec2 to);
 
     HostOptions _options;
+    std::string _configDocument;
     engine::Log _log;
     std::unique_ptr<platform::SettableClock> _clock;
     std::unique_ptr<platform::DiskFiles> _files;

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"phone", "tablet"}));
     run->add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready");
     run->add_option("--service-url", options.serviceUrl, "Blockchain service to use");
+    run->add_option("--config", options.configFile,
+                    "Configuration document ({\"DefaultValues\": {...}, \"ABTests\": [...]}) applied at every game start")
+        ->check(CLI::ExistingFile);
     run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
 
     CLI11_PARSE(app, argc, argv);
