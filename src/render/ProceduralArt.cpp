@@ -102,8 +102,9 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_ok"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         t["button_video"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple, ButtonMark::Video); };
         // Buy buttons: green when affordable, gray when not; dark while held.
-        for (auto [currency, mark] : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
-            const std::string base = std::string("btn_buy_") + currency;
+        for (const auto& currencyMark : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
+            const ButtonMark mark = currencyMark.second;  // a copy: lambdas cannot capture a binding
+            const std::string base = std::string("btn_buy_") + currencyMark.first;
             t[base + "_green"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark); };
             t[base + "_green_dark"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark, true); };
             t[base + "_gray"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark); };
