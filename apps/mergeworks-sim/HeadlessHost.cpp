@@ -93,8 +93,14 @@ void HeadlessHost::Boot() {
     _services.display = _display.get();
     _services.ads = _ads.get();
     _services.analytics = _analytics.get();
-    _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
-                                           _options.seed);
+    engine::Game::SceneFactory factory = scenes::BuildScene;
+    if (_options.afterBuild)
+        factory = [after = _options.afterBuild](engine::Game& game, int index) {
+            auto scene = scenes::BuildScene(game, index);
+            if (scene) after(*scene);
+            return scene;
+        };
+    _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), std::move(factory), _options.seed);
     _paused = false;
     _quit = false;
     _fingers.clear();

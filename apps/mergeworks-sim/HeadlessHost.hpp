@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ struct HostOptions {
     std::string serviceUrl;
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
     std::string configFile;           // a configuration document applied at every game start
+    // Runs on every scene the host builds, after the game's own building (tests plant things here).
+    std::function<void(engine::Scene&)> afterBuild;
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock

@@ -8,6 +8,7 @@
 
 #include "HeadlessHost.hpp"
 #include "ScriptRunner.hpp"
+#include "Tools.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "scenes/DevTools.hpp"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
 
+    sim::Tools tools(app);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    if (auto status = tools.RunParsed()) return *status;
     if (!run->parsed()) {
         std::fprintf(stderr, "mergeworks-sim: name a subcommand, e.g. mergeworks-sim run script.jsonl\n\n%s",
                      app.help().c_str());

@@ -12,13 +12,15 @@ namespace bot {
 
 namespace {
 
-bool HasAny(const Control& c, std::initializer_list<std::string_view> words) {
+template <std::size_t N>
+bool HasAny(const Control& c, const std::array<std::string_view, N>& words) {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return c.NameHas(w); });
 }
 
-constexpr std::initializer_list<std::string_view> kRewardWords = {"Collect", "Claim", "Get", "Ok", "Take", "Reward"};
-constexpr std::initializer_list<std::string_view> kVideoWords = {"Watch", "Video", "Boost"};
-constexpr std::initializer_list<std::string_view> kCloseWords = {"Close", "Cancel", "Skip", "Back", "Exit", "Later", "No"};
+// Names of buttons by what they do, as their labels tell a player.
+constexpr std::array<std::string_view, 6> kRewardWords = {"Collect", "Claim", "Get", "Ok", "Take", "Reward"};
+constexpr std::array<std::string_view, 3> kVideoWords = {"Watch", "Video", "Boost"};
+constexpr std::array<std::string_view, 6> kCloseWords = {"Close", "Cancel", "Skip", "Back", "Exit", "Later"};
 
 bool IsVideo(const Control& c) { return HasAny(c, kVideoWords); }
 
@@ -315,7 +317,7 @@ bool Policy::MergeLowestPair(Hands& hands, const View& view) {
     return true;
 }
 
-void Policy::LeavePanel(Hands& hands, const View& view, const std::string& panel, bool videos) {
+const Control* ExitControl(const View& view, const std::string& panel, bool videos) {
     auto inside = view.Inside(panel);
     auto pick = [&](auto pred) -> const Control* {
         for (auto it = inside.rbegin(); it != inside.rend(); ++it)
@@ -324,11 +326,20 @@ void Policy::LeavePanel(Hands& hands, const View& view, const std::string& panel
     };
     const Control* c = nullptr;
     if (videos) c = pick([](const Control& x) { return IsVideo(x); });
-    if (c) ++_count.videoTaps;
     if (!c) c = pick([](const Control& x) { return !IsVideo(x) && HasAny(x, kRewardWords); });
     if (!c) c = pick([](const Control& x) { return HasAny(x, kCloseWords); });
     if (!c) c = pick([&](const Control& x) { return x.path == panel; });
     if (!c) c = pick([](const Control& x) { return !IsVideo(x); });
+    return c;
+}
+
+bool LooksLikeExit(const Control& c, const std::string& panel) {
+    return c.clickable && (HasAny(c, kRewardWords) || HasAny(c, kCloseWords) || c.path == panel);
+}
+
+void Policy::LeavePanel(Hands& hands, const View& view, const std::string& panel, bool videos) {
+    const Control* c = ExitControl(view, panel, videos);
+    if (c && videos && IsVideo(*c)) ++_count.videoTaps;
     if (c)
         TapControl(hands, *c);
     else

@@ -70,6 +70,13 @@ private:
     int _stuckSteps = 0;
 };
 
+// The control a player would use to leave a panel: a video offer first when `videos`, else what
+// takes the panel's reward, else what closes it, else the panel itself (a tap anywhere), else
+// any other control on it. nullptr when the panel offers nothing to tap (the back key is left).
+const Control* ExitControl(const View& view, const std::string& panel, bool videos);
+// Whether a control would leave or take a panel as above, whatever else the panel offers.
+bool LooksLikeExit(const Control& control, const std::string& panel);
+
 // The policies by name: "idle", "merger", "greedy". Options override the policy's defaults;
 // an unknown name or option is refused.
 std::unique_ptr<Policy> MakePolicy(const std::string& name, const Options& overrides = {});

@@ -139,12 +139,11 @@ View Look(engine::Scene& scene) {
     view.scene = scene.Name();
     Walker walker{scene, scene.Events(), view};
     walker.Visit(scene.Root());
-    for (const auto& child : scene.Root().Children()) {
-        if (const engine::Node* board = child->Child("Board"); board && board->ActiveInHierarchy()) {
-            walker.Board(*board);
-            break;
-        }
-    }
+    // The board is a top-level node named "Board" (the NFT layer's grid is not this board).
+    const engine::Node* board = scene.Root().Child("Board");
+    for (const auto& child : scene.Root().Children())
+        if (!board) board = child->Child("Board");
+    if (board && board->ActiveInHierarchy()) walker.Board(*board);
     // Tappable things inside cells (boxes and the like) belong to their cell.
     for (CellView& cell : view.cells) {
         for (const Control& c : view.controls)

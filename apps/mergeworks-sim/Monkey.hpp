@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "HeadlessHost.hpp"
+
+namespace sim {
+
+// What the monkey found wrong: which rule broke, how, and after which command of its script.
+struct Violation {
+    std::string rule;     // "coins", "gems", "coins_per_second", "cell", "error_logged", "exception",
+                          // "panel_stuck", "save_after_kill"
+    std::string message;
+    std::size_t command = 0;  // index in the script of the command after which it was seen
+};
+
+struct MonkeyOptions {
+    HostOptions host;          // seed, date, device, config; ads are always simulated
+    double hours = 0.1;        // of play per seed
+    double killEvery = 600;    // seconds of play between kill checks of the save (0: only at the end)
+    double shrinkSeconds = 60; // wall-clock budget to cut a failing script down
+};
+
+// Plays one seed with random fingers and host events, checking the game after every frame.
+// Answers the first violation and the script that led to it (every command since the start).
+struct MonkeyResult {
+    std::optional<Violation> violation;
+    std::vector<nlohmann::json> script;
+    double seconds = 0;  // of play
+    std::size_t commands = 0;
+};
+MonkeyResult RunMonkey(const MonkeyOptions& options);
+
+// Runs a script with the monkey's checks after every frame; the first violation, if any.
+std::optional<Violation> ReplayChecked(const HostOptions& host, const std::vector<nlohmann::json>& script,
+                                       double killEvery = 0);
+
+// The fewest commands (found by cutting chunks away while the same rule still breaks) within the
+// time budget; the cut script still ends in the same kind of violation.
+std::vector<nlohmann::json> ShrinkScript(const HostOptions& host, std::vector<nlohmann::json> script,
+                                         const std::string& rule, double budgetSeconds);
+
+// Reads and writes scripts of JSON lines.
+std::vector<nlohmann::json> ReadScript(const std::string& path);
+void WriteScript(const std::string& path, const std::vector<nlohmann::json>& script);
+
+}  // namespace sim
