@@ -57,3 +57,51 @@ TEST_F(BotPlayTest, TheScreenShowsTheBoardAsAPlayerReadsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BotPlayTest, APolicyPlaysTheSameGameForTheSameSeed) {
+    sim::GameSetup setup;
+    setup.host = Options(7);
+    setup.host.dataDir.clear();
+    setup.policy = "greedy";
+    setup.play = {0.1, 30};
+    bot::Run a = sim::PlayGame(setup);
+    bot::Run b = sim::PlayGame(setup);
+    ASSERT_EQ(a.timeline.size(), 13u);
+    nlohmann::json ja = nlohmann::json::array(), jb = nlohmann::json::array();
+    for (const auto& s : a.timeline) ja.push_back(s.ToJson());
+    for (const auto& s : b.timeline) jb.push_back(s.ToJson());
+    EXPECT_EQ(ja, jb);
+    // It played: weapons were merged and coins came in.
+    EXPECT_GT(a.timeline.back().values[bot::kWeaponLevel], 3);
+    EXPECT_GT(a.timeline.back().values[bot::kCoinsPerSecond], a.timeline[1].values[bot::kCoinsPerSecond]);
+}
+
+TEST_F(BotPlayTest, ShardsMergeToTheResultOfOneBatch) {
+    sim::BatchOptions batch;
+    batch.game.host = Options(3);
+    batch.game.host.dataDir.clear();
+    batch.game.policy = "merger";
+    batch.game.play = {0.02, 12};
+    batch.configs = {{"default", "", ""}};
+    batch.runs = 3;
+    batch.threads = 2;
+    auto settings = sim::SettingsOf(batch);
+    auto whole = bot::Summarise(settings, sim::PlayBatch(batch));
+
+    std::vector<bot::Run> merged;
+    for (int shard = 1; shard >= 0; --shard) {  // any order
+        sim::BatchOptions part = batch;
+        part.shardIndex = shard;
+        part.shardCount = 2;
+        bot::BatchSettings read;
+        auto runs = bot::RunsFromJson(bot::RunsToJson(settings, sim::PlayBatch(part)), read);
+        EXPECT_TRUE(read.SameAs(settings));
+        merged.insert(merged.end(), runs.begin(), runs.end());
+    }
+    EXPECT_EQ(merged.size(), 3u);
+    EXPECT_EQ(bot::Summarise(settings, merged), whole);
+}
+
+}  // namespace
