@@ -96,7 +96,9 @@ void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
 void TicketsOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
-void KnivesBoxOnNewMinion(engine::Scene&, int) {}
+
+bool StrongerMinionActive(engine::Scene&) { return false; }
+void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 }  // namespace hooks
 

@@ -102,6 +102,12 @@ void TicketsOnNewMinion(engine::Scene& scene, int level);
 void InterstitialsOnNewMinion(engine::Scene& scene, int level);
 void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
 
+// Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
+// minigame may bring, and the pinata head box an upgrade prestige clears from the board.
+bool StrongerMinionActive(engine::Scene& scene);
+void ShowInterstitialAfterMinigame(engine::Scene& scene);
+void DestroyPinataHeadBox(engine::Scene& scene);
+
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
 

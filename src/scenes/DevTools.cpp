@@ -6,6 +6,7 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
@@ -73,6 +74,7 @@ std::vector<DevAction> MakeGameDevActions() {
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
     };
     AddProgressionDevActions(actions);
+    AddMinigameDevActions(actions);
     return actions;
 }
 
@@ -109,6 +111,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
     DumpProgression(scene, out);
+    DumpMinigames(scene, out);
 }
 
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {

@@ -9,6 +9,7 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
@@ -49,6 +50,7 @@ void BuildGameScene(engine::Scene& scene) {
     RegisterVideoButtons(scene);
     BuildPlayerLevel(scene, managers, tuning);
     BuildPrestige(scene, managers, tuning);
+    BuildMinigames(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     RaisePanels(scene);
 }
