@@ -32,11 +32,11 @@ void Box::SetReward(std::any reward) {
 
 void Box::OnGameStart() {
     if (rewardGameObject) rewardGameObject->localScale = {0, 0};
-    engine::Node* node = GetNode();
+    engine::Node* node = GetBoxGO();
     node->localScale = {1, 1};
     if (node->button) node->button->interactable = true;
     Invoke(kStartDelay, [this] {
-        if (engine::Node* n = GetNode(); n && n->animator) {
+        if (engine::Node* n = GetBoxGO(); n && n->animator) {
             n->animator->enabled = true;
             n->SetTrigger("Start");
         }
@@ -91,10 +91,7 @@ void CoinsReward::GiveRewardToUser(IBox& picked) {
         if (node->animator) node->animator->enabled = false;
         if (node->button) node->button->interactable = false;
         scene.Tweens().Scale(*node, 0.f, kShrinkSeconds).SetOwner(*this);
-        // The box's picture goes; what it held stays, shown where the box was.
         if (engine::Node* reward = box->GetRewardGO()) {
-            reward->SetParent(*node->Parent(), true);
-            reward->SetAsLastSibling();
             scene.Tweens().Scale(*reward, box == &picked ? kPickedScale : kOtherScale, kOpenSeconds).SetOwner(*this);
         }
     }
@@ -149,12 +146,6 @@ void Game::Open() {
 bool Game::IsOpen() const { return panel && panel->ActiveInHierarchy(); }
 
 void Game::StartGame() {
-    // Boxes go back to their own nodes (an opened box leaves what it held beside it).
-    for (IBox* box : boxesLst)
-        if (engine::Node* reward = box->GetRewardGO(); reward && reward->Parent() != box->GetBoxGO()) {
-            reward->SetParent(*box->GetBoxGO(), false);
-            reward->anchoredPosition = {0, 0};
-        }
     if (reward) {
         reward->SetRewardsToBoxes(boxesLst);
         reward->NullifySettings();

@@ -43,7 +43,8 @@ class Game;
 class Box : public engine::Component, public IBox {
 public:
     static constexpr double kStartDelay = 0.5;
-    engine::Node* rewardGameObject = nullptr;  // with its "Amount" label
+    engine::Node* boxGameObject = nullptr;     // the closed box, which takes the pick
+    engine::Node* rewardGameObject = nullptr;  // beside it, with its "Amount" label
     double coinsReward = 0;
     Game* game = nullptr;
 
@@ -51,7 +52,7 @@ public:
     void OnGameStart() override;
     void OnPick() override;
     engine::Node* GetRewardGO() override { return rewardGameObject; }
-    engine::Node* GetBoxGO() override { return GetNode(); }
+    engine::Node* GetBoxGO() override { return boxGameObject ? boxGameObject : GetNode(); }
     std::any GetRewardValue() override { return coinsReward; }
 };
 

@@ -347,6 +347,7 @@ void Pinata::OnClick_TapToContinue() {
 }
 
 void Pinata::HideRewardScreen() {
+    _cardsShown = false;
     Show(card1, false);
     Show(card2, false);
     Show(tapToContinue, false);

@@ -316,11 +316,15 @@ void BuildPickABox(engine::Scene& scene, engine::Node& managers, const Tuning& t
     Label(*window, "Title", Term(scene, "PICK A BOX"), 52, {560, 70}, {0, 370});
     const engine::Vec2 at[] = {{-140, 170}, {140, 170}, {-140, -100}, {140, -100}};
     for (int i = 0; i < 4; ++i) {
-        engine::Node& node = Picture(*window, "Box" + std::to_string(i), "pick_box", {230, 230}, at[i], true);
-        node.AddAnimator();
+        engine::Node& node = window->AddChild("Box" + std::to_string(i));
+        node.sizeDelta = {230, 230};
+        node.anchoredPosition = at[i];
         auto& box = scene.Add<PickABoxMinigame::Box>(&node);
         box.game = &game;
-        node.AddButton().AddListener([&box] { box.OnPick(); });
+        engine::Node& closed = Picture(node, "Closed", "pick_box", {230, 230}, {0, 0}, true);
+        closed.AddAnimator();
+        closed.AddButton().AddListener([&box] { box.OnPick(); });
+        box.boxGameObject = &closed;
         engine::Node& held = Picture(node, "Reward", reward.defaultCoinsSpr, {230, 230}, {0, 0});
         Label(held, "Amount", "", 60, {400, 80}, {0, -150});
         box.rewardGameObject = &held;

@@ -18,7 +18,8 @@ namespace scenes {
 // and "Offer/Double" after the cards) with its speed-up label ("Canvas/PinataSpeedUp"), the
 // knives fight ("Canvas/KnivesPanel/Window/...": "TapButton", "CloseButton", "ExitButton",
 // "WinPanel/NextFightButton", "LosePanel/WatchButton", "LosePanel/NoThanksButton") and the
-// pick-a-box panel ("Canvas/PickABoxPanel/Window/Box0".."Box3", "WatchButton", "TakeButton").
+// pick-a-box panel ("Canvas/PickABoxPanel/Window/Box0/Closed".."Box3/Closed", "WatchButton",
+// "TakeButton").
 void BuildMinigames(engine::Scene& scene, engine::Node& managers, const Tuning& tuning);
 
 void AddMinigameDevActions(std::vector<DevAction>& actions);
