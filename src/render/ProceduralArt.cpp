@@ -147,6 +147,12 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         t["button_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
         t["button_video_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray, ButtonMark::Video); };
+        // Tickets and their boosters.
+        t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_ticket_buy"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_ticket_buy_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box", "icon_x3_coins"})
+            t[name] = [name](Painter& p) { UiArt::GenericIcon(p, name); };
         // The level bar, prestige and the video screen.
         t["ad_video_backdrop"] = UiArt::Backdrop;
         t["arrow"] = [](Painter& p) { MinigameArt::Knife(p, 0); };

@@ -10,6 +10,7 @@
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
 #include "scenes/MinigamePanels.hpp"
+#include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
@@ -50,8 +51,11 @@ void BuildGameScene(engine::Scene& scene) {
     RegisterVideoButtons(scene);
     BuildPlayerLevel(scene, managers, tuning);
     BuildPrestige(scene, managers, tuning);
+    BuildEvents(scene, managers, tuning);
+    BuildConfiguration(scene, managers);
     BuildMinigames(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     RaisePanels(scene);
 }
 

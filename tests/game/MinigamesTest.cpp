@@ -9,6 +9,7 @@
 #include "minigames/PickABox.hpp"
 #include "minigames/Pinata.hpp"
 #include "minigames/ThrowingKnifes.hpp"
+#include "persistence/SimpleVersion.hpp"
 #include "persistence/SoundManager.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "ui/ArrowCollect.hpp"
@@ -172,6 +173,24 @@ TEST(PinataTest, AnUntouchedHeadBoxVanishesAndATappedOneStartsThePinata) {
     tapped.Frames(1);
     EXPECT_TRUE(tapped.pinata().IsShowing());
     EXPECT_EQ(tapped.BoxesOnBoard("pinata_head"), 0);
+}
+
+TEST(PinataTest, TheSimpleVersionGoesThroughTheHeadBoxAndPaysThreeHundredSecondsOfCoins) {
+    MinigamesFixture f(/*simulateAds=*/false);
+    f.scene.Get<SimpleVersion>()->Enabled = true;
+    f.wallet().CoinsSec = 1000;
+    f.PinataNow();
+    EXPECT_FALSE(f.pinata().IsShowing());
+    ASSERT_NE(f.pinata().HeadBox(), nullptr);
+    f.pinata().HeadBox()->OnClick_Unbox();
+    f.Frames(1);
+    ASSERT_TRUE(f.pinata().IsShowing());
+    for (int i = 0; i < Pinata::Pinata::kTapsToBreak; ++i) f.pinata().OnTap_Pinata();
+    f.Seconds(3);
+    EXPECT_EQ(f.TextAt("Canvas/PinataScreen/Card1/CoinsLabel"), "300.00 K");
+    const double coins = f.wallet().TotalCoins;
+    f.pinata().OnClick_TapToContinue();
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, coins + 300000);
 }
 
 TEST(KnivesTest, DamageClimbsOneStepPerHundredHealth) {
