@@ -132,6 +132,16 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["icon_star_glow"] = UiArt::StarIcon;
         for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // Tickets and bonus boxes.
+        t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_ticket_buy"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_ticket_buy_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_claim_ticket_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_tickets_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box",
+                                 "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
+                                 "bonus_box_speed"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
@@ -156,31 +166,6 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["coins_glow"] = [](Painter& p) {
             BoardArt::Glow(p);
             UiArt::Coin(p);
-        };
-        // Faces shared by the reward panels that show them.
-        t["button_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
-        t["button_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
-        t["button_video_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray, ButtonMark::Video); };
-        // Tickets and their boosters.
-        t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
-        t["button_ticket_buy"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
-        t["button_ticket_buy_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
-        for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box", "icon_x3_coins"})
-            t[name] = [name](Painter& p) { UiArt::GenericIcon(p, name); };
-        // The level bar, prestige and the video screen.
-        t["ad_video_backdrop"] = UiArt::Backdrop;
-        t["arrow"] = [](Painter& p) { MinigameArt::Knife(p, 0); };
-        t["arrow_scale"] = BoardArt::SliderTrack;
-        t["level_slider_back"] = BoardArt::SliderTrack;
-        t["level_slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
-        t["button_prestige"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
-        t["button_tickets"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
-        t["button_tickets_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
-        t["icon_guns"] = [](Painter& p) { UiArt::UpgradeIcon(p, "icon_upgrade_weapons"); };
-        t["icon_tank"] = [](Painter& p) { UiArt::GenericIcon(p, "icon_tank"); };
-        t["icon_star_glow"] = [](Painter& p) {
-            BoardArt::Glow(p);
-            UiArt::StarIcon(p);
         };
         return t;
     }();
