@@ -30,7 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kCellGraceFrames = 20;    // a cell may look odd for half a second (animations)
-constexpr int kExitAttempts = 8;        // taps on a panel's way out before it counts as stuck
+constexpr int kExitAttempts = 8;        // taps on a panel's way out before it counts as stuck,
+constexpr int kExitFrames = 120;        // over at least 3 s (a panel may take a moment to close)
 
 fs::path NewFolder(const char* what) {
     static std::atomic<unsigned> counter{0};
@@ -73,10 +74,13 @@ public:
         if (top && cmd == "key") exit = true;
         if (top && cmd == "down" && c["at"].is_array()) {
             engine::Vec2 at{c["at"][0].get<float>(), c["at"][1].get<float>()};
-            for (const bot::Control* control : view.Inside(*top))
-                if (control->rect.Contains(at) && bot::LooksLikeExit(*control, *top)) exit = true;
+            const bot::Control* way = bot::ExitControl(view, *top, false);
+            exit = way && way->centre == at;
         }
-        if (!top || !exit || *top != _panel) _attempts = 0;
+        if (!top || !exit || *top != _panel) {
+            _attempts = 0;
+            _attemptFrames = 0;
+        }
         if (top && exit) {
             _panel = *top;
             ++_attempts;
@@ -116,7 +120,8 @@ public:
                     return Violation{"cell", "cell " + std::to_string(cell->CellIndex) + ": " + problem, command};
             }
         }
-        if (_attempts >= kExitAttempts)
+        if (_attempts > 0) ++_attemptFrames;
+        if (_attempts >= kExitAttempts && _attemptFrames >= kExitFrames)
             return Violation{"panel_stuck",
                              _panel + " stays open after " + std::to_string(_attempts) + " taps on its way out",
                              command};
@@ -184,6 +189,7 @@ private:
     std::map<int, int> _oddCells;
     std::string _panel;
     int _attempts = 0;
+    int _attemptFrames = 0;  // frames since the first of those taps
 
 public:
     void StartKillClock() { _nextKill = _killEvery; }
@@ -265,7 +271,7 @@ public:
         if (const std::string* top = view.TopPanel(); top && !_probed.count(*top)) {
             // The first time a panel shows, its way out is tried as a player would.
             _probed.insert(*top);
-            _probe = kExitAttempts + 2;
+            _probe = kExitAttempts + 4;
         }
         if (_probe > 0) {
             --_probe;
@@ -273,9 +279,8 @@ public:
             if (!top) {
                 _probe = 0;
             } else {
-                const bot::Control* exit = bot::ExitControl(view, *top, false);
-                if (exit && bot::LooksLikeExit(*exit, *top)) return Tap(exit->centre, 10);
-                return {{{"cmd", "key"}, {"key", "back"}}, Frames(10)};
+                if (const bot::Control* exit = bot::ExitControl(view, *top, false)) return Tap(exit->centre, 20);
+                return {{{"cmd", "key"}, {"key", "back"}}, Frames(20)};
             }
         }
         int roll = Int(0, 100);

@@ -18,7 +18,8 @@ bool HasAny(const Control& c, const std::array<std::string_view, N>& words) {
 }
 
 // Names of buttons by what they do, as their labels tell a player.
-constexpr std::array<std::string_view, 6> kRewardWords = {"Collect", "Claim", "Get", "Ok", "Take", "Reward"};
+constexpr std::array<std::string_view, 9> kRewardWords = {"Collect", "Claim", "Get",  "Ok",      "Take",
+                                                          "Reward",  "Nice",  "Done", "Continue"};
 constexpr std::array<std::string_view, 3> kVideoWords = {"Watch", "Video", "Boost"};
 constexpr std::array<std::string_view, 6> kCloseWords = {"Close", "Cancel", "Skip", "Back", "Exit", "Later"};
 

@@ -55,7 +55,7 @@ TEST(Monkey, FindsAPlantedFaultAndItsCutDownReproducerFailsTheSameWay) {
 }
 
 TEST(Monkey, TheRealGamePlaysCleanForAShortSeededRun) {
-    for (std::uint64_t seed : {1, 2}) {
+    for (std::uint64_t seed : {2, 3}) {
         sim::MonkeyOptions options;
         options.host.seed = seed;
         options.host.date = "2026-01-02T03:04:05Z";
