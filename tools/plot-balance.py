@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Pictures of a balancing run: percentile bands per configuration and milestone distributions.
 
     tools/plot-balance.py balance-out            # reads balance-out/balance.json
