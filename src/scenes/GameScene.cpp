@@ -12,6 +12,7 @@
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/UpgradesPanel.hpp"
+#include "scenes/WalletButton.hpp"
 
 namespace scenes {
 
@@ -45,6 +46,7 @@ void BuildGameScene(engine::Scene& scene) {
     const Tuning tuning = Tuning::Load(scene.Services().assetsDir, scene.GetLog());
     BuildUpgradesPanel(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    BuildWalletButton(scene);
     RaisePanels(scene);
 }
 
