@@ -27,6 +27,11 @@ class Localisation;
 class Display;
 }  // namespace platform
 
+namespace local {
+class LocalService;
+struct NetworkServices;
+}  // namespace local
+
 namespace sim {
 
 // A request the host cannot carry out (unknown node, no board, bad argument).
@@ -41,8 +46,9 @@ struct HostOptions {
     std::optional<std::string> date;  // ISO-8601 wall clock at start; default: now
     std::string device = "phone";
     bool simulateAds = false;
-    std::string serviceUrl;
+    std::string serviceUrl;           // empty: the local service, started in-process
     std::string assetsDir;            // default: the source tree's assets
+    std::string scene;                // scene to start in (a name of the catalogue); default the first
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock
@@ -88,6 +94,8 @@ private:
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;
+    std::unique_ptr<local::LocalService> _localService;
+    std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;

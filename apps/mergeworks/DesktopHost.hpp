@@ -31,6 +31,11 @@ class SystemClock;
 class Localisation;
 }  // namespace platform
 
+namespace local {
+class LocalService;
+struct NetworkServices;
+}  // namespace local
+
 namespace desktop {
 
 class SdlAudio;
@@ -45,6 +50,7 @@ struct DesktopOptions {
     int width = 450, height = 800;
     std::string screenshot;          // PNG of the window, written after `after` seconds, then quit
     double after = 2;
+    std::string serviceUrl;          // the NFT service root; empty: a local service in-process
     std::string stateFile;           // headless-style state dump, written on quit and on "dump"
     std::optional<DevScript> script;
     // When the program started: the start-up time runs from here to the first frame shown.
@@ -83,6 +89,8 @@ private:
     std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     platform::Display _display;
+    std::unique_ptr<local::LocalService> _localService;
+    std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 

@@ -6,6 +6,7 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/NftDev.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -72,6 +73,14 @@ const std::vector<DevAction>& GameDevActions() {
          [](engine::Scene& s, const nlohmann::json&) { DevOpenUpgrades(s); }},
         {"buy_upgrade", "index (list position) or key (name), max (bool): buys as a tap on its row",
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
+        {"nft_enter", "opens the NFT layer as the main screen's wallet button does",
+         [](engine::Scene& s, const nlohmann::json&) { DevEnterNft(s); }},
+        {"nft_merge_bot", "on (bool, default true): runs or stops the NFT board's merge bot",
+         [](engine::Scene& s, const nlohmann::json& a) { DevMergeBot(s, a); }},
+        {"nft_reset_airdrops", "refills the NFT board's free mints to 5/5",
+         [](engine::Scene& s, const nlohmann::json&) { DevResetAirdrops(s); }},
+        {"reachability", "online (bool): switches the device's network reachability (NFT offline panel)",
+         [](engine::Scene& s, const nlohmann::json& a) { DevReachability(s, a); }},
     };
     return actions;
 }
@@ -101,6 +110,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     }
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
+    out["nft"] = DumpNft(scene);
 }
 
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {
