@@ -337,14 +337,16 @@ engine::Routine GamePanel::MergeRoutine(engine::NodeId id1, engine::NodeId id2) 
     if (!item1 || !item2) co_return;
     firstBurnedTokenId = item1->asset.token_id;
     secondBurnedTokenId = item2->asset.token_id;
+    auto answered = std::make_shared<bool>(false);
     if (auto* client = Get<BLOCKCHAIN>()) {
         std::weak_ptr<int> life = _life;
         ++_burnsInFlight;
         client->BurnNFTs(
             PlayerToken(), ProjectId(), firstBurnedTokenId, secondBurnedTokenId,
-            [this, life](const BurnResponse& answer) {
+            [this, life, answered](const BurnResponse& answer) {
                 if (life.expired()) return;
                 --_burnsInFlight;
+                *answered = true;
                 OnBurn(answer);
             },
             [this, life] {
@@ -368,6 +370,13 @@ engine::Routine GamePanel::MergeRoutine(engine::NodeId id1, engine::NodeId id2) 
     co_await engine::WaitForSeconds(kMergeEffectSeconds);
     if (engine::Node* e = effect ? scene.FindNode(effect) : nullptr) scene.Destroy(*e);
     PlayLoadingAnimation();
+    if (*answered) {
+        // The merged token came before the progress screen opened: nothing else will close it.
+        Invoke(mintingDelay, [this] {
+            if (progress && progress->IsOpen()) progress->ShowCompleteStep();
+        });
+        Invoke(mintingDelay, [this] { ShowAirdropButton(); });
+    }
 
     co_await engine::WaitForSeconds(kMergeDestroySeconds);
     if (Item* a = itemOf(id1)) DestroyItem(*a);

@@ -206,7 +206,8 @@ void BuildBoard(engine::Scene& scene, Node& managers, const Vantor::BoardSetting
     newLevel.picture->AddAnimator();
     newLevel.supplyLabel = &Label(uw, "Supply", "", {0, -200}, {400, 50}, 32);
     newLevel.closeButton = &Button(uw, "Close", "button_green", {0, -330}, {300, 100}, "Claim", 38);
-    (void)progress;
+
+    progress.parts = Steps(Screen(scene, "MintLoadingProcess"), "Approve", "Mint");
 }
 
 void BuildListing(engine::Scene& scene, Node& managers) {
@@ -513,6 +514,10 @@ void BuildNftScene(engine::Scene& scene) {
     description.SetParent(error, true);
     errorWindow.Child("OK")->SetParent(error, true);
     scene.Add<Vantor::ErrorPanel>(&error);
+
+    // The bar sits over the tabs and under every screen.
+    if (Node* bar = scene.Find("Canvas/BottomNavigator"); bar)
+        if (Node* market = scene.Find("Canvas/MarketPanel")) bar->SetSiblingIndex(market->SiblingIndex() + 1);
 }
 
 }  // namespace scenes
