@@ -51,19 +51,50 @@ NetworkServices& NetworkServices::operator=(NetworkServices&&) noexcept = defaul
 
 NetworkServices NetworkServices::Make(const std::string& keyFolder, engine::Log& log) {
     NetworkServices n;
-    n.http = std::make_unique<platform::CurlHttp>();
+    n.http = std::make_unique<SettlingHttp>(std::make_unique<platform::CurlHttp>());
     n.secrets = std::make_unique<platform::SodiumSecretBox>(platform::SodiumSecretBox::FromKeyFolder(keyFolder, log));
     n.reachability = std::make_unique<platform::SwitchableReachability>(true);
     return n;
 }
 
-void SettleHttp(platform::Http& http, double limitSeconds) {
+platform::HttpRequestId SettlingHttp::Send(platform::HttpRequest request, platform::HttpCallback callback) {
+    auto open = _open;
+    auto id = std::make_shared<platform::HttpRequestId>(0);
+    const platform::HttpRequestId sent =
+        _inner->Send(std::move(request), [open, id, callback = std::move(callback)](const platform::HttpResponse& r) {
+            open->erase(*id);
+            if (callback) callback(r);
+        });
+    *id = sent;
+    _open->insert(sent);
+    return sent;
+}
+
+bool SettlingHttp::Cancel(platform::HttpRequestId id) {
+    _open->erase(id);
+    return _inner->Cancel(id);
+}
+
+void SettlingHttp::Settle(double limitSeconds) {
+    const std::set<platform::HttpRequestId> waiting = *_open;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    http.Poll();
-    while (http.InFlight() > 0 && std::chrono::steady_clock::now() < until) {
+    auto answered = [&] {
+        for (platform::HttpRequestId id : waiting)
+            if (_open->count(id)) return false;
+        return true;
+    };
+    _inner->Poll();
+    while (!answered() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
-        http.Poll();
+        _inner->Poll();
     }
+}
+
+void SettleHttp(platform::Http& http, double limitSeconds) {
+    if (auto* settling = dynamic_cast<SettlingHttp*>(&http))
+        settling->Settle(limitSeconds);
+    else
+        http.Poll();
 }
 
 }  // namespace local

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
+
+#include "platform/Http.hpp"
 
 namespace engine {
 class Log;
@@ -56,9 +59,24 @@ struct NetworkServices {
     NetworkServices& operator=(NetworkServices&&) noexcept;
 };
 
-// Runs the HTTP client until every request in flight has been answered or `limitSeconds` of
-// wall time have passed: the headless host's frames then see each answer in the frame after
-// its request, whatever the machine's speed.
+// An HTTP client that can wait for its answers: Settle() polls until every request that was in
+// flight when it was called has been answered (or `limitSeconds` of wall time have passed).
+// The headless host settles before each frame, so every answer lands in the frame after its
+// request, whatever the machine's speed; requests sent from answers wait for the next frame.
+class SettlingHttp final : public platform::Http {
+public:
+    explicit SettlingHttp(std::unique_ptr<platform::Http> inner) : _inner(std::move(inner)) {}
+    platform::HttpRequestId Send(platform::HttpRequest request, platform::HttpCallback callback) override;
+    bool Cancel(platform::HttpRequestId id) override;
+    void Poll() override { _inner->Poll(); }
+    std::size_t InFlight() const override { return _inner->InFlight(); }
+    void Settle(double limitSeconds);
+
+private:
+    std::unique_ptr<platform::Http> _inner;
+    std::shared_ptr<std::set<platform::HttpRequestId>> _open = std::make_shared<std::set<platform::HttpRequestId>>();
+};
+
 void SettleHttp(platform::Http& http, double limitSeconds);
 
 }  // namespace local
