@@ -9,8 +9,9 @@ namespace scenes {
 
 void BuildWalletButton(engine::Scene& scene) {
     engine::Node& button = scene.Root().AddChild("WalletButton");
-    button.anchoredPosition = {-250, -540};
-    button.sizeDelta = {170, 110};
+    // Top left, under the top bar: clear of the board and of the buttons along the bottom.
+    button.anchoredPosition = {-275, 460};
+    button.sizeDelta = {150, 80};
     button.AddImage("button_purple");
     button.AddButton().AddListener([&scene] {
         if (auto* sounds = scene.Get<SoundManager>()) sounds->PlaySound(Sounds::ButtonClick);
@@ -18,8 +19,8 @@ void BuildWalletButton(engine::Scene& scene) {
         scene.LoadScene(kNftScene);
     });
     engine::Node& label = button.AddChild("Text");
-    label.sizeDelta = {160, 60};
-    label.AddText("Wallet").fontSize = 34;
+    label.sizeDelta = {140, 60};
+    label.AddText("Wallet").fontSize = 30;
     label.text->bold = true;
 }
 
