@@ -255,15 +255,16 @@ TEST_F(NftLayerTest, TwoFingersNeverStartADrag) {
     const engine::Vec2 at = item->GetNode()->WorldPosition();
     engine::EventSystem& events = Scene().Events();
     events.PointerDown(0, at);
-    events.PointerDown(1, {100, 100});
+    events.PointerDown(1, {710, 1275});  // a corner with no button
     host->Frames(1);
     events.PointerMove(0, at + engine::Vec2{200, 200});
     host->Frames(3);
     EXPECT_FALSE(item->IsDragging());
     EXPECT_EQ(Get<Vantor::Grid>().ItemBeingDragged(), nullptr);
     events.PointerUp(0, at + engine::Vec2{200, 200});
-    events.PointerUp(1, {100, 100});
+    events.PointerUp(1, {710, 1275});
     host->Frames(2);
+    ASSERT_EQ(host->Dump()["scene"], "Nft");
     EXPECT_FALSE(item->GetCell()->IsEmpty);
 }
 
