@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     std::string apiKey;
     int threads = 128;
     bool quiet = false;
+    std::vector<std::string> allowOrigins;
     app.add_option("--settings", settingsPath,
                    "the client's settings file (default: assets/nft-service.json of the source tree); "
                    "gives the tenant id, the API key and the port of baseUrl");
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 100));
     app.add_option("--new-wallet-wei", newPlayerBalanceWei, "test balance of every new wallet, in wei")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000'000'000'000}));
+    app.add_option("--allow-origin", allowOrigins,
+                   "a web page's origin (scheme://host:port) whose scripts may call the emulator; answered "
+                   "with CORS headers for that origin (repeatable)");
     app.add_flag("--quiet", quiet, "do not print a line per request");
     app.footer(std::string("\nEndpoints:\n") + orlo::EndpointHelp());
     CLI11_PARSE(app, argc, argv);
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
     options.tenantId = tenantId.empty() ? settings.tenantId : tenantId;
     options.apiKey = apiKey.empty() ? settings.apiKey : apiKey;
     options.threads = threads;
+    options.allowOrigins = allowOrigins;
     if (!quiet) {
         options.log = [](const std::string& line) { std::cout << line << std::endl; };
     }
