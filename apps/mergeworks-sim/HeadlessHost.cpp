@@ -9,6 +9,9 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
+#include "persistence/ConfigFile.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
@@ -44,6 +47,13 @@ float RequireFloat(const nlohmann::json& args, const char* key) {
 HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     if (_options.dataDir.empty()) throw HostError("the headless host needs a data folder");
     if (_options.assetsDir.empty()) _options.assetsDir = platform::DefaultAssetsFolder();
+    if (!_options.configFile.empty()) {
+        try {
+            _configDocument = ReadConfigFile(_options.configFile);
+        } catch (const ConfigFileError& e) {
+            throw HostError(e.what());
+        }
+    }
     if (_options.device != "phone" && _options.device != "tablet")
         throw HostError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
@@ -54,6 +64,11 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     } else {
         _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
     }
+    if (_options.simulateAds)
+        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/false);
+    else
+        _ads = std::make_unique<platform::InertAdProvider>();
+    _analytics = std::make_unique<platform::RecordingAnalytics>();
     Boot();
 }
 
@@ -78,7 +93,11 @@ void HeadlessHost::Boot() {
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
+    _services.configDocument = _configDocument;
+    _services.configSource = _options.configFile;
     _services.display = _display.get();
+    _services.ads = _ads.get();
+    _services.analytics = _analytics.get();
     _network = std::make_unique<local::NetworkServices>(
         local::NetworkServices::Make(_options.dataDir + "/config", _log));
     _services.http = _network->http.get();
@@ -350,7 +369,7 @@ nlohmann::json HeadlessHost::Dump(const std::vector<std::string>& nodeSubtrees) 
                            {"loop", source.loop},
                            {"playing", source.playing}});
     out["audioSources"] = std::move(sources);
-    out["analytics"] = nlohmann::json::array();
+    out["analytics"] = scenes::DumpAnalytics(*_analytics);
     if (!nodeSubtrees.empty()) out["nodes"] = std::move(nodes);
     scenes::WriteNonFiniteAsText(out);
     return out;

@@ -27,6 +27,8 @@ class SqlitePrefs;
 class RecordingAudio;
 class Localisation;
 class Display;
+class AdProvider;
+class RecordingAnalytics;
 }  // namespace platform
 
 namespace local {
@@ -51,6 +53,7 @@ struct HostOptions {
     std::string serviceUrl;           // empty: the local service, started in-process
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
     std::string scene;                // scene to start in (a name of the catalogue); default the first
+    std::string configFile;           // a configuration document applied at every game start
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock
@@ -105,6 +108,7 @@ private:
     void RequireFingerZeroFree() const;
 
     HostOptions _options;
+    std::string _configDocument;
     engine::Log _log;
     std::unique_ptr<platform::SettableClock> _clock;
     std::unique_ptr<platform::DiskFiles> _files;
@@ -112,6 +116,9 @@ private:
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;
+    // The ad network and the analytics live as long as the host, across restarts.
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;

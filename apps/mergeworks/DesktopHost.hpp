@@ -31,6 +31,8 @@ class DiskFiles;
 class SqlitePrefs;
 class SystemClock;
 class Localisation;
+class AdProvider;
+class RecordingAnalytics;
 }  // namespace platform
 
 namespace local {
@@ -46,6 +48,8 @@ class SdlFont;
 struct DesktopOptions {
     std::string dataDir;  // required
     std::string assetsDir;
+    std::string configDocument;  // text of --config FILE, applied at every game start
+    std::string configFile;
     std::uint64_t seed = 1;
     std::string device = "phone";
     bool simulateAds = false;
@@ -91,6 +95,8 @@ private:
     std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     platform::Display _display;
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "DesktopHost.hpp"
+#include "persistence/ConfigFile.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "scenes/DevTools.hpp"
 
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     app.add_option("--service-url", options.serviceUrl,
                    "NFT service root, e.g. http://127.0.0.1:8470 (default: a local service started in-process)");
     app.add_option("--state-file", options.stateFile, "Write the game's state as JSON on quit (and on dump)");
+    app.add_option("--config", options.configFile,
+                   "Configuration document ({\"DefaultValues\": {...}}) applied at every game start")
+        ->check(CLI::ExistingFile);
     app.add_option("--dev-script", script, "Run developer commands while playing (see below)")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
                         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                               std::random_device{}();
     try {
+        if (!options.configFile.empty()) options.configDocument = ReadConfigFile(options.configFile);
         if (!script.empty()) {
             std::ifstream in(script);
             if (!in) {
@@ -75,6 +80,9 @@ int main(int argc, char** argv) {
         }
         desktop::DesktopHost host(std::move(options));
         return host.Run();
+    } catch (const ConfigFileError& e) {
+        std::fprintf(stderr, "mergeworks: %s\n", e.what());
+        return 2;
     } catch (const desktop::DevScriptError& e) {
         std::fprintf(stderr, "mergeworks: %s\n", e.what());
         return 2;

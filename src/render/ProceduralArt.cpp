@@ -102,8 +102,9 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_ok"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         t["button_video"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple, ButtonMark::Video); };
         // Buy buttons: green when affordable, gray when not; dark while held.
-        for (auto [currency, mark] : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
-            const std::string base = std::string("btn_buy_") + currency;
+        for (const auto& currencyMark : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
+            const ButtonMark mark = currencyMark.second;  // a copy: lambdas cannot capture a binding
+            const std::string base = std::string("btn_buy_") + currencyMark.first;
             t[base + "_green"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark); };
             t[base + "_green_dark"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark, true); };
             t[base + "_gray"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark); };
@@ -118,9 +119,20 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             };
             t[name] = [](Painter& p) { UiArt::Button(p, ButtonColour::Dim); };
         }
-        // The NFT layer: coloured buttons, progress steps and bars, the project's icon.
-        t["button_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        // Player level, prestige and rewarded videos.
         t["button_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_prestige"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_tickets"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_tickets_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_video_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray, ButtonMark::Video); };
+        t["ad_video_backdrop"] = UiArt::Backdrop;
+        t["level_slider_back"] = BoardArt::SliderTrack;
+        t["level_slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
+        t["icon_star_glow"] = UiArt::StarIcon;
+        for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // The NFT layer: coloured buttons, progress steps and bars, the project's icon.
         t["button_blue"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
         t["button_orange"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
         t["button_red"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
