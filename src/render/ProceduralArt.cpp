@@ -132,6 +132,16 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["icon_star_glow"] = UiArt::StarIcon;
         for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // Tickets and bonus boxes.
+        t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_ticket_buy"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_ticket_buy_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_claim_ticket_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_tickets_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box",
+                                 "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
+                                 "bonus_box_speed"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         // The NFT layer: coloured buttons, progress steps and bars, the project's icon.
         t["button_blue"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
         t["button_orange"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
