@@ -13,6 +13,7 @@
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/NftDev.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
@@ -120,6 +121,7 @@ std::vector<DevAction> MakeGameDevActions() {
     };
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
+    AddMinigameDevActions(actions);
     return actions;
 }
 
@@ -166,6 +168,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         out["dropTimer"] = nullptr;
     DumpProgression(scene, out);
     DumpEvents(scene, out);
+    DumpMinigames(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }
