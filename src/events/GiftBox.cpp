@@ -92,3 +92,9 @@ void GiftBox::OnClick_GetGift() {
     hooks::PlaySound(scene, Sounds::DropBox);
     hooks::PlaySound(scene, Sounds::GotGift);
 }
+
+void GiftBox::MakeAvailableNow() {
+    _started = true;
+    activated = true;
+    currTimer = 0;
+}

@@ -36,6 +36,7 @@ public:
     void StartIfAvailable();
     void OnShopOpen();
     void OnClick_GetGift();
+    void MakeAvailableNow();  // developer tools: the cool-down runs out on the next frame
     bool IsAvailable() const { return _started && !activated && currTimer <= 0; }
 
 private:

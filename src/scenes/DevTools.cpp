@@ -15,6 +15,7 @@
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -111,6 +112,7 @@ std::vector<DevAction> MakeGameDevActions() {
     };
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
+    AddTimedRewardsDevActions(actions);
     return actions;
 }
 
@@ -156,6 +158,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         out["dropTimer"] = nullptr;
     DumpProgression(scene, out);
     DumpEvents(scene, out);
+    DumpTimedRewards(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }

@@ -12,6 +12,7 @@
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
@@ -51,6 +52,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayerLevel(scene, managers, tuning);
     BuildPrestige(scene, managers, tuning);
     BuildEvents(scene, managers, tuning);
+    BuildTimedRewards(scene, managers, tuning);
     BuildConfiguration(scene, managers);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
