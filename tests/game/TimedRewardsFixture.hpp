@@ -2,6 +2,7 @@
 
 #include "GameFixture.hpp"
 #include "core/Cell.hpp"
+#include "core/Clicker.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
@@ -31,6 +32,9 @@ struct TimedRewardsFixture : GameFixture {
         scenes::BuildGameScene(scene);
         Frames(1);
     }
+
+    // No timed box drops: the board keeps its free cells for the rewards under test.
+    void StopBoxDrops() { scene.Get<Clicker>()->enabled = false; }
 
     template <typename T>
     T& Get() { return *scene.Get<T>(); }
