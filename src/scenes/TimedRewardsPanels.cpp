@@ -411,7 +411,7 @@ void AddTimedRewardsDevActions(std::vector<DevAction>& actions) {
                            TimerNow(s, it->get<std::string>());
                        }});
     actions.push_back({"set_time_away",
-                       "seconds (0..3153600000), double_seconds (optional): the game quit that long ago (QuitTime), "
+                       "seconds (0..2000000000), double_seconds (optional, as many): the game quit that long ago (QuitTime), "
                        "with double production for double_seconds of it, and the welcome-back check runs now",
                        [](engine::Scene& s, const nlohmann::json& a) {
                            auto& welcome = Require<WelcomeBack>(s, "welcome back (WelcomeBack)");
