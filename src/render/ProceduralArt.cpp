@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/BoardArt.hpp"
+#include "render/MinigameArt.hpp"
 #include "render/MinionArt.hpp"
 #include "render/Painter.hpp"
 #include "render/UiArt.hpp"
@@ -156,6 +157,26 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
             t[name + "_off"] = [name](Painter& p) { UiArt::Switch(p, name, false); };
         }
+        // Minigames.
+        for (int taps = 0; taps < 7; ++taps)
+            t["pinata_" + std::to_string(taps)] = [taps](Painter& p) { MinigameArt::Pinata(p, taps); };
+        t["pinata_head"] = MinigameArt::PinataHead;
+        t["card_back"] = [](Painter& p) { MinigameArt::Card(p, 0); };
+        t["card_coins"] = [](Painter& p) { MinigameArt::Card(p, 1); };
+        t["card_speed"] = [](Painter& p) { MinigameArt::Card(p, 2); };
+        t["confetti"] = MinigameArt::Confetti;
+        t["tap_effect"] = BoardArt::Burst;
+        t["knife"] = [](Painter& p) { MinigameArt::Knife(p, 0); };
+        t["knife_half_1"] = [](Painter& p) { MinigameArt::Knife(p, 1); };
+        t["knife_half_2"] = [](Painter& p) { MinigameArt::Knife(p, 2); };
+        t["slice"] = MinigameArt::Slice;
+        t["knives_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["gift_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["coins_glow"] = [](Painter& p) {
+            BoardArt::Glow(p);
+            UiArt::Coin(p);
+        };
         return t;
     }();
     return table;
@@ -164,6 +185,11 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
 // The drawing of a declared name, or nothing.
 Drawing Find(std::string_view name) {
     if (int level = Numbered(name, "minion_"); level >= 0) return [level](Painter& p) { MinionArt::Paint(p, level); };
+    if (int level = Numbered(name, "minion_dead_"); level >= 0)
+        return [level](Painter& p) {
+            MinionArt::Paint(p, level);
+            MinigameArt::DeadMinion(p);
+        };
     if (int colour = Numbered(name, "badge_"); colour >= 0) return [colour](Painter& p) { BoardArt::Badge(p, colour); };
     const auto& table = Table();
     if (auto it = table.find(name); it != table.end()) return it->second;
@@ -228,7 +254,7 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
 
 const std::vector<std::string>& ProceduralArt::KnownSprites() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"minion_0", "minion_504", "badge_0", "badge_11"};
+        std::vector<std::string> all{"minion_0", "minion_504", "minion_dead_0", "badge_0", "badge_11"};
         for (const auto& entry : Table()) all.push_back(entry.first);
         return all;
     }();

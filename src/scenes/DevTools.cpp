@@ -13,6 +13,7 @@
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
@@ -113,6 +114,7 @@ std::vector<DevAction> MakeGameDevActions() {
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
     AddTimedRewardsDevActions(actions);
+    AddMinigameDevActions(actions);
     return actions;
 }
 
@@ -159,6 +161,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     DumpProgression(scene, out);
     DumpEvents(scene, out);
     DumpTimedRewards(scene, out);
+    DumpMinigames(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }
