@@ -153,6 +153,16 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["bar_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
         t["bar_gray"] = BoardArt::SliderTrack;
         t["project_icon"] = BoardArt::Glow;
+        // Timed rewards and welcome back.
+        t["crate_coins"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["crate_mystery"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["crate_gift"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["button_gift"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_free_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green, ButtonMark::Coin); };
+        t["button_x2_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["flying_item"] = UiArt::Coin;
+        t["storm_backdrop"] = UiArt::Backdrop;
+        t["icon_x2_coins_glow"] = BoardArt::Glow;
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };

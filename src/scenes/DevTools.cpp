@@ -17,6 +17,7 @@
 #include "scenes/NftDev.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -121,6 +122,7 @@ std::vector<DevAction> MakeGameDevActions() {
     };
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
+    AddTimedRewardsDevActions(actions);
     AddMinigameDevActions(actions);
     return actions;
 }
@@ -168,6 +170,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         out["dropTimer"] = nullptr;
     DumpProgression(scene, out);
     DumpEvents(scene, out);
+    DumpTimedRewards(scene, out);
     DumpMinigames(scene, out);
 }
 
