@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kCellGraceFrames = 20;    // a cell may look odd for half a second (animations)
 constexpr int kExitAttempts = 8;        // taps on a panel's way out before it counts as stuck,
-constexpr int kExitFrames = 120;        // over at least 3 s (a panel may take a moment to close)
+constexpr int kExitFrames = 400;        // over at least 10 s (a panel may wait for an answer)
 
 fs::path NewFolder(const char* what) {
     static std::atomic<unsigned> counter{0};
@@ -74,8 +74,8 @@ public:
         if (top && cmd == "key") exit = true;
         if (top && cmd == "down" && c["at"].is_array()) {
             engine::Vec2 at{c["at"][0].get<float>(), c["at"][1].get<float>()};
-            const bot::Control* way = bot::ExitControl(view, *top, false);
-            exit = way && way->centre == at;
+            for (const bot::Control* way : bot::ExitControls(view, *top))
+                if (way->centre == at) exit = true;
         }
         if (!top || !exit || *top != _panel) {
             _attempts = 0;
@@ -279,11 +279,14 @@ public:
             if (!top) {
                 _probe = 0;
             } else {
-                if (const bot::Control* exit = bot::ExitControl(view, *top, false)) return Tap(exit->centre, 20);
-                return {{{"cmd", "key"}, {"key", "back"}}, Frames(20)};
+                auto exits = bot::ExitControls(view, *top);
+                if (!exits.empty()) return Tap(exits[static_cast<std::size_t>(_probe) % exits.size()]->centre, 50);
+                return {{{"cmd", "key"}, {"key", "back"}}, Frames(50)};
             }
         }
         int roll = Int(0, 100);
+        // The NFT layer is a scene of its own with its own tests; the monkey keeps to the classic game.
+        std::erase_if(view.controls, [](const bot::Control& c) { return c.NameHas("Wallet"); });
         if (roll < 35 && !view.controls.empty()) {
             const bot::Control& c = view.controls[static_cast<std::size_t>(Int(0, static_cast<int>(view.controls.size())))];
             return Tap(c.centre, Int(1, 30));

@@ -338,6 +338,16 @@ bool LooksLikeExit(const Control& c, const std::string& panel) {
     return c.clickable && (HasAny(c, kRewardWords) || HasAny(c, kCloseWords) || c.path == panel);
 }
 
+std::vector<const Control*> ExitControls(const View& view, const std::string& panel) {
+    std::vector<const Control*> exits, all;
+    for (const Control* c : view.Inside(panel)) {
+        if (!c->clickable || c->LooksDisabled() || IsVideo(*c)) continue;
+        all.push_back(c);
+        if (LooksLikeExit(*c, panel)) exits.push_back(c);
+    }
+    return exits.empty() ? all : exits;
+}
+
 void Policy::LeavePanel(Hands& hands, const View& view, const std::string& panel, bool videos) {
     const Control* c = ExitControl(view, panel, videos);
     if (c && videos && IsVideo(*c)) ++_count.videoTaps;

@@ -76,6 +76,9 @@ private:
 const Control* ExitControl(const View& view, const std::string& panel, bool videos);
 // Whether a control would leave or take a panel as above, whatever else the panel offers.
 bool LooksLikeExit(const Control& control, const std::string& panel);
+// Every way out a player would try, in turn: the controls that look like one, or, on a panel with
+// none (a sign-in that wants a tick first), every control on it.
+std::vector<const Control*> ExitControls(const View& view, const std::string& panel);
 
 // The policies by name: "idle", "merger", "greedy". Options override the policy's defaults;
 // an unknown name or option is refused.

@@ -58,6 +58,12 @@ void SimulatedAdProvider::ClickLink() {
     _listener->OnRewardedVideoClicked();
 }
 
+void SimulatedAdProvider::Abandon() {
+    _playing = false;
+    _started = false;
+    _listener = nullptr;
+}
+
 // Played as an SDK reports it: a click comes before the end of the video, and a clicked video
 // that runs to its end is still watched and rewarded.
 void SimulatedAdProvider::Finish(Outcome outcome) {

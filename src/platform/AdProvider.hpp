@@ -76,6 +76,9 @@ public:
     std::optional<VideoScreen> Screen() const override;
     void Skip() override;
     void ClickLink() override;
+    // The app that asked for the video is gone (quit, restart): the video in progress ends with
+    // nobody to tell, and nothing of it reaches the next start.
+    void Abandon();
 
 private:
     void Finish(Outcome outcome);
