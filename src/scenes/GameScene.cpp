@@ -9,6 +9,7 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/UpgradesPanel.hpp"
@@ -46,6 +47,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildUpgradesPanel(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     RaisePanels(scene);
+    BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off
 }
 
 }  // namespace scenes
