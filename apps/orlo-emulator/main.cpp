@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     bool seed = true;
     std::string tenantId;
     std::string apiKey;
-    int threads = 128;
+    int threads = orlo::kServiceThreads;
     bool quiet = false;
     app.add_option("--settings", settingsPath,
                    "the client's settings file (default: assets/nft-service.json of the source tree); "
@@ -91,7 +91,10 @@ int main(int argc, char** argv) {
     app.add_option("--tenant-id", tenantId, "tenant id to accept (default: tenantId of the settings)");
     app.add_option("--api-key", apiKey, "tenant API key to accept (default: apiKey of the settings)")
         ->envname("ORLO_API_KEY");
-    app.add_option("--threads", threads, "request worker threads; each open keep-alive connection holds one (default 128)")->check(CLI::Range(1, 512));
+    app.add_option("--threads", threads,
+                   "request worker threads; each open connection holds one until it has been idle for 1 s (default " +
+                       std::to_string(orlo::kServiceThreads) + ")")
+        ->check(CLI::Range(1, 512));
     app.add_flag("--quiet", quiet, "do not print a line per request");
     app.footer(std::string("\nEndpoints:\n") + orlo::EndpointHelp());
     CLI11_PARSE(app, argc, argv);
