@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
@@ -24,6 +25,14 @@ namespace {
 constexpr int kPointerId = 0;
 constexpr int kDragSteps = 6;  // moves between press and release, one frame each
 constexpr const char* kPrefsFile = "prefs.sqlite";
+
+// A number that keeps its size as a float (1e39 would become infinity).
+float RequireFloat(const nlohmann::json& args, const char* key) {
+    double value = scenes::RequireNumber(args, key);
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        throw HostError(std::string("\"") + key + "\" " + args.at(key).dump() + " does not fit a float");
+    return static_cast<float>(value);
+}
 
 }  // namespace
 
@@ -69,6 +78,7 @@ void HeadlessHost::Boot() {
                                            _options.seed);
     _paused = false;
     _quit = false;
+    _fingers.clear();
     _game->Start(scenes::kFirstScene);
 }
 
@@ -89,6 +99,9 @@ engine::Scene& HeadlessHost::Scene() const {
 
 void HeadlessHost::Frames(int n) {
     if (n < 0) throw HostError("a frame count cannot be negative");
+    if (n > kMaxFrames)
+        throw HostError("at most " + std::to_string(kMaxFrames) + " frames (a day) at a time, not " +
+                        std::to_string(n) + ": split the run over several lines");
     for (int i = 0; i < n; ++i) {
         // A paused app gets no frames; its wall clock goes on.
         _clock->AdvanceSeconds(kFrameSeconds);
@@ -100,6 +113,8 @@ void HeadlessHost::Frames(int n) {
 
 void HeadlessHost::Advance(double seconds) {
     if (!(seconds >= 0)) throw HostError("seconds must be a number of at least 0");
+    if (seconds > kMaxAdvanceSeconds)
+        throw HostError("at most 86400 seconds (a day) at a time: split the run over several lines");
     Frames(static_cast<int>(std::llround(seconds / kFrameSeconds)));
 }
 
@@ -110,12 +125,56 @@ void HeadlessHost::ClockAdvance(double seconds) {
 
 engine::Node& HeadlessHost::RequireNode(const std::string& path) const {
     engine::Node* node = Scene().Find(path);
-    if (!node || node->IsBeingDestroyed()) throw HostError("unknown node \"" + path + "\"");
+    if (!node || node->IsBeingDestroyed()) {
+        std::string message = "unknown node \"" + path + "\"";
+        if (Scene().BuildIndex() == scenes::kFirstScene)
+            message += " (the game scene has not started yet: advance 2 s first)";
+        throw HostError(message);
+    }
     if (!node->ActiveInHierarchy()) throw HostError("node \"" + path + "\" is not active");
     return *node;
 }
 
+engine::Vec2 HeadlessHost::NodeCentre(const std::string& path) const { return RequireNode(path).WorldRect().Center(); }
+
+void HeadlessHost::RequireFinger(int finger) const {
+    if (finger < 0 || finger >= kMaxFingers)
+        throw HostError("finger must be 0.." + std::to_string(kMaxFingers - 1) + ", not " + std::to_string(finger));
+}
+
+void HeadlessHost::RequireFingerZeroFree() const {
+    if (_fingers.count(kPointerId)) throw HostError("finger 0 is down: lift it with {\"cmd\":\"up\",\"finger\":0} first");
+}
+
+void HeadlessHost::PointerDown(int finger, engine::Vec2 at) {
+    RequireFinger(finger);
+    if (_fingers.count(finger)) throw HostError("finger " + std::to_string(finger) + " is already down");
+    _fingers[finger] = at;
+    Scene().Events().PointerDown(finger, at);
+    Frames(1);
+}
+
+void HeadlessHost::PointerMove(int finger, engine::Vec2 at) {
+    RequireFinger(finger);
+    auto it = _fingers.find(finger);
+    if (it == _fingers.end()) throw HostError("finger " + std::to_string(finger) + " is not down");
+    it->second = at;
+    Scene().Events().PointerMove(finger, at);
+    Frames(1);
+}
+
+void HeadlessHost::PointerUp(int finger, std::optional<engine::Vec2> at) {
+    RequireFinger(finger);
+    auto it = _fingers.find(finger);
+    if (it == _fingers.end()) throw HostError("finger " + std::to_string(finger) + " is not down");
+    engine::Vec2 where = at.value_or(it->second);
+    _fingers.erase(it);
+    Scene().Events().PointerUp(finger, where);
+    Frames(1);
+}
+
 void HeadlessHost::Tap(const std::string& path) {
+    RequireFingerZeroFree();
     engine::Vec2 at = RequireNode(path).WorldRect().Center();
     Scene().Events().PointerDown(kPointerId, at);
     Frames(1);
@@ -124,6 +183,7 @@ void HeadlessHost::Tap(const std::string& path) {
 }
 
 void HeadlessHost::DragBetween(engine::Vec2 from, engine::Vec2 to) {
+    RequireFingerZeroFree();
     Scene().Events().PointerDown(kPointerId, from);
     Frames(1);
     for (int step = 1; step <= kDragSteps; ++step) {
@@ -142,6 +202,7 @@ void HeadlessHost::Drag(const std::string& from, const std::string& to) {
 }
 
 void HeadlessHost::DragCell(int from, int to) {
+    if (!scenes::HasBoard(Scene())) throw scenes::MissingFeature(Scene(), "board (Map)");
     auto a = scenes::CellNodePath(Scene(), from);
     auto b = scenes::CellNodePath(Scene(), to);
     if (!a) throw HostError("unknown cell " + std::to_string(from));
@@ -194,20 +255,23 @@ void HeadlessHost::Dev(const nlohmann::json& command) {
         auto key = command.find("key");
         if (key == command.end() || !key->is_string()) throw HostError("set_pref needs a \"key\" text");
         const std::string k = key->get<std::string>();
-        if (auto v = command.find("int"); v != command.end() && v->is_number_integer())
-            _prefs->SetInt(k, v->get<int>());
-        else if (auto f = command.find("float"); f != command.end() && f->is_number())
-            _prefs->SetFloat(k, f->get<float>());
-        else if (auto s = command.find("string"); s != command.end() && s->is_string())
+        if (command.contains("int")) {
+            _prefs->SetInt(k, scenes::RequireInt(command, "int"));
+        } else if (command.contains("float")) {
+            _prefs->SetFloat(k, RequireFloat(command, "float"));
+        } else if (command.contains("string")) {
+            auto s = command.find("string");
+            if (!s->is_string()) throw HostError("set_pref: \"string\" must be a text");
             _prefs->SetString(k, s->get<std::string>());
-        else
+        } else {
             throw HostError("set_pref needs one of \"int\", \"float\" or \"string\"");
+        }
         return;
     }
     if (action == "timescale") {
-        double value = scenes::RequireNumber(command, "value");
+        float value = RequireFloat(command, "value");
         if (value < 0) throw HostError("timescale cannot be negative");
-        Scene().GetTime().timeScale = static_cast<float>(value);
+        Scene().GetTime().timeScale = value;
         return;
     }
     if (action == "wipe") {
@@ -225,8 +289,14 @@ void HeadlessHost::Dev(const nlohmann::json& command) {
     throw HostError("unknown dev action \"" + action + "\"");
 }
 
-nlohmann::json HeadlessHost::Dump() {
+nlohmann::json HeadlessHost::Dump(const std::vector<std::string>& nodeSubtrees) {
     engine::Scene& scene = Scene();
+    nlohmann::json nodes = nlohmann::json::object();
+    for (const std::string& path : nodeSubtrees) {
+        engine::Node* node = scene.Find(path);
+        if (!node || node->IsBeingDestroyed()) throw HostError("unknown node \"" + path + "\"");
+        nodes.update(scenes::DumpNodeVisuals(*node));
+    }
     nlohmann::json out;
     scenes::DumpSceneState(scene, _prefs.get(), out);
     out["realtime"] = scene.GetTime().realtimeSinceStartup;
@@ -245,7 +315,18 @@ nlohmann::json HeadlessHost::Dump() {
                           {"pitch", e.pitch},
                           {"loop", e.loop}});
     out["sounds"] = std::move(sounds);
+    nlohmann::json sources = nlohmann::json::array();
+    for (const auto& source : _audio->Sources())
+        sources.push_back({{"name", source.name},
+                           {"clip", source.clip},
+                           {"volume", source.volume},
+                           {"pitch", source.pitch},
+                           {"loop", source.loop},
+                           {"playing", source.playing}});
+    out["audioSources"] = std::move(sources);
     out["analytics"] = nlohmann::json::array();
+    if (!nodeSubtrees.empty()) out["nodes"] = std::move(nodes);
+    scenes::WriteNonFiniteAsText(out);
     return out;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +44,7 @@ struct HostOptions {
     std::string device = "phone";
     bool simulateAds = false;
     std::string serviceUrl;
-    std::string assetsDir;            // default: the source tree's assets
+    std::string assetsDir;            // default: platform::DefaultAssetsFolder()
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock
@@ -50,6 +52,13 @@ struct HostOptions {
 class HeadlessHost {
 public:
     static constexpr double kFrameSeconds = 1.0 / 40.0;
+    // The most one command may run: a day of play. Longer runs take several lines.
+    static constexpr int kMaxFrames = 3'456'000;
+    static constexpr double kMaxAdvanceSeconds = 86'400;
+    // Fingers 0..kMaxFingers-1; finger 0 is the one tap and drag use.
+    static constexpr int kMaxFingers = 10;
+    static constexpr float kCanvasWidth = 720;
+    static constexpr float kCanvasHeight = 1280;
 
     explicit HeadlessHost(HostOptions options);
     ~HeadlessHost();
@@ -62,13 +71,20 @@ public:
     void Drag(const std::string& from, const std::string& to);
     void DragCell(int from, int to);
     void Key(const std::string& key);
+    // One finger at a time, each event followed by one frame; positions are on the reference
+    // canvas (origin bottom-left, y up). Up without a position lifts the finger where it is.
+    void PointerDown(int finger, engine::Vec2 at);
+    void PointerMove(int finger, engine::Vec2 at);
+    void PointerUp(int finger, std::optional<engine::Vec2> at = std::nullopt);
+    engine::Vec2 NodeCentre(const std::string& path) const;
     void Pause();
     void Resume();
     void Quit();
     void Restart();
     void ClockAdvance(double seconds);
     void Dev(const nlohmann::json& command);
-    nlohmann::json Dump();
+    // The state; with subtrees named, also what a player sees of every node in them ("nodes").
+    nlohmann::json Dump(const std::vector<std::string>& nodeSubtrees = {});
 
     engine::Scene& Scene() const;
     engine::Log& GetLog() { return _log; }
@@ -79,6 +95,8 @@ private:
     void Shutdown();
     engine::Node& RequireNode(const std::string& path) const;
     void DragBetween(engine::Vec2 from, engine::Vec2 to);
+    void RequireFinger(int finger) const;
+    void RequireFingerZeroFree() const;
 
     HostOptions _options;
     engine::Log _log;
@@ -92,6 +110,7 @@ private:
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;
     bool _quit = false;
+    std::map<int, engine::Vec2> _fingers;  // fingers a script holds down, at their last position
 };
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 
 #include "HeadlessHost.hpp"
 #include "ScriptRunner.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "scenes/DevTools.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ std::filesystem::path MakeTemporaryDataDir() {
 
 int main(int argc, char** argv) {
     CLI::App app{"Mergeworks without a window: scripted play, bots and state dumps."};
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
     std::string footer = sim::ScriptHelp();
     footer += "\nGame developer actions:\n";
     for (const auto& action : scenes::GameDevActions())
@@ -44,9 +45,24 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"phone", "tablet"}));
     run->add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready");
     run->add_option("--service-url", options.serviceUrl, "Blockchain service to use");
+    run->add_option("--assets-dir", options.assetsDir,
+                    "Folder of tuning.json, settings and localisation (default: " +
+                        platform::DefaultAssetsFolder() + ")")
+        ->check(CLI::ExistingDirectory);
     run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help answers 0; a bad command line is bad input like a bad script line.
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (!run->parsed()) {
+        std::fprintf(stderr, "mergeworks-sim: name a subcommand, e.g. mergeworks-sim run script.jsonl\n\n%s",
+                     app.help().c_str());
+        return 2;
+    }
 
     options.device = device;
     if (!date.empty()) options.date = date;

@@ -288,6 +288,7 @@ nlohmann::json DesktopHost::State() {
         centres.push_back({{"index", i}, {"x", p.x}, {"y", p.y}});
     }
     out["cellCentres"] = std::move(centres);
+    scenes::WriteNonFiniteAsText(out);
     return out;
 }
 

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     std::optional<std::uint64_t> seed;
     std::string script;
     app.add_option("--data-dir", options.dataDir, "Folder of the save")->capture_default_str();
+    app.add_option("--assets-dir", options.assetsDir, "Folder of tuning.json, settings and localisation")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
     app.add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready and complete them");
     app.add_option("--seed", seed, "Seed of the game's random source (default: a new one each run)");
     app.add_option("--device", options.device, "phone or tablet")

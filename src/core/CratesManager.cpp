@@ -83,11 +83,21 @@ void CratesManager::SpawnCrate(int minionIndex, bool boughtFromShop) {
     GetScene().GetLog().Info("spawn crate");
     Cell* cell = ChooseCell();
     if (!cell) return;
+    DropRequestedBox(*cell, minionIndex, boughtFromShop);
+}
+
+void CratesManager::SpawnCrateInCell(Cell& cell, int minionIndex, bool boughtFromShop) {
+    if (!cell.IsEmpty || !cell.IsReallyEmpty()) return;
+    GetScene().GetLog().Info("spawn crate");
+    DropRequestedBox(cell, minionIndex, boughtFromShop);
+}
+
+void CratesManager::DropRequestedBox(Cell& cell, int minionIndex, bool boughtFromShop) {
     int level = std::clamp(minionIndex, 0, MinionsManager::kLevelCount - 1);
     if (level != minionIndex)
         GetScene().GetLog().Error("SpawnCrate: there is no level " + std::to_string(minionIndex) +
                                   "; the box holds level " + std::to_string(level));
-    Crate* crate = DropBox(*cell, level, boughtFromShop, 0.f);
+    Crate* crate = DropBox(cell, level, boughtFromShop, 0.f);
     crate->levelRequested = true;
     hooks::PlaySound(GetScene(), Sounds::DropBox);
     StartRoutine(SpawnSecondBoxIfAvailable(hooks::BetterBoxesLevel(GetScene())));

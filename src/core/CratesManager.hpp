@@ -33,12 +33,15 @@ public:
 
     // Drops a box for `minionIndex` (the level it opens into) into a free cell.
     void SpawnCrate(int minionIndex, bool boughtFromShop);
+    // The same into a given free cell (developer drops).
+    void SpawnCrateInCell(Cell& cell, int minionIndex, bool boughtFromShop);
     void FillEmptyCells();
     // The burst where a box opens or the timer drops, gone after half a second.
     void PlayOpenEffect(engine::Node& parent, float x, float y);
 
 private:
     Cell* ChooseCell();
+    void DropRequestedBox(Cell& cell, int minionIndex, bool boughtFromShop);
     Crate* DropBox(Cell& cell, int level, bool fromShop, float landingHeight);
     engine::Routine SpawnSecondBoxIfAvailable(int level);
     engine::Routine FillRoutine();

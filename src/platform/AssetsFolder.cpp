@@ -1,16 +1,16 @@
 #include "platform/AssetsFolder.hpp"
 
-#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
 std::string DefaultAssetsFolder() {
-    if (const char* env = std::getenv("MW_ASSETS_DIR"); env && *env) return env;
 #ifdef MW_DEFAULT_ASSETS_DIR
-    return MW_DEFAULT_ASSETS_DIR;
-#else
-    return "assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(MW_DEFAULT_ASSETS_DIR, ec)) return MW_DEFAULT_ASSETS_DIR;
 #endif
+    return "assets";
 }
 
 }  // namespace platform

@@ -28,6 +28,13 @@ AudioSourceId RecordingAudio::CreateSource(std::string_view name) {
 
 void RecordingAudio::DestroySource(AudioSourceId source) { _sources.erase(source.value); }
 
+std::vector<AudioSourceState> RecordingAudio::Sources() const {
+    std::vector<AudioSourceState> out;
+    out.reserve(_sources.size());
+    for (const auto& [id, s] : _sources) out.push_back({s.name, s.clip, s.volume, s.pitch, s.loop, s.playing});
+    return out;
+}
+
 RecordingAudio::Source* RecordingAudio::Find(AudioSourceId source) {
     auto it = _sources.find(source.value);
     return it == _sources.end() ? nullptr : &it->second;

@@ -22,6 +22,16 @@ struct AudioEvent {
 
 const char* AudioEventKindName(AudioEvent::Kind kind);
 
+// One source as it stands now.
+struct AudioSourceState {
+    std::string name;
+    std::string clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playing = false;
+};
+
 // An audio backend that plays nothing and keeps a list of what was played, for tests and the
 // headless host's dump. Time only passes through Advance: a source playing a clip of known
 // length stops when that much time has gone by, one of unknown length at the next Advance;
@@ -51,6 +61,8 @@ public:
     // Events since the last Take, oldest first.
     std::vector<AudioEvent> Take();
     const std::vector<AudioEvent>& Pending() const { return _events; }
+    // Every source, in the order they were created.
+    std::vector<AudioSourceState> Sources() const;
 
 private:
     struct Source {

@@ -1,11 +1,18 @@
 #include "scenes/DevTools.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/Cell.hpp"
+#include "core/Clicker.hpp"
+#include "core/CratesManager.hpp"
 #include "core/CellItem.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/SceneCatalog.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -14,40 +21,55 @@ namespace {
 
 GameManager& RequireGameManager(engine::Scene& scene) {
     auto* gm = scene.Get<GameManager>();
-    if (!gm) throw DevError("this scene has no wallet (GameManager)");
+    if (!gm) throw MissingFeature(scene, "wallet (GameManager)");
     return *gm;
-}
-
-int RequireInt(const nlohmann::json& args, const char* key) {
-    auto it = args.find(key);
-    if (it == args.end() || !it->is_number_integer())
-        throw DevError(std::string("needs a whole number \"") + key + "\"");
-    return it->get<int>();
 }
 
 Map& RequireMap(engine::Scene& scene) {
     auto* map = scene.Get<Map>();
-    if (!map) throw DevError("this scene has no board (Map)");
+    if (!map) throw MissingFeature(scene, "board (Map)");
     return *map;
+}
+
+// A cell that can take a new item now, or a refusal that says why it cannot.
+Cell& RequireFreeCell(engine::Scene& scene, int index) {
+    Cell* cell = RequireMap(scene).CellAt(index);
+    const std::string name = "cell " + std::to_string(index);
+    if (!cell) throw DevError("there is no " + name);
+    if (!cell->GetNode()->ActiveInHierarchy()) throw DevError(name + " is not in play on this board");
+    if (const CellItem* item = cell->Item())
+        throw DevError(name + " already holds a " + std::string(item->ItemKind()));
+    if (cell->HoldsAnyItem()) throw DevError(name + " already holds items");
+    if (!cell->IsEmpty)
+        throw DevError(name + " is reserved: a minion is on its way there (it lands on the next frame)");
+    return *cell;
+}
+
+int RequireLevel(const nlohmann::json& args) {
+    return RequireInt(args, "level", 0, MinionsManager::kLevelCount - 1);
+}
+
+std::string RangeText(int min, int max) {
+    return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
 }  // namespace
 
 const std::vector<DevAction>& GameDevActions() {
     static const std::vector<DevAction> actions{
-        {"set_coins", "amount: sets the coin total and shows it",
+        {"set_coins", "amount (a number, \"NaN\", \"Infinity\" or \"-Infinity\"): sets the coin total and shows it",
          [](engine::Scene& s, const nlohmann::json& a) {
              auto& gm = RequireGameManager(s);
-             gm.TotalCoins = RequireNumber(a, "amount");
+             gm.TotalCoins = RequireAmount(a, "amount");
              gm.AddCoins(0);  // shows the total exactly as a payout does
          }},
         {"add_coins", "amount: adds coins (negative to spend)",
          [](engine::Scene& s, const nlohmann::json& a) {
-             RequireGameManager(s).AddCoins(RequireNumber(a, "amount"));
+             RequireGameManager(s).AddCoins(RequireAmount(a, "amount"));
          }},
         {"add_gems", "amount: adds gems",
          [](engine::Scene& s, const nlohmann::json& a) {
-             RequireGameManager(s).AddGems(RequireNumber(a, "amount"));
+             RequireGameManager(s).AddGems(RequireAmount(a, "amount"));
          }},
         {"set_gold", "value: sets the gold (gun parts)",
          [](engine::Scene& s, const nlohmann::json& a) {
@@ -57,16 +79,30 @@ const std::vector<DevAction>& GameDevActions() {
          [](engine::Scene& s, const nlohmann::json& a) {
              RequireGameManager(s).TotalStars = RequireInt(a, "value");
          }},
-        {"spawn", "level, cell: places a minion as a drop does (it shows on the next frame)",
+        {"spawn", "level, cell: places a minion as a drop does (it shows on the next frame); a taken or "
+                  "reserved cell is refused",
          [](engine::Scene& s, const nlohmann::json& a) {
-             int level = RequireInt(a, "level");
-             int index = RequireInt(a, "cell");
-             Cell* cell = RequireMap(s).CellAt(index);
+             int level = RequireLevel(a);
              auto* minions = s.Get<MinionsManager>();
-             if (!cell || !minions) throw DevError("there is no cell " + std::to_string(index));
-             if (level < 0 || level >= MinionsManager::kLevelCount)
-                 throw DevError("level must be 0.." + std::to_string(MinionsManager::kLevelCount - 1));
-             minions->SpawnMinionExecute(*cell, level, 0.f);
+             if (!minions) throw MissingFeature(s, "minions (MinionsManager)");
+             Cell& cell = RequireFreeCell(s, RequireInt(a, "cell"));
+             minions->SpawnMinionExecute(cell, level, 0.f);
+         }},
+        {"spawn_crate", "level, shop (bool), cell (optional; default: a free cell as a bought box picks): "
+                        "drops a box that opens into that level",
+         [](engine::Scene& s, const nlohmann::json& a) {
+             int level = RequireLevel(a);
+             bool shop = RequireBool(a, "shop");
+             auto* crates = s.Get<CratesManager>();
+             if (!crates) throw MissingFeature(s, "boxes (CratesManager)");
+             if (a.contains("cell")) {
+                 crates->SpawnCrateInCell(RequireFreeCell(s, RequireInt(a, "cell")), level, shop);
+                 return;
+             }
+             const auto& cells = RequireMap(s).Cells;
+             if (std::none_of(cells.begin(), cells.end(), [](const Cell* c) { return c->IsEmpty && c->IsReallyEmpty(); }))
+                 throw DevError("the board has no free cell for a box");
+             crates->SpawnCrate(level, shop);
          }},
         {"open_upgrades", "opens the upgrades panel as its button does",
          [](engine::Scene& s, const nlohmann::json&) { DevOpenUpgrades(s); }},
@@ -101,7 +137,17 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     }
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
+    if (const auto* clicker = scene.Get<Clicker>())
+        out["dropTimer"] = {{"running", clicker->_isActivated},
+                            {"timeLeft", clicker->_currTimer},
+                            {"interval", clicker->_destinationSeconds},
+                            {"fill", clicker->SliderFill()},
+                            {"fasterTicket", clicker->fasterTicketActivated}};
+    else
+        out["dropTimer"] = nullptr;
 }
+
+bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }
 
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {
     auto* map = scene.Get<Map>();
@@ -115,6 +161,63 @@ double RequireNumber(const nlohmann::json& args, const char* key) {
     if (it == args.end() || !it->is_number())
         throw DevError(std::string("needs a number \"") + key + "\"");
     return it->get<double>();
+}
+
+double RequireAmount(const nlohmann::json& args, const char* key) {
+    auto it = args.find(key);
+    if (it != args.end() && it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+        if (text == "Infinity") return std::numeric_limits<double>::infinity();
+        if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    }
+    if (it == args.end() || !it->is_number())
+        throw DevError(std::string("needs a number \"") + key + "\" (or \"NaN\", \"Infinity\", \"-Infinity\")");
+    return it->get<double>();
+}
+
+std::optional<int> AsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (value.is_number_integer()) {
+        auto i = value.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+int RequireInt(const nlohmann::json& args, const char* key, int min, int max) {
+    auto it = args.find(key);
+    std::optional<int> value = it == args.end() ? std::nullopt : AsInt(*it);
+    if (!value || *value < min || *value > max) {
+        std::string message = std::string("needs \"") + key + "\" as " + RangeText(min, max);
+        if (it != args.end()) message += ", not " + it->dump();
+        throw DevError(message);
+    }
+    return *value;
+}
+
+bool RequireBool(const nlohmann::json& args, const char* key) {
+    auto it = args.find(key);
+    if (it == args.end() || !it->is_boolean())
+        throw DevError(std::string("needs \"") + key + "\" as true or false" +
+                       (it == args.end() ? std::string() : ", not " + it->dump()));
+    return it->get<bool>();
+}
+
+bool OptionalBool(const nlohmann::json& args, const char* key, bool fallback) {
+    return args.contains(key) ? RequireBool(args, key) : fallback;
+}
+
+DevError MissingFeature(const engine::Scene& scene, const std::string& what) {
+    if (scene.BuildIndex() == kFirstScene)
+        return DevError("the game scene has not started yet (the splash loads it after 1 s): advance 2 s first, "
+                        "e.g. {\"cmd\":\"advance\",\"seconds\":2}");
+    return DevError("the scene \"" + scene.Name() + "\" has no " + what);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,10 +35,24 @@ const std::vector<DevAction>& GameDevActions();
 // features this scene does not have are null.
 void DumpGameState(engine::Scene& scene, nlohmann::json& out);
 
+bool HasBoard(engine::Scene& scene);
 // Node path of board cell `index`, when the scene has a board.
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index);
 
-// Reads a required argument, refusing a missing or mistyped one with a DevError.
+// Argument readers: each refuses a missing, mistyped or out-of-range argument with a DevError
+// naming it. Whole numbers are checked against [min, max] before they are narrowed.
 double RequireNumber(const nlohmann::json& args, const char* key);
+// A number, or one of the texts "NaN", "Infinity" and "-Infinity" that dumps write for them.
+double RequireAmount(const nlohmann::json& args, const char* key);
+int RequireInt(const nlohmann::json& args, const char* key, int min = std::numeric_limits<int>::min(),
+               int max = std::numeric_limits<int>::max());
+bool RequireBool(const nlohmann::json& args, const char* key);
+bool OptionalBool(const nlohmann::json& args, const char* key, bool fallback);
+// `value` as an int when it is a whole number within int's range.
+std::optional<int> AsInt(const nlohmann::json& value);
+
+// The refusal for a feature the current scene lacks; before the game scene has started (the
+// first scene's splash), it says so and what to do.
+DevError MissingFeature(const engine::Scene& scene, const std::string& what);
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "scenes/StateDump.hpp"
 
+#include <cmath>
 #include <variant>
 
 #include "engine/Scene.hpp"
@@ -22,7 +23,57 @@ void CollectPanels(const engine::Node& node, nlohmann::json& out) {
     for (const auto& child : node.Children()) CollectPanels(*child, out);
 }
 
+nlohmann::json ColorJson(const engine::Color& c) { return nlohmann::json::array({c.r, c.g, c.b}); }
+
+const char* FillMethodName(engine::FillMethod method) {
+    switch (method) {
+        case engine::FillMethod::None: return "none";
+        case engine::FillMethod::Horizontal: return "horizontal";
+        case engine::FillMethod::Vertical: return "vertical";
+        case engine::FillMethod::Radial360: return "radial360";
+    }
+    return "none";
+}
+
+void CollectVisuals(const engine::Node& node, nlohmann::json& out) {
+    if (node.IsBeingDestroyed()) return;
+    nlohmann::json entry{{"active", node.ActiveInHierarchy()}};
+    if (node.image)
+        entry["image"] = {{"sprite", node.image->sprite},
+                          {"enabled", node.image->enabled},
+                          {"fillMethod", FillMethodName(node.image->fillMethod)},
+                          {"fill", node.image->fillAmount},
+                          {"color", ColorJson(node.image->color)},
+                          {"alpha", node.image->color.a}};
+    if (node.button) entry["button"] = {{"interactable", node.button->interactable}};
+    if (node.text)
+        entry["text"] = {{"text", node.text->text},
+                         {"color", ColorJson(node.text->color)},
+                         {"alpha", node.text->color.a},
+                         {"fontSize", node.text->fontSize}};
+    out[node.Path()] = std::move(entry);
+    for (const auto& child : node.Children()) CollectVisuals(*child, out);
+}
+
 }  // namespace
+
+nlohmann::json DumpNodeVisuals(const engine::Node& node) {
+    nlohmann::json out = nlohmann::json::object();
+    CollectVisuals(node, out);
+    return out;
+}
+
+void WriteNonFiniteAsText(nlohmann::json& value) {
+    if (value.is_number_float()) {
+        double d = value.get<double>();
+        if (std::isnan(d))
+            value = "NaN";
+        else if (std::isinf(d))
+            value = d > 0 ? "Infinity" : "-Infinity";
+    } else if (value.is_structured()) {
+        for (auto& item : value) WriteNonFiniteAsText(item);
+    }
+}
 
 void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann::json& out) {
     const engine::Time& time = scene.GetTime();

@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace platform {
 class Prefs;
@@ -16,5 +17,12 @@ namespace scenes {
 // text by node path, the active panels and every stored preference. Hosts add what only they
 // know (wall clock, log, sounds, window).
 void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann::json& out);
+
+// What a player sees of `node` and every node below it, by path: whether it is active, its
+// image (sprite, fill, colour and alpha), its button's interactable flag and its text.
+nlohmann::json DumpNodeVisuals(const engine::Node& node);
+
+// JSON has no NaN or infinities: writes them as the texts "NaN", "Infinity" and "-Infinity".
+void WriteNonFiniteAsText(nlohmann::json& value);
 
 }  // namespace scenes

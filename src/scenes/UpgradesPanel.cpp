@@ -230,7 +230,7 @@ void BuildSuperUpgradeReward(engine::Scene& scene, engine::Node& parent) {
 
 Upgrades::UpgradesManager& RequireUpgrades(engine::Scene& scene) {
     auto* manager = scene.Get<Upgrades::UpgradesManager>();
-    if (!manager) throw DevError("this scene has no upgrades (UpgradesManager)");
+    if (!manager) throw MissingFeature(scene, "upgrades (UpgradesManager)");
     return *manager;
 }
 
@@ -373,8 +373,7 @@ void DevBuyUpgrade(engine::Scene& scene, const nlohmann::json& args) {
     auto& manager = RequireUpgrades(scene);
     UpgradeBase* upgrade = nullptr;
     if (auto it = args.find("index"); it != args.end()) {
-        if (!it->is_number_integer()) throw DevError("needs a whole number \"index\"");
-        upgrade = manager.At(it->get<int>());
+        upgrade = manager.At(RequireInt(args, "index"));
         if (!upgrade) throw DevError("no upgrade at index " + it->dump());
     } else if (auto key = args.find("key"); key != args.end() && key->is_string()) {
         const std::string wanted = key->get<std::string>();
@@ -390,7 +389,7 @@ void DevBuyUpgrade(engine::Scene& scene, const nlohmann::json& args) {
     }
     if (!upgrade->UIItem) throw DevError("that upgrade has no row to buy it from");
 
-    const bool max = args.value("max", false);
+    const bool max = OptionalBool(args, "max", false);
     auto* factor = scene.Get<Upgrades::BuyingFactor>();
     const Upgrades::BuyFactor before = factor ? factor->GetBuyFactor() : Upgrades::BuyFactor::x1;
     if (factor) factor->SetBuyFactor(max ? Upgrades::BuyFactor::Max : Upgrades::BuyFactor::x1);

@@ -102,6 +102,81 @@ TEST_F(HeadlessHostTest, BadLinesAreRefusedWithTheirLineNumber) {
     }
 }
 
+// Every argument is checked before use: overflowing numbers, wrong types and whole numbers that
+// would wrap when narrowed stop the run on their line instead of acting on something else.
+TEST_F(HeadlessHostTest, BadArgumentsInTheGameSceneAreRefusedOnTheirLine) {
+    sim::HeadlessHost host(Options());
+    const int frame = Run(host, R"({"cmd":"advance","seconds":2}
+{"cmd":"dump"})")[0]["frame"];
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"advance","seconds":1e400})", "malformed JSON"},
+        {R"({"cmd":"advance","seconds":-1e400})", "malformed JSON"},
+        {R"({"cmd":"advance","seconds":86401})", "at most 86400 seconds"},
+        {R"({"cmd":"frames","n":3456001})", "\"n\" must be from 0 to 3456000"},
+        {R"({"cmd":"frames","n":18446744073709551615})", "\"n\" must be from 0"},
+        {R"({"cmd":"frames","n":18446744073709551616})", "\"n\" must be a whole number"},
+        {R"({"cmd":"drag_cell","from":4294967296,"to":1})", "\"from\" must be from"},
+        {R"({"cmd":"dev","action":"spawn","level":0,"cell":4294967296})", "\"cell\""},
+        {R"({"cmd":"dev","action":"spawn","level":-1,"cell":2})", "\"level\" as a whole number from 0 to 504"},
+        {R"({"cmd":"dev","action":"set_gold","value":4294967295})", "\"value\""},
+        {R"({"cmd":"dev","action":"set_stars","value":1.5})", "\"value\""},
+        {R"({"cmd":"dev","action":"set_coins","amount":"lots"})", "\"amount\""},
+        {R"({"cmd":"dev","action":"buy_upgrade","index":0,"max":1})", "\"max\" as true or false"},
+        {R"({"cmd":"dev","action":"buy_upgrade","index":4294967296})", "\"index\""},
+        {R"({"cmd":"dev","action":"spawn_crate","level":3,"shop":"yes"})", "\"shop\" as true or false"},
+        {R"({"cmd":"dev","action":"spawn_crate","level":505,"shop":false})", "\"level\""},
+        {R"({"cmd":"dev","action":"spawn_crate","level":1,"shop":false,"cell":16})", "there is no cell 16"},
+        {R"({"cmd":"dev","action":"set_pref","key":"K","int":2147483648})", "\"int\""},
+        {R"({"cmd":"dev","action":"set_pref","key":"K","float":1e39})", "does not fit a float"},
+        {R"({"cmd":"dev","action":"set_pref","key":"K","string":7})", "\"string\" must be a text"},
+        {R"({"cmd":"dev","action":"timescale","value":1e39})", "does not fit a float"},
+        {R"({"cmd":"down","finger":10,"at":[10,10]})", "\"finger\" must be from 0 to 9"},
+        {R"({"cmd":"down","finger":0,"at":[-1,10]})", "off the 720 x 1280 canvas"},
+        {R"({"cmd":"down","finger":0,"at":[10]})", "node path or [x, y]"},
+        {R"({"cmd":"down","finger":0})", "node path or [x, y]"},
+        {R"({"cmd":"down","finger":0,"at":"Canvas/None"})", "unknown node \"Canvas/None\""},
+        {R"({"cmd":"move","finger":2,"at":[10,10]})", "finger 2 is not down"},
+        {R"({"cmd":"up","finger":3})", "finger 3 is not down"},
+        {R"({"cmd":"dump","nodes":5})", "\"nodes\" must be a node path"},
+        {R"({"cmd":"dump","nodes":["Canvas/TopBar",1]})", "\"nodes\" must be a node path"},
+        {R"({"cmd":"dump","nodes":"Canvas/None"})", "unknown node \"Canvas/None\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            Run(host, c.line);
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const sim::ScriptError& e) {
+            EXPECT_EQ(e.Line(), 1) << c.line;
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.line << " -> " << e.what();
+        }
+    }
+    // None of them reached the game, nor ran a frame.
+    auto dumps = Run(host, R"({"cmd":"dump"})");
+    EXPECT_EQ(dumps[0]["frame"], frame);
+    EXPECT_EQ(dumps[0]["TotalGold"], 0);
+    for (const auto& cell : dumps[0]["cells"]) EXPECT_TRUE(cell["item"].is_null()) << cell;
+}
+
+TEST_F(HeadlessHostTest, ABoardCommandBeforeTheGameSceneSaysToAdvanceFirst) {
+    sim::HeadlessHost host(Options());
+    for (const char* line : {R"({"cmd":"drag_cell","from":0,"to":1})",
+                             R"({"cmd":"dev","action":"spawn","level":0,"cell":0})",
+                             R"({"cmd":"dev","action":"set_coins","amount":5})",
+                             R"({"cmd":"dev","action":"open_upgrades"})",
+                             R"({"cmd":"tap","node":"Canvas/TopBar"})"}) {
+        try {
+            Run(host, line);
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const sim::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("advance 2 s first"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(HeadlessHostTest, TimescaleSpeedsTheGameClockOnly) {
     sim::HeadlessHost host(Options());
     auto dumps = Run(host, R"({"cmd":"advance","seconds":2}
