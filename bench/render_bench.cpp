@@ -17,6 +17,7 @@
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
 #include "platform/SettableClock.hpp"
+#include "render/DamageRenderer.hpp"
 #include "render/NodeRenderer.hpp"
 #include "render/ProceduralArt.hpp"
 #include "render/SoftwareCanvas.hpp"
@@ -70,35 +71,70 @@ struct World {
     }
 };
 
-// One frame of the game scene with every cell holding a minion (sixteen different levels, so
-// nothing merges), drawn at the window's default size. The art is warm, as in play.
-void DrawFullBoardFrame(benchmark::State& state) {
-    World w;
+// The game scene with every cell holding a minion (sixteen different levels, so nothing merges),
+// played for a moment so that the art is warm, as in play.
+void FillBoard(World& w) {
     w.game->Start(scenes::kFirstScene);
     w.Seconds(3);
     engine::Scene& scene = *w.game->CurrentScene();
-    int placed = 0;
     for (const auto& action : scenes::GameDevActions()) {
         if (action.name != "spawn") continue;
-        for (int cell = 0; scenes::CellNodePath(scene, cell); ++cell, ++placed)
+        for (int cell = 0; scenes::CellNodePath(scene, cell); ++cell)
             action.run(scene, {{"level", cell * 13}, {"cell", cell}});
     }
     w.Seconds(1.5);
+}
+
+// One whole redraw of a full board at the window's default size (450 x 800) or at a phone's
+// 1080 x 1920: what every frame cost before only the changes were drawn.
+void DrawFullBoardFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    World w;
+    FillBoard(w);
     render::ProceduralArt art;
     render::NodeRenderer renderer(art);
-    render::SoftwareCanvas canvas(kWidth, kHeight);
-    auto viewport = render::Viewport::Fit(kWidth, kHeight);
+    render::SoftwareCanvas canvas(width, height);
+    auto viewport = render::Viewport::Fit(width, height);
     render::NodeRenderer::Stats stats;
     for (int i = 0; i < 5; ++i) stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
     for (auto _ : state) {
         stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
         benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
     }
-    state.counters["minions"] = placed;
     state.counters["images"] = stats.images;
     state.counters["texts"] = stats.texts;
 }
-BENCHMARK(DrawFullBoardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawFullBoardFrame)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// Idle play with a full board, frame after frame as the hosts run it: the game's step of 1/40 s
+// and the picture, repainting only what changed. "core_%" is the share of one core that 40
+// such frames a second take; "repainted_%" the share of the canvas drawn again per frame.
+void IdlePlayFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    World w;
+    FillBoard(w);
+    render::ProceduralArt art;
+    render::DamageRenderer renderer(art);
+    render::SoftwareCanvas canvas(width, height);
+    auto viewport = render::Viewport::Fit(width, height);
+    for (int i = 0; i < 40; ++i) {
+        w.Seconds(kFrame);
+        renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
+    }
+    double repainted = 0;
+    for (auto _ : state) {
+        w.Seconds(kFrame);
+        for (const auto& r : renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport))
+            repainted += static_cast<double>(r.Area());
+        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["core_%"] = benchmark::Counter(frames / (40 * 100), benchmark::Counter::kIsRate |
+                                                                        benchmark::Counter::kInvert);
+    state.counters["repainted_%"] = 100 * repainted / (frames * width * height);
+}
+BENCHMARK(IdlePlayFrame)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 // Builds a game on `index`, runs one frame and draws it cold (every sprite and text painted for
 // the first time). The window itself is not part of it.

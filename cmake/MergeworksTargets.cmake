@@ -2,7 +2,7 @@
 # third-party headers (those come in as SYSTEM includes through their imported targets).
 function(mw_project_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-                         -Wno-missing-field-initializers)
+                         -Wno-missing-field-initializers ${MW_TOOLCHAIN_WARNING_FLAGS})
   if(MW_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined
                            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -10,9 +10,18 @@ function(mw_project_options target)
   endif()
 endfunction()
 
+# Leaves out of a source list the files that only the native hosts build (the browser build
+# lists them in MW_NATIVE_ONLY_SOURCES).
+macro(mw_drop_native_only list_name)
+  if(MW_NATIVE_ONLY_SOURCES)
+    list(REMOVE_ITEM ${list_name} ${MW_NATIVE_ONLY_SOURCES})
+  endif()
+endmacro()
+
 # A library made of every source file of one folder (not its subfolders).
 function(mw_folder_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  mw_drop_native_only(sources)
   if(sources)
     add_library(${name} STATIC ${sources})
   else()
@@ -57,6 +66,7 @@ function(mw_multi_folder_library name)
   foreach(folder ${ARGN})
     file(GLOB folder_sources CONFIGURE_DEPENDS "${folder}/*.cpp")
     list(APPEND sources ${folder_sources})
+    mw_drop_native_only(sources)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -18,7 +18,7 @@ rm -f "$out"/obj/*.o
 flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 # One compiler per source, in parallel; any failure stops the run.
 pids=""
-for src in "$root"/src/platform/nrbf/*.cpp "$root/tools/fuzz/nrbf_fuzz.cpp"; do
+for src in "$root"/src/platform/nrbf/*.cpp "$root/src/platform/CharConv.cpp" "$root/tools/fuzz/nrbf_fuzz.cpp"; do
     # shellcheck disable=SC2086
     "$cxx" $flags -I"$root/src" -c "$src" -o "$out/obj/$(basename "$src" .cpp).o" &
     pids="$pids $!"

@@ -166,6 +166,9 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 _canvas->Resize(e.window.data1, e.window.data2);
                 _viewport = render::Viewport::Fit(e.window.data1, e.window.data2);
+                _renderer.Invalidate();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                _damage.assign(1, {0, 0, _canvas->Width(), _canvas->Height()});  // shown again whole
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_paused) {
                 _paused = true;
                 _game->Pause(true);
@@ -234,19 +237,33 @@ void DesktopHost::Pointer(int id, int kind, float windowX, float windowY) {
 }
 
 void DesktopHost::Draw() {
-    if (engine::Scene* scene = Scene()) _renderer.Render(scene->Root(), *_canvas, _viewport);
+    if (engine::Scene* scene = Scene()) {
+        const auto& changed = _renderer.Render(scene->Root(), *_canvas, _viewport);
+        _damage.insert(_damage.end(), changed.begin(), changed.end());
+    }
 }
 
+// Copies the changed rectangles to the window; an unchanged picture costs nothing.
 void DesktopHost::Present() {
+    if (_damage.empty()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(_window);
     if (!surface) return;
     const render::Bitmap& pixels = _canvas->Pixels();
     if (surface->w != pixels.width || surface->h != pixels.height) return;  // a resize is on its way
+    std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.pixels.data(), pixels.width * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
+    const int bytes = surface->format->BytesPerPixel;
+    for (const render::IntRect& r : _damage) {
+        render::IntRect c = r.Intersect({0, 0, pixels.width, pixels.height});
+        if (c.Empty()) continue;
+        SDL_ConvertPixels(c.w, c.h, SDL_PIXELFORMAT_RGBA32, pixels.Row(c.y) + c.x, pixels.width * 4,
+                          surface->format->format,
+                          static_cast<Uint8*>(surface->pixels) + c.y * surface->pitch + c.x * bytes, surface->pitch);
+        rects.push_back({c.x, c.y, c.w, c.h});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(_window);
+    _damage.clear();
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
 }
 
 void DesktopHost::RunDev(const nlohmann::json& command) {

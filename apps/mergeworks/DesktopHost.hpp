@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "engine/Log.hpp"
 #include "platform/Display.hpp"
 #include "platform/Services.hpp"
+#include "render/DamageRenderer.hpp"
 #include "render/NodeRenderer.hpp"
 #include "render/ProceduralArt.hpp"
 #include "render/SoftwareCanvas.hpp"
@@ -90,7 +92,8 @@ private:
     std::unique_ptr<SdlFont> _font;
     std::unique_ptr<render::SoftwareCanvas> _canvas;
     render::ProceduralArt _art;
-    render::NodeRenderer _renderer{_art};
+    render::DamageRenderer _renderer{_art};  // repaints only what changed
+    std::vector<render::IntRect> _damage;     // what the window has not shown yet
     render::Viewport _viewport;
 
     std::map<SDL_FingerID, int> _fingers;  // touch id -> pointer id

@@ -4,6 +4,7 @@
 #include "Clock.hpp"
 #include "EmulatorImpl.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ void SendJson(httplib::Response& response, const Json& body, int status) {
     response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
+// Whether the request comes from a web page that may call the emulator.
+bool AllowedOrigin(const EmulatorOptions& options, const httplib::Request& request) {
+    if (!request.has_header("Origin")) return false;
+    const std::string origin = request.get_header_value("Origin");
+    return std::find(options.allowOrigins.begin(), options.allowOrigins.end(), origin) != options.allowOrigins.end();
+}
+
 void SendError(httplib::Response& response, int status, const std::string& message) {
     SendJson(response, Json{{"code", status}, {"error", Reason(status)}, {"message", message}}, status);
     if (status == 401) {
@@ -141,6 +149,16 @@ bool Emulator::Start(std::string* error) {
     });
 
     server.set_pre_routing_handler([&impl](const httplib::Request& request, httplib::Response& response) {
+        // A browser's preflight for an allowed page: answered before any credential check
+        // (it carries none); the post-routing handler adds the CORS headers.
+        if (request.method == "OPTIONS" && request.has_header("Access-Control-Request-Method") &&
+            AllowedOrigin(impl.options, request)) {
+            response.status = 204;
+            response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+            response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+            response.set_header("Access-Control-Max-Age", "600");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const size_t query = request.target.find('?');
         const std::string rawPath = request.target.substr(0, query);
         if (impl.options.recordRequests) {
@@ -196,6 +214,11 @@ bool Emulator::Start(std::string* error) {
         // Every answer carries the time, as public web servers do; the game reads it as network time.
         response.set_header("Date", HttpDate(std::chrono::system_clock::now()));
         response.set_header("Server", "orlo-emulator");
+        if (AllowedOrigin(impl.options, request)) {
+            response.set_header("Access-Control-Allow-Origin", request.get_header_value("Origin"));
+            response.set_header("Access-Control-Expose-Headers", "Date");
+            response.set_header("Vary", "Origin");
+        }
         impl.served.fetch_add(1, std::memory_order_relaxed);
         if (impl.options.log) {
             impl.options.log(ForLog(request.method) + " " + ForLog(request.path) + " " +

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     std::string apiKey;
     int threads = orlo::kServiceThreads;
     bool quiet = false;
+    std::vector<std::string> allowOrigins;
     app.add_option("--settings", settingsPath,
                    "the client's settings file (default: assets/nft-service.json of the source tree); "
                    "gives the tenant id, the API key and the port of baseUrl");
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
                    "request worker threads; each open connection holds one until it has been idle for 1 s (default " +
                        std::to_string(orlo::kServiceThreads) + ")")
         ->check(CLI::Range(1, 512));
+    app.add_option("--allow-origin", allowOrigins,
+                   "a web page's origin (scheme://host:port) whose scripts may call the emulator; answered "
+                   "with CORS headers for that origin (repeatable)");
     app.add_flag("--quiet", quiet, "do not print a line per request");
     app.footer(std::string("\nEndpoints:\n") + orlo::EndpointHelp());
     CLI11_PARSE(app, argc, argv);
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
     options.tenantId = tenantId.empty() ? settings.tenantId : tenantId;
     options.apiKey = apiKey.empty() ? settings.apiKey : apiKey;
     options.threads = threads;
+    options.allowOrigins = allowOrigins;
     if (!quiet) {
         options.log = [](const std::string& line) { std::cout << line << std::endl; };
     }

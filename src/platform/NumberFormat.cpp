@@ -1,12 +1,13 @@
 #include "platform/NumberFormat.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
+
+#include "platform/CharConv.hpp"
 
 namespace platform {
 namespace {
@@ -59,7 +60,7 @@ bool ScaledRounded(double magnitude, int decimals, std::uint64_t& result) {
         result = 0;
         return true;
     }
-    auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    auto bits = BitCast<std::uint64_t>(magnitude);
     auto biased = static_cast<int>(bits >> 52);
     std::uint64_t mantissa = bits & ((1ull << 52) - 1);
     int exponent;
@@ -159,7 +160,7 @@ void AppendFormatN(std::string& out, double value, int decimals) {
 
     // Large values or many decimals: the library's exact fixed form, then grouped.
     char text[512];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed,
+    auto [end, ec] = DoubleToChars(text, text + sizeof text, magnitude, std::chars_format::fixed,
                                    decimals);
     if (ec != std::errc()) {
         out.append("NaN");  // cannot happen with this buffer; keeps the label defined

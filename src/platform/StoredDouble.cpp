@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/CharConv.hpp"
+
 namespace platform {
 namespace {
 
@@ -20,7 +22,7 @@ std::string StoredDouble::ToText(double value) {
     // to_chars never looks at the locale. Scientific form gives the rounded digits and the
     // exponent after rounding (999999999999999.9 becomes 1.00000000000000e+15).
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+    const auto result = DoubleToChars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::scientific, Precision - 1);
     const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const bool negative = sci.front() == '-';
@@ -86,14 +88,14 @@ std::optional<double> StoredDouble::Parse(std::string_view text) {
 
     double value = 0;
     const char* end = body.data() + body.size();
-    const auto [ptr, ec] = std::from_chars(body.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = DoubleFromChars(body.data(), end, value, std::chars_format::general);
     if (ptr != end) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // The 15-digit text of the largest doubles ("1.79769313486232E+308") rounds up past the
         // double range: read it as the largest double, as it was written. Far beyond is refused;
         // below the smallest double is zero.
         long double wide = 0;
-        const auto [widePtr, wideEc] = std::from_chars(body.data(), end, wide, std::chars_format::general);
+        const auto [widePtr, wideEc] = DoubleFromChars(body.data(), end, wide, std::chars_format::general);
         if (wideEc != std::errc() || widePtr != end) return std::nullopt;
         const long double largest = std::numeric_limits<double>::max();
         if (wide > largest * (1 + 1e-14L)) return std::nullopt;

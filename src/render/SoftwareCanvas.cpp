@@ -250,12 +250,12 @@ void SoftwareCanvas::BlitMask(const AlphaMask& mask, int ox, int oy, std::uint32
     }
 }
 
-void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
-                              engine::TextAlign align, bool bold) {
-    if (text.empty() || color.a <= 0 || pixelSize < 1) return;
+SoftwareCanvas::PlacedText SoftwareCanvas::PlaceText(std::string_view text, PixelRect box, float pixelSize,
+                                                     engine::Color color, engine::TextAlign align, bool bold) {
+    if (text.empty() || color.a <= 0 || pixelSize < 1) return {};
     int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400);
     const TextImage* line = &_texts.Get(text, size, bold);
-    if (line->mask.Empty()) return;
+    if (line->mask.Empty()) return {};
     if (box.w >= 1 && static_cast<float>(line->mask.width) > box.w) {
         // Shrink the size until the line fits the width; a few steps at most.
         for (int tries = 0; tries < 3 && static_cast<float>(line->mask.width) > box.w && size > 4; ++tries) {
@@ -269,14 +269,28 @@ void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelS
     if (align == engine::TextAlign::Center) left = box.x + (box.w - static_cast<float>(mask.width)) / 2;
     if (align == engine::TextAlign::Right) left = box.Right() - static_cast<float>(mask.width);
     float top = box.y + (box.h - static_cast<float>(mask.height)) / 2;
-    int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
-    Rgba straight = Rgba::From(color);
+    PlacedText placed{&mask, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0};
     // Light text gets a soft drop shadow so that it reads on any background.
-    if (straight.Luminance() > 0.55f && size >= 12) {
-        int off = std::max(1, size / 14);
-        BlitMask(mask, x, y + off, Rgba{0.05f, 0.03f, 0.12f, 0.55f * straight.a}.Pixel());
-    }
-    BlitMask(mask, x, y, straight.Pixel());
+    if (Rgba::From(color).Luminance() > 0.55f && size >= 12) placed.shadow = std::max(1, size / 14);
+    return placed;
+}
+
+PixelRect SoftwareCanvas::TextBounds(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
+                                     engine::TextAlign align, bool bold) {
+    PlacedText placed = PlaceText(text, box, pixelSize, color, align, bold);
+    if (!placed.mask) return {};
+    return {static_cast<float>(placed.x), static_cast<float>(placed.y), static_cast<float>(placed.mask->width),
+            static_cast<float>(placed.mask->height + placed.shadow)};
+}
+
+void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
+                              engine::TextAlign align, bool bold) {
+    PlacedText placed = PlaceText(text, box, pixelSize, color, align, bold);
+    if (!placed.mask) return;
+    Rgba straight = Rgba::From(color);
+    if (placed.shadow > 0)
+        BlitMask(*placed.mask, placed.x, placed.y + placed.shadow, Rgba{0.05f, 0.03f, 0.12f, 0.55f * straight.a}.Pixel());
+    BlitMask(*placed.mask, placed.x, placed.y, straight.Pixel());
 }
 
 }  // namespace render

@@ -31,7 +31,18 @@ public:
     void PushClip(PixelRect rect) override;
     void PopClip() override;
 
+    // The pixels DrawText with these arguments may touch (its shadow included), before clipping.
+    PixelRect TextBounds(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
+                         engine::TextAlign align, bool bold);
+
 private:
+    struct PlacedText {
+        const AlphaMask* mask = nullptr;
+        int x = 0, y = 0;
+        int shadow = 0;  // offset of the drop shadow below the text; 0 for none
+    };
+    PlacedText PlaceText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
+                         engine::TextAlign align, bool bold);
     struct Clip {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool Empty() const { return x0 >= x1 || y0 >= y1; }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/CharConv.hpp"
 #include "platform/NumberFormat.hpp"
 
 namespace {
@@ -75,8 +76,8 @@ void AppendWholeFloat(std::string& out, float value, int width) {
     } else if (std::isfinite(value)) {
         // Beyond any timer; printed whole so that the text stays defined.
         char digits[64];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                       std::chars_format::fixed, 0);
+        auto [end, ec] = platform::DoubleToChars(digits, digits + sizeof digits, static_cast<double>(value),
+                                                std::chars_format::fixed, 0);
         (void)ec;
         out.append(digits, end);
     } else {

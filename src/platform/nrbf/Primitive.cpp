@@ -1,8 +1,9 @@
 #include "platform/nrbf/Primitive.hpp"
 
-#include <bit>
 #include <charconv>
 #include <limits>
+
+#include "platform/CharConv.hpp"
 
 namespace platform::nrbf {
 
@@ -23,10 +24,10 @@ Primitive Primitive::UInt16(std::uint16_t value) { return {PrimitiveType::UInt16
 Primitive Primitive::UInt32(std::uint32_t value) { return {PrimitiveType::UInt32, value}; }
 Primitive Primitive::UInt64(std::uint64_t value) { return {PrimitiveType::UInt64, value}; }
 Primitive Primitive::Single(float value) {
-    return {PrimitiveType::Single, std::bit_cast<std::uint32_t>(value)};
+    return {PrimitiveType::Single, platform::BitCast<std::uint32_t>(value)};
 }
 Primitive Primitive::Double(double value) {
-    return {PrimitiveType::Double, std::bit_cast<std::uint64_t>(value)};
+    return {PrimitiveType::Double, platform::BitCast<std::uint64_t>(value)};
 }
 Primitive Primitive::Decimal(std::string text) {
     Primitive p{PrimitiveType::Decimal, 0};
@@ -76,13 +77,13 @@ std::optional<std::int64_t> Primitive::AsInt64() const {
 
 std::optional<double> Primitive::AsDouble() const {
     switch (_type) {
-    case PrimitiveType::Double: return std::bit_cast<double>(_bits);
-    case PrimitiveType::Single: return std::bit_cast<float>(static_cast<std::uint32_t>(_bits));
+    case PrimitiveType::Double: return platform::BitCast<double>(_bits);
+    case PrimitiveType::Single: return platform::BitCast<float>(static_cast<std::uint32_t>(_bits));
     case PrimitiveType::UInt64: return static_cast<double>(_bits);
     case PrimitiveType::Decimal: {
         double v = 0;
         const char* end = _text.data() + _text.size();
-        auto [ptr, ec] = std::from_chars(_text.data(), end, v);
+        auto [ptr, ec] = platform::DoubleFromChars(_text.data(), end, v);
         if (ec != std::errc() || ptr != end) return std::nullopt;
         return v;
     }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.hpp"
+#include "platform/Display.hpp"
+#include "platform/Services.hpp"
+#include "render/DamageRenderer.hpp"
+#include "render/ProceduralArt.hpp"
+#include "render/SoftwareCanvas.hpp"
+
+namespace engine {
+class Game;
+class Scene;
+}  // namespace engine
+
+namespace platform {
+class Localisation;
+class SoftMixer;
+class SystemClock;
+}  // namespace platform
+
+namespace web {
+
+class WebFiles;
+class WebFont;
+class WebHttp;
+class WebPrefs;
+
+// The game in a browser page: the page's script calls in once per animation frame, with
+// pointers, keys, pauses and the audio device's requests for samples; the host ticks the game,
+// draws on its software canvas and tells the page which rectangles of it changed.
+class WebHost {
+public:
+    WebHost(int width, int height, std::uint64_t seed, std::string device);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    void Resize(int width, int height);
+    void Invalidate() { _renderer.Invalidate(); }  // the next frame repaints everything
+    // One game frame of `seconds`, then the picture; the changed rectangles as x, y, w, h.
+    const std::vector<int>& Frame(double seconds);
+    const std::vector<int>& Damage() const { return _damage; }
+    const render::Bitmap& Pixels() const { return _canvas->Pixels(); }
+    void Pointer(int id, int kind, float x, float y);  // kind: 0 down, 1 move, 2 up; canvas pixels
+    void Key(bool back);
+    void Pause(bool paused);  // hidden page: pauses and saves; shown again: resumes
+    void Quit();              // the page is going away for good
+    void Mix(float* out, int frames, int rate);
+    nlohmann::json State();
+    void Dev(const nlohmann::json& command);  // a developer action, as the headless host takes it
+
+private:
+    engine::Scene* Scene() const;
+
+    engine::Log _log;
+    std::unique_ptr<platform::SystemClock> _clock;
+    std::unique_ptr<WebFiles> _files;
+    std::unique_ptr<WebPrefs> _prefs;
+    std::unique_ptr<WebHttp> _http;
+    std::unique_ptr<platform::SoftMixer> _audio;
+    std::unique_ptr<platform::Localisation> _localisation;
+    std::unique_ptr<WebFont> _font;
+    platform::Display _display;
+    platform::Services _services;
+    std::unique_ptr<engine::Game> _game;
+
+    std::unique_ptr<render::SoftwareCanvas> _canvas;
+    render::ProceduralArt _art;
+    render::DamageRenderer _renderer{_art};
+    render::Viewport _viewport;
+    std::vector<int> _damage;
+
+    bool _paused = false;
+    bool _quit = false;
+    bool _audioPulled = false;  // an audio device has asked for samples
+    double _realtime = 0;
+    std::vector<std::string> _recentLog;
+};
+
+}  // namespace web

@@ -1,0 +1,319 @@
+#include "render/DamageRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace render {
+
+IntRect IntRect::Intersect(const IntRect& o) const {
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(Right(), o.Right()), y1 = std::min(Bottom(), o.Bottom());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+IntRect IntRect::Union(const IntRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    return {x0, y0, std::max(Right(), o.Right()) - x0, std::max(Bottom(), o.Bottom()) - y0};
+}
+
+namespace {
+
+// Pixels whose centres lie inside the rectangle, as the software canvas clips.
+IntRect CentresInside(PixelRect r) {
+    int x0 = static_cast<int>(std::ceil(r.x - 0.5f)), y0 = static_cast<int>(std::ceil(r.y - 0.5f));
+    int x1 = static_cast<int>(std::ceil(r.Right() - 0.5f)), y1 = static_cast<int>(std::ceil(r.Bottom() - 0.5f));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Every pixel the rectangle reaches, with a pixel to spare for rounding and filtering.
+IntRect Around(PixelRect r) {
+    if (!(r.w > 0) || !(r.h > 0)) return {};
+    int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+    int x1 = static_cast<int>(std::ceil(r.Right())) + 1, y1 = static_cast<int>(std::ceil(r.Bottom())) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// FNV-1a over the bytes of the values.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(float v) {
+        if (v == 0) v = 0;  // -0 and 0 draw the same
+        Bytes(&v, sizeof v);
+    }
+    void Add(std::string_view s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+std::uint64_t HashOf(const DamageRenderer::Op& op) {
+    Hasher h;
+    h.Add(static_cast<int>(op.kind));
+    h.Add(op.bounds.x), h.Add(op.bounds.y), h.Add(op.bounds.w), h.Add(op.bounds.h);
+    h.Add(op.color.r), h.Add(op.color.g), h.Add(op.color.b), h.Add(op.color.a);
+    switch (op.kind) {
+        case DamageRenderer::Op::Kind::Clear: break;
+        case DamageRenderer::Op::Kind::RoundedRect: h.Add(op.radius); [[fallthrough]];
+        case DamageRenderer::Op::Kind::Rect:
+            h.Add(op.rect.x), h.Add(op.rect.y), h.Add(op.rect.w), h.Add(op.rect.h);
+            break;
+        case DamageRenderer::Op::Kind::Image:
+            // A painted sprite stays the same object while it is in use: the same address and
+            // size in two consecutive frames is the same picture.
+            h.Add(reinterpret_cast<std::uintptr_t>(op.image));
+            h.Add(op.image->width), h.Add(op.image->height);
+            h.Add(op.place.a), h.Add(op.place.b), h.Add(op.place.c), h.Add(op.place.d);
+            h.Add(op.place.tx), h.Add(op.place.ty);
+            h.Add(static_cast<int>(op.fill.method)), h.Add(op.fill.amount);
+            break;
+        case DamageRenderer::Op::Kind::Text:
+            h.Add(std::string_view(op.text));
+            h.Add(op.rect.x), h.Add(op.rect.y), h.Add(op.rect.w), h.Add(op.rect.h);
+            h.Add(op.size), h.Add(static_cast<int>(op.align)), h.Add(op.bold);
+            break;
+        case DamageRenderer::Op::Kind::PushClip:
+        case DamageRenderer::Op::Kind::PopClip: break;
+    }
+    return h.h;
+}
+
+bool Draws(const DamageRenderer::Op& op) {
+    return op.kind != DamageRenderer::Op::Kind::PushClip && op.kind != DamageRenderer::Op::Kind::PopClip;
+}
+
+}  // namespace
+
+// A canvas that only writes down what it is asked to draw, with the pixels each call may touch.
+class DamageRenderer::Recorder final : public Canvas {
+public:
+    Recorder(SoftwareCanvas& target, std::vector<Op>& ops) : _target(target), _ops(ops) {
+        _clips.push_back({0, 0, target.Width(), target.Height()});
+    }
+
+    int Width() const override { return _target.Width(); }
+    int Height() const override { return _target.Height(); }
+
+    void Clear(engine::Color color) override {
+        Op op;
+        op.kind = Op::Kind::Clear;
+        op.color = color;
+        Add(std::move(op), IntRect{0, 0, Width(), Height()});
+    }
+    void FillRect(PixelRect rect, engine::Color color) override {
+        if (color.a <= 0) return;
+        Op op;
+        op.kind = Op::Kind::Rect;
+        op.rect = rect;
+        op.color = color;
+        Add(std::move(op), Around(rect));
+    }
+    void FillRoundedRect(PixelRect rect, float radius, engine::Color color) override {
+        if (color.a <= 0) return;
+        Op op;
+        op.kind = Op::Kind::RoundedRect;
+        op.rect = rect;
+        op.radius = radius;
+        op.color = color;
+        Add(std::move(op), Around(rect));
+    }
+    void DrawImage(const Bitmap& image, const Affine& place, engine::Color tint, ImageFill fill) override {
+        if (image.Empty() || tint.a <= 0) return;
+        Op op;
+        op.kind = Op::Kind::Image;
+        op.image = &image;
+        op.place = place;
+        op.color = tint;
+        op.fill = fill;
+        Add(std::move(op), Around(place.Bounds(0, 0, 1, 1)));
+    }
+    void DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color, engine::TextAlign align,
+                  bool bold) override {
+        PixelRect drawn = _target.TextBounds(text, box, pixelSize, color, align, bold);
+        if (!(drawn.w > 0)) return;
+        Op op;
+        op.kind = Op::Kind::Text;
+        op.text = std::string(text);
+        op.rect = box;
+        op.size = pixelSize;
+        op.color = color;
+        op.align = align;
+        op.bold = bold;
+        Add(std::move(op), Around(drawn));
+    }
+    void PushClip(PixelRect rect) override {
+        _clips.push_back(_clips.back().Intersect(CentresInside(rect)));
+        Op op;
+        op.kind = Op::Kind::PushClip;
+        op.rect = rect;
+        _ops.push_back(std::move(op));
+    }
+    void PopClip() override {
+        if (_clips.size() > 1) _clips.pop_back();
+        Op op;
+        op.kind = Op::Kind::PopClip;
+        _ops.push_back(std::move(op));
+    }
+
+private:
+    void Add(Op op, IntRect reach) {
+        op.bounds = reach.Intersect(_clips.back());
+        if (op.bounds.Empty()) return;  // clipped away: draws nothing
+        op.hash = HashOf(op);
+        _ops.push_back(std::move(op));
+    }
+
+    SoftwareCanvas& _target;
+    std::vector<Op>& _ops;
+    std::vector<IntRect> _clips;
+};
+
+const std::vector<IntRect>& DamageRenderer::Render(const engine::Node& root, SoftwareCanvas& canvas,
+                                                   const Viewport& viewport) {
+    _damage.clear();
+    std::swap(_previous, _current);
+    _current.clear();
+    Recorder recorder(canvas, _current);
+    _stats = _nodes.Render(root, recorder, viewport);
+
+    const IntRect all{0, 0, canvas.Width(), canvas.Height()};
+    if (canvas.Width() != _width || canvas.Height() != _height) _full = true;
+    _width = canvas.Width();
+    _height = canvas.Height();
+    if (!_full) Diff(all);
+    long long area = 0;
+    for (const IntRect& r : _damage) area += r.Area();
+    if (_full || static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area())) {
+        _full = false;
+        _damage.assign(1, all);
+        Replay(canvas, nullptr);  // its Clear ages the text cache
+        return _damage;
+    }
+    canvas.Texts().NextFrame();
+    for (const IntRect& r : _damage) Replay(canvas, &r);
+    return _damage;
+}
+
+void DamageRenderer::Diff(const IntRect& all) {
+    std::vector<IntRect> rects;
+    auto touch = [&rects](const IntRect& r) {
+        if (!r.Empty()) rects.push_back(r);
+    };
+    // Operations in one list and not the other (as many times as they differ).
+    std::unordered_map<std::uint64_t, int> count;
+    for (const Op& op : _previous)
+        if (Draws(op)) ++count[op.hash];
+    std::vector<const Op*> keptNew, keptOld;
+    for (const Op& op : _current) {
+        if (!Draws(op)) continue;
+        auto it = count.find(op.hash);
+        if (it != count.end() && it->second > 0) {
+            --it->second;
+            keptNew.push_back(&op);
+        } else {
+            touch(op.bounds);  // appeared
+        }
+    }
+    count.clear();
+    for (const Op& op : _current)
+        if (Draws(op)) ++count[op.hash];
+    for (const Op& op : _previous) {
+        if (!Draws(op)) continue;
+        auto it = count.find(op.hash);
+        if (it != count.end() && it->second > 0) {
+            --it->second;
+            keptOld.push_back(&op);
+        } else {
+            touch(op.bounds);  // went away
+        }
+    }
+    // Of the operations in both, those whose place in the drawing order changed: a pixel that
+    // none of the marked operations touches sees the same operations in the same order.
+    for (std::size_t i = 0; i < keptNew.size() && i < keptOld.size(); ++i) {
+        if (keptNew[i]->hash != keptOld[i]->hash) {
+            touch(keptNew[i]->bounds);
+            touch(keptOld[i]->bounds);
+        }
+    }
+
+    // Overlapping or close rectangles become one; then the closest pairs until few are left.
+    for (IntRect& r : rects) r = r.Intersect(all);
+    std::erase_if(rects, [](const IntRect& r) { return r.Empty(); });
+    auto waste = [](const IntRect& a, const IntRect& b) { return a.Union(b).Area() - a.Area() - b.Area(); };
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (rects[i].Intersects(rects[j]) || waste(rects[i], rects[j]) <= 0) {
+                    rects[i] = rects[i].Union(rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    while (rects.size() > static_cast<std::size_t>(kMostRects)) {
+        std::size_t bi = 0, bj = 1;
+        long long best = waste(rects[0], rects[1]);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                if (long long w = waste(rects[i], rects[j]); w < best) best = w, bi = i, bj = j;
+        rects[bi] = rects[bi].Union(rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    // A merge may have made two overlap: then one repaint of their union.
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size();)
+            if (rects[i].Intersects(rects[j])) {
+                rects[i] = rects[i].Union(rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                j = i + 1;
+            } else {
+                ++j;
+            }
+    _damage = std::move(rects);
+}
+
+void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only) const {
+    if (only) {
+        canvas.PushClip({static_cast<float>(only->x), static_cast<float>(only->y), static_cast<float>(only->w),
+                         static_cast<float>(only->h)});
+    }
+    for (const Op& op : _current) {
+        if (Draws(op) && only && !op.bounds.Intersects(*only)) continue;
+        switch (op.kind) {
+            case Op::Kind::Clear:
+                if (only)
+                    canvas.FillRect({0, 0, static_cast<float>(canvas.Width()), static_cast<float>(canvas.Height())},
+                                    {op.color.r, op.color.g, op.color.b, 1});
+                else
+                    canvas.Clear(op.color);
+                break;
+            case Op::Kind::Rect: canvas.FillRect(op.rect, op.color); break;
+            case Op::Kind::RoundedRect: canvas.FillRoundedRect(op.rect, op.radius, op.color); break;
+            case Op::Kind::Image: canvas.DrawImage(*op.image, op.place, op.color, op.fill); break;
+            case Op::Kind::Text: canvas.DrawText(op.text, op.rect, op.size, op.color, op.align, op.bold); break;
+            case Op::Kind::PushClip: canvas.PushClip(op.rect); break;
+            case Op::Kind::PopClip: canvas.PopClip(); break;
+        }
+    }
+    if (only) canvas.PopClip();
+}
+
+}  // namespace render

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/NodeRenderer.hpp"
+#include "render/SoftwareCanvas.hpp"
+
+namespace render {
+
+// A rectangle of whole pixels.
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    int Right() const { return x + w; }
+    int Bottom() const { return y + h; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(w) * h; }
+    IntRect Intersect(const IntRect& o) const;
+    IntRect Union(const IntRect& o) const;  // the box around both (an empty one adds nothing)
+    bool Intersects(const IntRect& o) const { return !Intersect(o).Empty(); }
+    bool operator==(const IntRect&) const = default;
+};
+
+// Draws a node tree on a software canvas the way NodeRenderer does, but repaints only what
+// changed since the previous frame. Each frame the tree is first recorded as a list of drawing
+// operations (cheap: no pixels); the list is compared with the previous frame's, and only the
+// pixels under operations that appeared, went away or changed their order are drawn again, by
+// replaying the whole list clipped to those rectangles. An idle screen costs a walk of the tree
+// and no drawing at all, and the host copies only the changed rectangles to the screen.
+class DamageRenderer {
+public:
+    explicit DamageRenderer(ProceduralArt& art) : _nodes(art) {}
+
+    // The rectangles repainted this frame (merged, within the canvas); none when the picture is
+    // the same as the last one drawn.
+    const std::vector<IntRect>& Render(const engine::Node& root, SoftwareCanvas& canvas, const Viewport& viewport);
+    // The next frame repaints everything (after a resize, or when the target was drawn on).
+    void Invalidate() { _full = true; }
+
+    const NodeRenderer::Stats& LastStats() const { return _stats; }
+    engine::Color& Letterbox() { return _nodes.letterbox; }
+
+    // Above this share of the canvas a frame is repainted whole (cheaper than many clips).
+    static constexpr double kFullRepaintShare = 0.6;
+    static constexpr int kMostRects = 8;
+
+    struct Op {
+        enum class Kind : std::uint8_t { Clear, Rect, RoundedRect, Image, Text, PushClip, PopClip };
+        Kind kind = Kind::Clear;
+        PixelRect rect;  // the rectangle, the text's box or the clip
+        float radius = 0;
+        float size = 0;
+        engine::Color color{};
+        const Bitmap* image = nullptr;
+        Affine place;
+        ImageFill fill;
+        std::string text;
+        engine::TextAlign align = engine::TextAlign::Left;
+        bool bold = false;
+        IntRect bounds;  // the pixels it may touch, clip applied; empty for the clip operations
+        std::uint64_t hash = 0;
+    };
+
+private:
+    class Recorder;
+    void Diff(const IntRect& all);
+    void Replay(SoftwareCanvas& canvas, const IntRect* only) const;
+
+    NodeRenderer _nodes;
+    NodeRenderer::Stats _stats;
+    std::vector<Op> _previous, _current;
+    std::vector<IntRect> _damage;
+    bool _full = true;
+    int _width = 0, _height = 0;
+};
+
+}  // namespace render
