@@ -7,6 +7,8 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
@@ -49,6 +51,11 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     } else {
         _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
     }
+    if (_options.simulateAds)
+        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/false);
+    else
+        _ads = std::make_unique<platform::InertAdProvider>();
+    _analytics = std::make_unique<platform::RecordingAnalytics>();
     Boot();
 }
 
@@ -74,6 +81,8 @@ void HeadlessHost::Boot() {
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
     _services.display = _display.get();
+    _services.ads = _ads.get();
+    _services.analytics = _analytics.get();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);
     _paused = false;
@@ -324,7 +333,7 @@ nlohmann::json HeadlessHost::Dump(const std::vector<std::string>& nodeSubtrees) 
                            {"loop", source.loop},
                            {"playing", source.playing}});
     out["audioSources"] = std::move(sources);
-    out["analytics"] = nlohmann::json::array();
+    out["analytics"] = scenes::DumpAnalytics(*_analytics);
     if (!nodeSubtrees.empty()) out["nodes"] = std::move(nodes);
     scenes::WriteNonFiniteAsText(out);
     return out;

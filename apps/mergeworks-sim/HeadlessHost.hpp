@@ -27,6 +27,8 @@ class SqlitePrefs;
 class RecordingAudio;
 class Localisation;
 class Display;
+class AdProvider;
+class RecordingAnalytics;
 }  // namespace platform
 
 namespace sim {
@@ -106,6 +108,9 @@ private:
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;
+    // The ad network and the analytics live as long as the host, across restarts.
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     run->add_option("--date", date, "Wall clock at start, ISO-8601 (default: now)");
     run->add_option("--device", device, "phone or tablet")
         ->check(CLI::IsMember({"phone", "tablet"}));
-    run->add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready");
+    run->add_flag("--simulate-ads", options.simulateAds,
+                  "Simulated rewarded videos: always ready, each ends on the next frame (see the ad action)");
     run->add_option("--service-url", options.serviceUrl, "Blockchain service to use");
     run->add_option("--assets-dir", options.assetsDir,
                     "Folder of tuning.json, settings and localisation (default: " +

@@ -31,6 +31,8 @@ class DiskFiles;
 class SqlitePrefs;
 class SystemClock;
 class Localisation;
+class AdProvider;
+class RecordingAnalytics;
 }  // namespace platform
 
 namespace desktop {
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     platform::Display _display;
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 

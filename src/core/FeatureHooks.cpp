@@ -7,20 +7,13 @@
 
 namespace hooks {
 
-double StarsFactor(engine::Scene&) { return 1.0; }
 bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
 bool SimpleVersionEnabled(engine::Scene&) { return false; }
-double IncomeFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
-void AddLevelPoints(engine::Scene&, double) {}
-
-std::optional<PlayerLevelState> PlayerLevel(engine::Scene&) { return std::nullopt; }
-void SetPlayerLevel(engine::Scene&, double, int) {}
-void SetBoardLevel(engine::Scene&, int, int) {}
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
 void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
@@ -54,25 +47,29 @@ void StartDiscoBombTimer(engine::Scene&) {}
 void StartBonusBoxTimer(engine::Scene&) {}
 void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
-void GoldPrestigeOnNewMinion(engine::Scene&, int) {}
 void TicketsOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
 void KnivesBoxOnNewMinion(engine::Scene&, int) {}
-
-void SendAnalyticsEvent(engine::Scene&, const std::string&, const EventParams&) {}
 
 }  // namespace hooks
 
 // Upgrades.
 namespace hooks {
 
-bool IsVideoAvailable(engine::Scene&) { return false; }
-void ShowRewardedVideo(engine::Scene&, int) {}
-void ShowRewardedVideoForSuperUpgrade(engine::Scene&, Upgrades::UpgradeUIItem&) {}
-void IncreasePlayerLevelBy(engine::Scene&, int) {}
-void UpgradePrestigeOnUpgrade(engine::Scene&, Upgrades::UpgradeBase&) {}
 void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
     if (auto* gm = scene.Get<GameManager>()) gm->AddCoins(coins);
 }
+
+}  // namespace hooks
+
+// Prestige.
+namespace hooks {
+
+int TicketsCount(engine::Scene&) { return 0; }
+void SpendTickets(engine::Scene&, int) {}
+void PauseMagnetAfterPrestige(engine::Scene&) {}
+void StopWeaponsDelivery(engine::Scene&) {}
+bool CardsEventPrestigeFree(engine::Scene&) { return false; }
+void OnUpgradesPrestige(engine::Scene&) {}
 
 }  // namespace hooks

@@ -118,12 +118,27 @@ class UpgradeUIItem;
 }  // namespace Upgrades
 namespace hooks {
 
-bool IsVideoAvailable(engine::Scene& scene);  // no video in this edition
+bool IsVideoAvailable(engine::Scene& scene);  // false without a provider that has a video
 void ShowRewardedVideo(engine::Scene& scene, int videoType);
 void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row);
 void IncreasePlayerLevelBy(engine::Scene& scene, int levels);
 void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade);
 // The coin that flies to the counter; until it exists the coins are credited at once.
 void PlayCoinRewardEffect(engine::Scene& scene, double coins);
+
+}  // namespace hooks
+
+// Prestige: what it asks of features built later (tickets, the magnet booster, the weapons
+// delivery, the cards event, and everything an upgrade prestige resets).
+namespace hooks {
+
+int TicketsCount(engine::Scene& scene);
+void SpendTickets(engine::Scene& scene, int tickets);
+void PauseMagnetAfterPrestige(engine::Scene& scene);
+void StopWeaponsDelivery(engine::Scene& scene);
+bool CardsEventPrestigeFree(engine::Scene& scene);
+// Bonus boxes, the box-removal helper, the pinata head box, the weapons-delivery timer, the
+// golden box, the round boosters and the bonus-box spawner after an upgrade prestige.
+void OnUpgradesPrestige(engine::Scene& scene);
 
 }  // namespace hooks

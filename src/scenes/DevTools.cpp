@@ -12,6 +12,7 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
@@ -53,10 +54,8 @@ std::string RangeText(int min, int max) {
     return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
-}  // namespace
-
-const std::vector<DevAction>& GameDevActions() {
-    static const std::vector<DevAction> actions{
+std::vector<DevAction> MakeGameDevActions() {
+    std::vector<DevAction> actions{
         {"set_coins", "amount (a number, \"NaN\", \"Infinity\" or \"-Infinity\"): sets the coin total and shows it",
          [](engine::Scene& s, const nlohmann::json& a) {
              auto& gm = RequireGameManager(s);
@@ -109,6 +108,14 @@ const std::vector<DevAction>& GameDevActions() {
         {"buy_upgrade", "index (list position) or key (name), max (bool): buys as a tap on its row",
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
     };
+    AddProgressionDevActions(actions);
+    return actions;
+}
+
+}  // namespace
+
+const std::vector<DevAction>& GameDevActions() {
+    static const std::vector<DevAction> actions = MakeGameDevActions();
     return actions;
 }
 
@@ -137,6 +144,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     }
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
+    DumpProgression(scene, out);
     if (const auto* clicker = scene.Get<Clicker>())
         out["dropTimer"] = {{"running", clicker->_isActivated},
                             {"timeLeft", clicker->_currTimer},

@@ -9,6 +9,7 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
@@ -45,6 +46,10 @@ void BuildGameScene(engine::Scene& scene) {
     BuildSettingsPanel(scene, managers);
     const Tuning tuning = Tuning::Load(scene.Services().assetsDir, scene.GetLog());
     BuildUpgradesPanel(scene, managers, tuning);
+    BuildAds(scene, managers);
+    RegisterVideoButtons(scene);
+    BuildPlayerLevel(scene, managers, tuning);
+    BuildPrestige(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     RaisePanels(scene);
     BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off

@@ -9,6 +9,7 @@ class Scene;
 
 namespace platform {
 class Prefs;
+class RecordingAnalytics;
 }
 
 namespace scenes {
@@ -17,6 +18,9 @@ namespace scenes {
 // text by node path, the active panels and every stored preference. Hosts add what only they
 // know (wall clock, log, sounds, window).
 void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann::json& out);
+
+// The analytics events recorded since the last dump ({"name", "params"} each), taken.
+nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics);
 
 // What a player sees of `node` and every node below it, by path: whether it is active, its
 // image (sprite, fill, colour and alpha), its button's interactable flag and its text.
