@@ -117,6 +117,19 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             };
             t[name] = [](Painter& p) { UiArt::Button(p, ButtonColour::Dim); };
         }
+        // Player level, prestige and rewarded videos.
+        t["button_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_prestige"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_tickets"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_tickets_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_video_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray, ButtonMark::Video); };
+        t["ad_video_backdrop"] = UiArt::Backdrop;
+        t["level_slider_back"] = BoardArt::SliderTrack;
+        t["level_slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
+        t["icon_star_glow"] = UiArt::StarIcon;
+        for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
