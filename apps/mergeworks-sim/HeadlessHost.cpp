@@ -9,6 +9,7 @@
 #include "engine/Scene.hpp"
 #include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
+#include "persistence/ConfigFile.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
@@ -41,6 +42,13 @@ float RequireFloat(const nlohmann::json& args, const char* key) {
 HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     if (_options.dataDir.empty()) throw HostError("the headless host needs a data folder");
     if (_options.assetsDir.empty()) _options.assetsDir = platform::DefaultAssetsFolder();
+    if (!_options.configFile.empty()) {
+        try {
+            _configDocument = ReadConfigFile(_options.configFile);
+        } catch (const ConfigFileError& e) {
+            throw HostError(e.what());
+        }
+    }
     if (_options.device != "phone" && _options.device != "tablet")
         throw HostError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
@@ -80,6 +88,8 @@ void HeadlessHost::Boot() {
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
+    _services.configDocument = _configDocument;
+    _services.configSource = _options.configFile;
     _services.display = _display.get();
     _services.ads = _ads.get();
     _services.analytics = _analytics.get();

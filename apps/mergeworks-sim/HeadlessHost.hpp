@@ -47,6 +47,7 @@ struct HostOptions {
     bool simulateAds = false;
     std::string serviceUrl;
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
+    std::string configFile;           // a configuration document applied at every game start
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock
@@ -101,6 +102,7 @@ private:
     void RequireFingerZeroFree() const;
 
     HostOptions _options;
+    std::string _configDocument;
     engine::Log _log;
     std::unique_ptr<platform::SettableClock> _clock;
     std::unique_ptr<platform::DiskFiles> _files;

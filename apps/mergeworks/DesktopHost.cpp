@@ -54,6 +54,8 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
+    _services.configDocument = _options.configDocument;
+    _services.configSource = _options.configFile;
     // The board picks its phone or tablet layout from the screen's diagonal: report the screen
     // of the chosen device, whatever the size of the window on this desk.
     _display = _options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();

@@ -43,6 +43,8 @@ class SdlFont;
 struct DesktopOptions {
     std::string dataDir;  // required
     std::string assetsDir;
+    std::string configDocument;  // text of --config FILE, applied at every game start
+    std::string configFile;
     std::uint64_t seed = 1;
     std::string device = "phone";
     bool simulateAds = false;

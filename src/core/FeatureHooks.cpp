@@ -10,7 +10,6 @@ namespace hooks {
 bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
-bool SimpleVersionEnabled(engine::Scene&) { return false; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
@@ -32,8 +31,6 @@ void TutorialOnSecondCrateUnlock(engine::Scene&) {}
 void TutorialOnMinionsMerged(engine::Scene&) {}
 void HideTutorialFourthStep(engine::Scene&) {}
 
-bool MagnetMergeRunning(engine::Scene&) { return false; }
-
 bool SecondChanceActive(engine::Scene&) { return false; }
 void WeaponCameFromDoubleBox(engine::Scene&) {}
 
@@ -44,32 +41,29 @@ void SpawnRateMeBox(engine::Scene&, int) {}
 void DropCardBox(engine::Scene&) {}
 void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void StartBonusBoxTimer(engine::Scene&) {}
 void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
-void TicketsOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
 void KnivesBoxOnNewMinion(engine::Scene&, int) {}
 
-}  // namespace hooks
+bool CanStartWeaponDelivery(engine::Scene&) { return false; }
+void StartWeaponDelivery(engine::Scene&) {}
+void WeaponBoxReward(engine::Scene&, bool) {}
+void TwoInOneReward(engine::Scene&) {}
+void GoldenBoxWatchVideo(engine::Scene&) {}
+void RestartWeaponBoxSpawner(engine::Scene&) {}
+void ExtendDoubleProduction(engine::Scene&) {}
 
-// Upgrades.
-namespace hooks {
-
-void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
-    if (auto* gm = scene.Get<GameManager>()) gm->AddCoins(coins);
-}
+bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
+void OfferRoundBooster(engine::Scene&, int, float, int) {}
+void InitLockableCells(engine::Scene&) {}
 
 }  // namespace hooks
 
 // Prestige.
 namespace hooks {
 
-int TicketsCount(engine::Scene&) { return 0; }
-void SpendTickets(engine::Scene&, int) {}
-void PauseMagnetAfterPrestige(engine::Scene&) {}
 void StopWeaponsDelivery(engine::Scene&) {}
 bool CardsEventPrestigeFree(engine::Scene&) { return false; }
-void OnUpgradesPrestige(engine::Scene&) {}
 
 }  // namespace hooks

@@ -32,6 +32,7 @@ bool SimpleVersionEnabled(engine::Scene& scene);
 double IncomeFactor(engine::Scene& scene);          // upgrade prestiges + 1
 bool CoinsBoosterActivated(engine::Scene& scene);
 bool CoinsBoosterX10Activated(engine::Scene& scene);
+bool BoostedProductionActive(engine::Scene& scene);  // the ticket booster's x3
 
 // Sound effects through the sound manager (silent while the scene has none).
 void PlaySound(engine::Scene& scene, Sounds sound);
@@ -104,6 +105,26 @@ void GoldPrestigeOnNewMinion(engine::Scene& scene, int level);
 void TicketsOnNewMinion(engine::Scene& scene, int level);
 void InterstitialsOnNewMinion(engine::Scene& scene, int level);
 void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
+
+// Weapon deliveries and special boxes that the bonus boxes and tickets hand over to.
+bool CanStartWeaponDelivery(engine::Scene& scene);
+void StartWeaponDelivery(engine::Scene& scene);
+void WeaponBoxReward(engine::Scene& scene, bool free);
+void TwoInOneReward(engine::Scene& scene);
+void GoldenBoxWatchVideo(engine::Scene& scene);
+void RestartWeaponBoxSpawner(engine::Scene& scene);
+void ExtendDoubleProduction(engine::Scene& scene);
+
+// Round boosters of the simple version: whether the scene can offer one, and the offer of a
+// bonus kind with its video wait and its duration.
+bool RoundBoosterOfferAvailable(engine::Scene& scene);
+void OfferRoundBooster(engine::Scene& scene, int eventType, float videoWaitSeconds, int durationSeconds);
+void InitLockableCells(engine::Scene& scene);
+
+// What the configuration sets in the player level and the upgrade prestige.
+void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
+void SetPlayerLevelExpFactor(engine::Scene& scene, float factor);
+void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled);
 
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);

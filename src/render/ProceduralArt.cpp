@@ -102,8 +102,9 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_ok"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         t["button_video"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple, ButtonMark::Video); };
         // Buy buttons: green when affordable, gray when not; dark while held.
-        for (auto [currency, mark] : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
-            const std::string base = std::string("btn_buy_") + currency;
+        for (const auto& currencyMark : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
+            const ButtonMark mark = currencyMark.second;  // a copy: lambdas cannot capture a binding
+            const std::string base = std::string("btn_buy_") + currencyMark.first;
             t[base + "_green"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark); };
             t[base + "_green_dark"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark, true); };
             t[base + "_gray"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark); };
@@ -129,6 +130,16 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["level_slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
         t["icon_star_glow"] = UiArt::StarIcon;
         for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // Tickets and bonus boxes.
+        t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_ticket_buy"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_ticket_buy_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_claim_ticket_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_tickets_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box",
+                                 "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
+                                 "bonus_box_speed"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;

@@ -12,6 +12,7 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "scenes/UpgradesPanel.hpp"
@@ -109,6 +110,7 @@ std::vector<DevAction> MakeGameDevActions() {
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
     };
     AddProgressionDevActions(actions);
+    AddEventsDevActions(actions);
     return actions;
 }
 
@@ -144,7 +146,6 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     }
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
-    DumpProgression(scene, out);
     if (const auto* clicker = scene.Get<Clicker>())
         out["dropTimer"] = {{"running", clicker->_isActivated},
                             {"timeLeft", clicker->_currTimer},
@@ -153,6 +154,8 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
                             {"fasterTicket", clicker->fasterTicketActivated}};
     else
         out["dropTimer"] = nullptr;
+    DumpProgression(scene, out);
+    DumpEvents(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }

@@ -9,6 +9,7 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
@@ -50,7 +51,10 @@ void BuildGameScene(engine::Scene& scene) {
     RegisterVideoButtons(scene);
     BuildPlayerLevel(scene, managers, tuning);
     BuildPrestige(scene, managers, tuning);
+    BuildEvents(scene, managers, tuning);
+    BuildConfiguration(scene, managers);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     RaisePanels(scene);
     BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off
 }

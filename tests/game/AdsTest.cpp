@@ -83,7 +83,11 @@ TEST(AdsTest, TypesWithoutAPlacementSendNoAdEvent) {
         f.analytics.Take();
         f.adsManager().ShowRewardedVideo(type);
         f.Frames(2);
-        EXPECT_EQ(f.TakeEventNames(), std::vector<std::string>{"rewarded_shown"}) << Ads::VideoTypeName(type);
+        // The feature's own reward event may come too; no "video_ads_*" event does.
+        std::vector<std::string> adEvents;
+        for (const auto& name : f.TakeEventNames())
+            if (name.rfind("video_ads_", 0) == 0 || name == "rewarded_shown") adEvents.push_back(name);
+        EXPECT_EQ(adEvents, std::vector<std::string>{"rewarded_shown"}) << Ads::VideoTypeName(type);
     }
 }
 

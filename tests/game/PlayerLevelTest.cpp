@@ -68,6 +68,7 @@ TEST(PlayerLevelTest, CollectingPaysThirtyPercentOfTheWeaponsPriceAndAVideoThree
         } else {
             f.levels().OnClick_Collect();
         }
+        f.Seconds(3);  // the coin flies to the counter, which counts the reward in
         EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, expected) << (video ? "video" : "collect");
         EXPECT_EQ(f.levels().currentLevel, 1);
         EXPECT_FALSE(f.levels().IsPanelOpen());

@@ -44,6 +44,7 @@ TEST_F(ProgressionScriptTest, ProducedCoinsFillTheBarAndTheLevelUpPays) {
 {"cmd":"tap","node":"Canvas/LevelBar"}
 {"cmd":"advance","seconds":1}
 {"cmd":"tap","node":"Canvas/LevelUpPanel/Window/CollectButton"}
+{"cmd":"advance","seconds":3}
 {"cmd":"dump"}
 {"cmd":"dev","action":"level_points","amount":22500}
 {"cmd":"dev","action":"set_coins","amount":0}
@@ -52,13 +53,15 @@ TEST_F(ProgressionScriptTest, ProducedCoinsFillTheBarAndTheLevelUpPays) {
 {"cmd":"tap","node":"Canvas/LevelUpPanel/Window/WatchButton"}
 {"cmd":"advance","seconds":1}
 {"cmd":"tap","node":"Canvas/VideoWatchedEffect/Window/CloseButton"}
+{"cmd":"advance","seconds":3}
 {"cmd":"dump"})");
     ASSERT_EQ(dumps.size(), 3u);
     EXPECT_TRUE(dumps[0]["playerLevel"]["levelUpWaiting"].get<bool>());
     EXPECT_GE(dumps[0]["playerLevel"]["points"].get<double>(), 5000.0);
     EXPECT_EQ(dumps[0]["texts"]["Canvas/LevelBar/Label"], "LEVEL UP!");
     const double price = dumps[1]["upgrades"][1]["price"].get<double>();
-    // Production goes on meanwhile: the reward is what came on top of it.
+    // Production goes on meanwhile: the reward is what came on top of it, credited when the
+    // flying coin reaches the counter.
     EXPECT_GE(dumps[1]["TotalCoins"].get<double>(), price * 0.3);
     EXPECT_EQ(dumps[1]["playerLevel"]["level"], 1);
     EXPECT_EQ(dumps[1]["playerLevel"]["threshold"], 22500.0);
