@@ -2,12 +2,10 @@
 // its hooks' bodies into its own folder; this file only shrinks.
 #include "core/FeatureHooks.hpp"
 
-#include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 
 namespace hooks {
 
-bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
@@ -17,9 +15,6 @@ void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
 void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
                          const std::vector<std::int32_t>&, const std::vector<bool>&) {}
-void StartMysteryBoxTimer(engine::Scene&) {}
-void StartCoinsBoxTimer(engine::Scene&) {}
-void StartGiftBox(engine::Scene&) {}
 
 }  // namespace hooks
 
@@ -41,10 +36,11 @@ void SpawnRateMeBox(engine::Scene&, int) {}
 void DropCardBox(engine::Scene&) {}
 void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
-void KnivesBoxOnNewMinion(engine::Scene&, int) {}
+
+bool StrongerMinionActive(engine::Scene&) { return false; }
+void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 bool CanStartWeaponDelivery(engine::Scene&) { return false; }
 void StartWeaponDelivery(engine::Scene&) {}
@@ -52,7 +48,6 @@ void WeaponBoxReward(engine::Scene&, bool) {}
 void TwoInOneReward(engine::Scene&) {}
 void GoldenBoxWatchVideo(engine::Scene&) {}
 void RestartWeaponBoxSpawner(engine::Scene&) {}
-void ExtendDoubleProduction(engine::Scene&) {}
 
 bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
 void OfferRoundBooster(engine::Scene&, int, float, int) {}
