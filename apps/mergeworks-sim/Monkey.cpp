@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -51,6 +52,9 @@ struct Folder {
     }
 };
 
+// The classic game's scenes; the NFT layer has a scene, tests and a bot of its own.
+bool IsClassic(const std::string& scene) { return scene == "First" || scene == "Main" || scene == "Main_SimpleVersion"; }
+
 // The game's rules that must hold after every frame, whatever a player does.
 class Checker {
 public:
@@ -69,13 +73,15 @@ public:
             _attempts = 0;
             return;
         }
-        const std::string* top = view.TopPanel();
+        const std::string* top = IsClassic(view.scene) ? view.TopPanel() : nullptr;
         bool exit = false;
         if (top && cmd == "key") exit = true;
         if (top && cmd == "down" && c["at"].is_array()) {
             engine::Vec2 at{c["at"][0].get<float>(), c["at"][1].get<float>()};
             for (const bot::Control* way : bot::ExitControls(view, *top))
-                if (way->centre == at) exit = true;
+                if (std::clamp(way->centre.x, 0.f, HeadlessHost::kCanvasWidth) == at.x &&
+                    std::clamp(way->centre.y, 0.f, HeadlessHost::kCanvasHeight) == at.y)
+                    exit = true;
         }
         if (!top || !exit || *top != _panel) {
             _attempts = 0;
@@ -236,6 +242,7 @@ private:
 
 using Atom = std::vector<nlohmann::json>;
 
+
 std::vector<Atom> Atomise(const std::vector<nlohmann::json>& script) {
     std::vector<Atom> atoms;
     for (std::size_t i = 0; i < script.size(); ++i) {
@@ -258,7 +265,11 @@ std::vector<nlohmann::json> Flatten(const std::vector<Atom>& atoms) {
     return out;
 }
 
-nlohmann::json At(engine::Vec2 p) { return nlohmann::json::array({p.x, p.y}); }
+// A finger stays on the canvas (a control sliding in may have its centre beyond the edge).
+nlohmann::json At(engine::Vec2 p) {
+    return nlohmann::json::array({std::clamp(p.x, 0.f, HeadlessHost::kCanvasWidth),
+                                  std::clamp(p.y, 0.f, HeadlessHost::kCanvasHeight)});
+}
 
 // The monkey's next move: random fingers on what is on screen and anywhere, time passing,
 // videos ending every way, the app paused, restarted, its clock moved.
@@ -268,10 +279,14 @@ public:
 
     Atom Next(engine::Scene& scene) {
         bot::View view = bot::Look(scene);
+        // The NFT layer is a scene of its own with its own tests and bot: the monkey keeps to the
+        // classic game and comes back to it as a player does, by starting the app again.
+        if (!IsClassic(view.scene)) return {{{"cmd", "restart"}}, Frames(80)};
         if (const std::string* top = view.TopPanel(); top && !_probed.count(*top)) {
             // The first time a panel shows, its way out is tried as a player would.
             _probed.insert(*top);
             _probe = kExitAttempts + 4;
+            _probeTapped.clear();
         }
         if (_probe > 0) {
             --_probe;
@@ -279,8 +294,22 @@ public:
             if (!top) {
                 _probe = 0;
             } else {
+                // Each way out once before any again: a tick that unlocks a button is not undone.
                 auto exits = bot::ExitControls(view, *top);
-                if (!exits.empty()) return Tap(exits[static_cast<std::size_t>(_probe) % exits.size()]->centre, 50);
+                const bot::Control* next = nullptr;
+                for (const bot::Control* c : exits)
+                    if (!_probeTapped.count(c->path)) {
+                        next = c;
+                        break;
+                    }
+                if (!next && !exits.empty()) {
+                    _probeTapped.clear();
+                    next = exits.front();
+                }
+                if (next) {
+                    _probeTapped.insert(next->path);
+                    return Tap(next->centre, 50);
+                }
                 return {{{"cmd", "key"}, {"key", "back"}}, Frames(50)};
             }
         }
@@ -333,6 +362,7 @@ private:
 
     std::mt19937_64 _rng;
     std::set<std::string> _probed;
+    std::set<std::string> _probeTapped;
     int _probe = 0;
 };
 
