@@ -30,7 +30,10 @@ namespace sim {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kCellGraceFrames = 20;    // a cell may look odd for half a second (animations)
+// A cell may look odd for a moment: half a second of frames and a second of game time (a
+// bonus box shrinks out of a cell already free; a frozen game clock holds it there).
+constexpr int kCellGraceFrames = 20;
+constexpr double kCellGraceSeconds = 1.0;
 constexpr int kExitAttempts = 8;        // taps on a panel's way out before it counts as stuck,
 constexpr int kExitFrames = 400;        // over at least 10 s (a panel may wait for an answer)
 
@@ -110,7 +113,11 @@ public:
                     Minion* m = node && !node->IsBeingDestroyed() ? node->GetComponent<Minion>() : nullptr;
                     if (m && !m->IsDestroyed()) expected += 0.5 * gm->Math().GetCoinsAmountMinionProduce(m->Index);
                 }
-                if (std::abs(gm->CoinsSec - expected) > 1e-6 * std::max(1.0, std::abs(expected)))
+                bool off = std::abs(gm->CoinsSec - expected) > 1e-6 * std::max(1.0, std::abs(expected));
+                // A prestige empties the board over a second: its weapons leave after the count.
+                _oddSum.first = off ? _oddSum.first + 1 : 0;
+                _oddSum.second = off ? _oddSum.second + scene.GetTime().deltaTime : 0;
+                if (_oddSum.first > kCellGraceFrames && _oddSum.second > kCellGraceSeconds + 0.5)
                     return Violation{"coins_per_second",
                                      "CoinsSec is " + Text(gm->CoinsSec) + " but the weapons on the board make " +
                                          Text(expected),
@@ -120,9 +127,10 @@ public:
         if (auto* map = scene.Get<Map>()) {
             for (const Cell* cell : map->Cells) {
                 std::string problem = CellProblem(*cell);
-                int& frames = _oddCells[cell->CellIndex];
+                auto& [frames, seconds] = _oddCells[cell->CellIndex];
                 frames = problem.empty() ? 0 : frames + 1;
-                if (frames > kCellGraceFrames)
+                seconds = problem.empty() ? 0 : seconds + scene.GetTime().deltaTime;
+                if (frames > kCellGraceFrames && seconds > kCellGraceSeconds)
                     return Violation{"cell", "cell " + std::to_string(cell->CellIndex) + ": " + problem, command};
             }
         }
@@ -192,7 +200,8 @@ private:
     double _killEvery;
     double _nextKill = 0;
     std::int64_t _frames = 0;
-    std::map<int, int> _oddCells;
+    std::map<int, std::pair<int, double>> _oddCells;
+    std::pair<int, double> _oddSum{0, 0};  // frames and game seconds CoinsSec was off  // frames and game seconds a cell looked odd
     std::string _panel;
     int _attempts = 0;
     int _attemptFrames = 0;  // frames since the first of those taps

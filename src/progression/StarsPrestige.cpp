@@ -63,6 +63,9 @@ void StarsPrestige::OnClick_CompletelyRestartGame() {
     auto* gm = Get<GameManager>();
     gm->TotalGold -= NextTank()->GunsPartCost;
     TakeAllCoins(scene);
+    // Taking the coins per second halves them (AddCoinsSec counts half); the board is emptied,
+    // so they are zero, as after the other prestiges.
+    gm->ResetCoinsSec();
     gm->TotalStars += 1;
 
     ScheduleMinionRemovals(*this);

@@ -134,10 +134,12 @@ TEST(PrestigeTest, ATankIsBuiltOnlyWhenPaidForAndTheListEnds) {
 
     f.wallet().TotalGold = 350;
     f.wallet().AddCoins(1000);
+    f.wallet().CoinsSec = 80;
     stars.OnClick_CompletelyRestartGame();
     EXPECT_EQ(f.wallet().TotalStars, 1);
     EXPECT_EQ(f.wallet().TotalGold, 250);
     EXPECT_EQ(f.wallet().TotalCoins, 0);
+    EXPECT_EQ(f.wallet().CoinsSec, 0) << "the board is emptied: nothing is produced";
     EXPECT_EQ(stars.GetXFactor(), 2.5);
     EXPECT_DOUBLE_EQ(hooks::StarsFactor(f.scene), 2.5);
 
