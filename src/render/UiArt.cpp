@@ -428,10 +428,14 @@ void FeatureGlyph(Painter& p, const std::string& name, P2 c, float g) {
         p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, Rgba::Hex(0xC98A4B));
         p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, Rgba::Hex(0xE0A866));
         p.RoundRect(c.x - g * 0.16f, c.y - g * 0.85f, g * 0.32f, g * 1.65f, 0, Rgba::Hex(0xE8323C));
-    } else if (has("x3_coins") || has("x2_coins") || name == "flying_item") {  // a stack of coins
-        const int coins = has("x3") ? 3 : 2;
-        for (int i = 0; i < coins; ++i)
+    } else if (has("x3_coins")) {  // a stack of three coins
+        for (int i = 0; i < 3; ++i)
             FlatCoin(p, {c.x + g * (i % 2 ? 0.12f : -0.12f), c.y + g * (0.55f - 0.45f * static_cast<float>(i))}, g * 0.8f);
+    } else if (has("x2_coins")) {  // two round coins side by side
+        for (float dx : {-0.5f, 0.5f}) {
+            p.Circle({c.x + g * dx, c.y}, g * 0.62f, Rgba::Hex(0x9A5A08));
+            p.Circle({c.x + g * dx, c.y}, g * 0.5f, Rgba::Hex(0xFFD45A));
+        }
     } else if (has("speed")) {
         Bolt(p, c, g, white);
     } else if (has("coins")) {

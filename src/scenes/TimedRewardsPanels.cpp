@@ -92,8 +92,8 @@ engine::Node& SideButton(engine::Scene& scene, const char* name, const char* spr
                          std::function<void()> onClick) {
     engine::Node& node = scene.Root().AddChild(name);
     node.anchorMin = node.anchorMax = {0, 1};
-    node.anchoredPosition = {x, -257};
-    node.sizeDelta = {80, 80};
+    node.anchoredPosition = {x, -259};
+    node.sizeDelta = {76, 76};
     node.AddImage(sprite);
     node.AddButton().AddListener(std::move(onClick));
     return node;
