@@ -12,6 +12,7 @@
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
@@ -61,6 +62,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildWalletButton(scene);
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     RaisePanels(scene);
+    BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off
 }
 
 }  // namespace scenes
