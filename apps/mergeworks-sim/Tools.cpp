@@ -87,7 +87,7 @@ struct Tools::State {
     }
     void PolicyFlags(CLI::App* sub) {
         sub->add_option("--policy", policy, PolicyHelp())->default_val("greedy");
-        sub->add_option("--opt", opts, "A policy option, KEY=NUMBER (repeatable), e.g. --opt prestige_parts=25");
+        sub->add_option("--opt", opts, "A policy option, KEY=NUMBER (repeatable), e.g. --opt prestige_parts=8");
         sub->add_option("--hours", hours, "Hours of play per game")->default_val(1)->check(CLI::Range(0.0, 1000.0));
         sub->add_option("--sample", sample, "Seconds between timeline points")->default_val(60)->check(CLI::Range(1.0, 86400.0));
     }

@@ -232,7 +232,7 @@ const std::map<std::string, Options>& Defaults() {
           {"max_payback", 900},     // seconds an upgrade may take to pay for itself
           {"gain_window", 30},      // seconds after a purchase before its gain is read
           {"explore_gain", 0.25},   // assumed gain of an upgrade never bought, times coins per second
-          {"prestige_parts", 10},   // fewest gun parts worth a prestige
+          {"prestige_parts", 5},    // fewest gun parts worth a prestige
           {"prestige_ratio", 0.5},  // and at least this share of the gun parts already held
           {"prestige_every", 60},   // seconds between looks at the prestige panel
           {"explore_every", 120},   // seconds between taps on an unknown offer (0: never)
