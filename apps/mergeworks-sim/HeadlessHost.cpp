@@ -7,6 +7,9 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
+#include "persistence/ConfigFile.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
@@ -39,6 +42,13 @@ float RequireFloat(const nlohmann::json& args, const char* key) {
 HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     if (_options.dataDir.empty()) throw HostError("the headless host needs a data folder");
     if (_options.assetsDir.empty()) _options.assetsDir = platform::DefaultAssetsFolder();
+    if (!_options.configFile.empty()) {
+        try {
+            _configDocument = ReadConfigFile(_options.configFile);
+        } catch (const ConfigFileError& e) {
+            throw HostError(e.what());
+        }
+    }
     if (_options.device != "phone" && _options.device != "tablet")
         throw HostError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
@@ -49,6 +59,11 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     } else {
         _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
     }
+    if (_options.simulateAds)
+        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/false);
+    else
+        _ads = std::make_unique<platform::InertAdProvider>();
+    _analytics = std::make_unique<platform::RecordingAnalytics>();
     Boot();
 }
 
@@ -73,7 +88,11 @@ void HeadlessHost::Boot() {
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
+    _services.configDocument = _configDocument;
+    _services.configSource = _options.configFile;
     _services.display = _display.get();
+    _services.ads = _ads.get();
+    _services.analytics = _analytics.get();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);
     _paused = false;
@@ -324,7 +343,7 @@ nlohmann::json HeadlessHost::Dump(const std::vector<std::string>& nodeSubtrees) 
                            {"loop", source.loop},
                            {"playing", source.playing}});
     out["audioSources"] = std::move(sources);
-    out["analytics"] = nlohmann::json::array();
+    out["analytics"] = scenes::DumpAnalytics(*_analytics);
     if (!nodeSubtrees.empty()) out["nodes"] = std::move(nodes);
     scenes::WriteNonFiniteAsText(out);
     return out;

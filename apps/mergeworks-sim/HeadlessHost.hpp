@@ -27,6 +27,8 @@ class SqlitePrefs;
 class RecordingAudio;
 class Localisation;
 class Display;
+class AdProvider;
+class RecordingAnalytics;
 }  // namespace platform
 
 namespace sim {
@@ -45,6 +47,7 @@ struct HostOptions {
     bool simulateAds = false;
     std::string serviceUrl;
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
+    std::string configFile;           // a configuration document applied at every game start
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock
@@ -99,6 +102,7 @@ private:
     void RequireFingerZeroFree() const;
 
     HostOptions _options;
+    std::string _configDocument;
     engine::Log _log;
     std::unique_ptr<platform::SettableClock> _clock;
     std::unique_ptr<platform::DiskFiles> _files;
@@ -106,6 +110,9 @@ private:
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;
+    // The ad network and the analytics live as long as the host, across restarts.
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
                     "Folder of tuning.json, settings and localisation (default: " +
                         platform::DefaultAssetsFolder() + ")")
         ->check(CLI::ExistingDirectory);
+    run->add_option("--config", options.configFile,
+                    "Configuration document ({\"DefaultValues\": {...}, \"ABTests\": [...]}) applied at every game start")
+        ->check(CLI::ExistingFile);
     run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
 
     try {

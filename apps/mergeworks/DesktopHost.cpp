@@ -12,6 +12,8 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
 #include "platform/DiskFiles.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/SqlitePrefs.hpp"
@@ -51,10 +53,21 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _services.audio = _audio.get();
     _services.localisation = _localisation.get();
     _services.assetsDir = _options.assetsDir;
+    _services.configDocument = _options.configDocument;
+    _services.configSource = _options.configFile;
     // The board picks its phone or tablet layout from the screen's diagonal: report the screen
     // of the chosen device, whatever the size of the window on this desk.
     _display = _options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
     _services.display = &_display;
+    // The simulated videos play in real time on their own screen: the player skips, taps the
+    // link or lets the countdown end.
+    if (_options.simulateAds)
+        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/true);
+    else
+        _ads = std::make_unique<platform::InertAdProvider>();
+    _analytics = std::make_unique<platform::RecordingAnalytics>();
+    _services.ads = _ads.get();
+    _services.analytics = _analytics.get();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
 }
 
@@ -294,6 +307,7 @@ nlohmann::json DesktopHost::State() {
     if (!scene) return out;
     scenes::DumpSceneState(*scene, _prefs.get(), out);
     out["paused"] = _paused;
+    out["analytics"] = scenes::DumpAnalytics(*_analytics);
     // Where each board cell is in the window, for tests that click on it.
     nlohmann::json centres = nlohmann::json::array();
     for (int i = 0;; ++i) {

@@ -31,6 +31,8 @@ class DiskFiles;
 class SqlitePrefs;
 class SystemClock;
 class Localisation;
+class AdProvider;
+class RecordingAnalytics;
 }  // namespace platform
 
 namespace desktop {
@@ -41,6 +43,8 @@ class SdlFont;
 struct DesktopOptions {
     std::string dataDir;  // required
     std::string assetsDir;
+    std::string configDocument;  // text of --config FILE, applied at every game start
+    std::string configFile;
     std::uint64_t seed = 1;
     std::string device = "phone";
     bool simulateAds = false;
@@ -85,6 +89,8 @@ private:
     std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     platform::Display _display;
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 

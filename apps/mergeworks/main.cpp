@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "DesktopHost.hpp"
+#include "persistence/ConfigFile.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "scenes/DevTools.hpp"
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 86400.0))
         ->capture_default_str();
     app.add_option("--state-file", options.stateFile, "Write the game's state as JSON on quit (and on dump)");
+    app.add_option("--config", options.configFile,
+                   "Configuration document ({\"DefaultValues\": {...}}) applied at every game start")
+        ->check(CLI::ExistingFile);
     app.add_option("--dev-script", script, "Run developer commands while playing (see below)")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
                         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                               std::random_device{}();
     try {
+        if (!options.configFile.empty()) options.configDocument = ReadConfigFile(options.configFile);
         if (!script.empty()) {
             std::ifstream in(script);
             if (!in) {
@@ -73,6 +78,9 @@ int main(int argc, char** argv) {
         }
         desktop::DesktopHost host(std::move(options));
         return host.Run();
+    } catch (const ConfigFileError& e) {
+        std::fprintf(stderr, "mergeworks: %s\n", e.what());
+        return 2;
     } catch (const desktop::DevScriptError& e) {
         std::fprintf(stderr, "mergeworks: %s\n", e.what());
         return 2;

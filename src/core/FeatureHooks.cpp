@@ -28,12 +28,9 @@ void ShowExclamationIfEnoughCoins(engine::Scene& scene) {
         upgrades->ShowExclamationIfEnoughCoins();
 }
 
-double StarsFactor(engine::Scene&) { return 1.0; }
 bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
-bool SimpleVersionEnabled(engine::Scene&) { return false; }
-double IncomeFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
@@ -42,11 +39,6 @@ void PlaySound(engine::Scene& scene, Sounds sound) {
 }
 void PlayCoinProduceSound(engine::Scene& scene) { PlaySound(scene, Sounds::CoinProduce); }
 
-void AddLevelPoints(engine::Scene&, double) {}
-
-std::optional<PlayerLevelState> PlayerLevel(engine::Scene&) { return std::nullopt; }
-void SetPlayerLevel(engine::Scene&, double, int) {}
-void SetBoardLevel(engine::Scene&, int, int) {}
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
 void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
@@ -82,8 +74,6 @@ bool CanSpawnExtraTierBox(engine::Scene& scene) {
     return upgrade && upgrade->CanSpawnExtraTierBox();
 }
 
-bool MagnetMergeRunning(engine::Scene&) { return false; }
-
 bool SecondChanceActive(engine::Scene&) { return false; }
 void WeaponCameFromDoubleBox(engine::Scene&) {}
 
@@ -98,28 +88,29 @@ void SpawnRateMeBox(engine::Scene&, int) {}
 void DropCardBox(engine::Scene&) {}
 void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void StartBonusBoxTimer(engine::Scene&) {}
 void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
-void GoldPrestigeOnNewMinion(engine::Scene&, int) {}
-void TicketsOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
 void KnivesBoxOnNewMinion(engine::Scene&, int) {}
 
-void SendAnalyticsEvent(engine::Scene&, const std::string&, const EventParams&) {}
+bool CanStartWeaponDelivery(engine::Scene&) { return false; }
+void StartWeaponDelivery(engine::Scene&) {}
+void WeaponBoxReward(engine::Scene&, bool) {}
+void TwoInOneReward(engine::Scene&) {}
+void GoldenBoxWatchVideo(engine::Scene&) {}
+void RestartWeaponBoxSpawner(engine::Scene&) {}
+void ExtendDoubleProduction(engine::Scene&) {}
+
+bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
+void OfferRoundBooster(engine::Scene&, int, float, int) {}
+void InitLockableCells(engine::Scene&) {}
 
 }  // namespace hooks
 
-// Upgrades.
+// Prestige.
 namespace hooks {
 
-bool IsVideoAvailable(engine::Scene&) { return false; }
-void ShowRewardedVideo(engine::Scene&, int) {}
-void ShowRewardedVideoForSuperUpgrade(engine::Scene&, Upgrades::UpgradeUIItem&) {}
-void IncreasePlayerLevelBy(engine::Scene&, int) {}
-void UpgradePrestigeOnUpgrade(engine::Scene&, Upgrades::UpgradeBase&) {}
-void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
-    if (auto* gm = scene.Get<GameManager>()) gm->AddCoins(coins);
-}
+void StopWeaponsDelivery(engine::Scene&) {}
+bool CardsEventPrestigeFree(engine::Scene&) { return false; }
 
 }  // namespace hooks

@@ -29,6 +29,7 @@ bool SimpleVersionEnabled(engine::Scene& scene);
 double IncomeFactor(engine::Scene& scene);          // upgrade prestiges + 1
 bool CoinsBoosterActivated(engine::Scene& scene);
 bool CoinsBoosterX10Activated(engine::Scene& scene);
+bool BoostedProductionActive(engine::Scene& scene);  // the ticket booster's x3
 
 // Sound effects through the sound manager (silent while the scene has none).
 void PlaySound(engine::Scene& scene, Sounds sound);
@@ -102,6 +103,26 @@ void TicketsOnNewMinion(engine::Scene& scene, int level);
 void InterstitialsOnNewMinion(engine::Scene& scene, int level);
 void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
 
+// Weapon deliveries and special boxes that the bonus boxes and tickets hand over to.
+bool CanStartWeaponDelivery(engine::Scene& scene);
+void StartWeaponDelivery(engine::Scene& scene);
+void WeaponBoxReward(engine::Scene& scene, bool free);
+void TwoInOneReward(engine::Scene& scene);
+void GoldenBoxWatchVideo(engine::Scene& scene);
+void RestartWeaponBoxSpawner(engine::Scene& scene);
+void ExtendDoubleProduction(engine::Scene& scene);
+
+// Round boosters of the simple version: whether the scene can offer one, and the offer of a
+// bonus kind with its video wait and its duration.
+bool RoundBoosterOfferAvailable(engine::Scene& scene);
+void OfferRoundBooster(engine::Scene& scene, int eventType, float videoWaitSeconds, int durationSeconds);
+void InitLockableCells(engine::Scene& scene);
+
+// What the configuration sets in the player level and the upgrade prestige.
+void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
+void SetPlayerLevelExpFactor(engine::Scene& scene, float factor);
+void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled);
+
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
 
@@ -115,12 +136,27 @@ class UpgradeUIItem;
 }  // namespace Upgrades
 namespace hooks {
 
-bool IsVideoAvailable(engine::Scene& scene);  // no video in this edition
+bool IsVideoAvailable(engine::Scene& scene);  // false without a provider that has a video
 void ShowRewardedVideo(engine::Scene& scene, int videoType);
 void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row);
 void IncreasePlayerLevelBy(engine::Scene& scene, int levels);
 void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade);
 // The coin that flies to the counter; until it exists the coins are credited at once.
 void PlayCoinRewardEffect(engine::Scene& scene, double coins);
+
+}  // namespace hooks
+
+// Prestige: what it asks of features built later (tickets, the magnet booster, the weapons
+// delivery, the cards event, and everything an upgrade prestige resets).
+namespace hooks {
+
+int TicketsCount(engine::Scene& scene);
+void SpendTickets(engine::Scene& scene, int tickets);
+void PauseMagnetAfterPrestige(engine::Scene& scene);
+void StopWeaponsDelivery(engine::Scene& scene);
+bool CardsEventPrestigeFree(engine::Scene& scene);
+// Bonus boxes, the box-removal helper, the pinata head box, the weapons-delivery timer, the
+// golden box, the round boosters and the bonus-box spawner after an upgrade prestige.
+void OnUpgradesPrestige(engine::Scene& scene);
 
 }  // namespace hooks

@@ -42,6 +42,7 @@ void Minion::ProduceCoins() {
     if (hooks::SimpleVersionEnabled(scene)) c *= hooks::IncomeFactor(scene);
     if (hooks::CoinsBoosterActivated(scene)) c *= 2;
     if (hooks::CoinsBoosterX10Activated(scene)) c *= 10;
+    if (hooks::BoostedProductionActive(scene)) c *= 3;
     _produceCoins = c;
     gm->AddCoins(c);
     hooks::AddLevelPoints(scene, c);

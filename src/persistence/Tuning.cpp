@@ -51,10 +51,19 @@ const nlohmann::json* Tuning::Find(std::string_view key) const {
     while (!key.empty()) {
         const std::size_t dot = key.find('.');
         const std::string name(key.substr(0, dot));
-        if (!node->is_object()) return nullptr;
-        auto it = node->find(name);
-        if (it == node->end()) return nullptr;
-        node = &*it;
+        if (node->is_array()) {
+            // A list's entries are addressed by their position ("prestige.Tanks.0.Xfactor").
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 6)
+                return nullptr;
+            const std::size_t index = std::stoul(name);
+            if (index >= node->size()) return nullptr;
+            node = &(*node)[index];
+        } else {
+            if (!node->is_object()) return nullptr;
+            auto it = node->find(name);
+            if (it == node->end()) return nullptr;
+            node = &*it;
+        }
         key = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
     }
     return node;
@@ -107,4 +116,17 @@ std::string Tuning::Text(std::string_view key, const std::string& fallback) cons
         return fallback;
     }
     return value->get<std::string>();
+}
+
+std::size_t Tuning::ListSize(std::string_view key, std::size_t fallback) const {
+    const nlohmann::json* value = Find(key);
+    if (!value) {
+        Report(key, "is missing", "the built-in list");
+        return fallback;
+    }
+    if (!value->is_array() || value->empty()) {
+        Report(key, "is not a list of entries", "the built-in list");
+        return fallback;
+    }
+    return value->size();
 }

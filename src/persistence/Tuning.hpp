@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
     double Number(std::string_view key, double fallback, double min, double max) const;
     int Int(std::string_view key, int fallback, int min, int max) const;
     std::string Text(std::string_view key, const std::string& fallback) const;
+    // The number of entries of a non-empty list (entries are addressed as "key.0", "key.1", ...),
+    // or `fallback` when there is none.
+    std::size_t ListSize(std::string_view key, std::size_t fallback) const;
 
     bool Loaded() const { return _loaded; }
     const std::string& Source() const { return _source; }

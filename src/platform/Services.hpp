@@ -45,6 +45,10 @@ struct Services {
     // The game's read-only data folder (assets/: tuning, localisation); empty when the host
     // has none, and scene values then fall back to those built into the game.
     std::string assetsDir;
+    // A configuration document given to the host (its text, and where it came from); empty
+    // when none was given.
+    std::string configDocument;
+    std::string configSource;
 };
 
 }  // namespace platform

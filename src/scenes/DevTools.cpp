@@ -12,6 +12,8 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "scenes/EventsPanels.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
@@ -53,10 +55,8 @@ std::string RangeText(int min, int max) {
     return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
-}  // namespace
-
-const std::vector<DevAction>& GameDevActions() {
-    static const std::vector<DevAction> actions{
+std::vector<DevAction> MakeGameDevActions() {
+    std::vector<DevAction> actions{
         {"set_coins", "amount (a number, \"NaN\", \"Infinity\" or \"-Infinity\"): sets the coin total and shows it",
          [](engine::Scene& s, const nlohmann::json& a) {
              auto& gm = RequireGameManager(s);
@@ -109,6 +109,15 @@ const std::vector<DevAction>& GameDevActions() {
         {"buy_upgrade", "index (list position) or key (name), max (bool): buys as a tap on its row",
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
     };
+    AddProgressionDevActions(actions);
+    AddEventsDevActions(actions);
+    return actions;
+}
+
+}  // namespace
+
+const std::vector<DevAction>& GameDevActions() {
+    static const std::vector<DevAction> actions = MakeGameDevActions();
     return actions;
 }
 
@@ -145,6 +154,8 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
                             {"fasterTicket", clicker->fasterTicketActivated}};
     else
         out["dropTimer"] = nullptr;
+    DumpProgression(scene, out);
+    DumpEvents(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }

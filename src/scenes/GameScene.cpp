@@ -9,6 +9,8 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/EventsPanels.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/UpgradesPanel.hpp"
@@ -44,7 +46,14 @@ void BuildGameScene(engine::Scene& scene) {
     BuildSettingsPanel(scene, managers);
     const Tuning tuning = Tuning::Load(scene.Services().assetsDir, scene.GetLog());
     BuildUpgradesPanel(scene, managers, tuning);
+    BuildAds(scene, managers);
+    RegisterVideoButtons(scene);
+    BuildPlayerLevel(scene, managers, tuning);
+    BuildPrestige(scene, managers, tuning);
+    BuildEvents(scene, managers, tuning);
+    BuildConfiguration(scene, managers);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     RaisePanels(scene);
 }
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/Scene.hpp"
+#include "platform/Analytics.hpp"
 #include "platform/Prefs.hpp"
 #include "scenes/DevTools.hpp"
 
@@ -94,6 +95,17 @@ void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann
             stored[entry.key] = std::visit([](const auto& v) { return nlohmann::json(v); }, entry.value);
     }
     out["prefs"] = std::move(stored);
+}
+
+nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics) {
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& e : analytics.Take()) {
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto& [key, value] : e.params)
+            params[key] = std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+        events.push_back({{"name", e.name}, {"params", std::move(params)}});
+    }
+    return events;
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@ class Scene;
 
 namespace platform {
 class Prefs;
+class RecordingAnalytics;
 }
 
 namespace scenes {
@@ -24,5 +25,8 @@ nlohmann::json DumpNodeVisuals(const engine::Node& node);
 
 // JSON has no NaN or infinities: writes them as the texts "NaN", "Infinity" and "-Infinity".
 void WriteNonFiniteAsText(nlohmann::json& value);
+
+// The analytics events recorded since the last dump ({"name", "params"} each), taken.
+nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics);
 
 }  // namespace scenes

@@ -1,0 +1,25 @@
+#include "analytics/GameAnalytics.hpp"
+
+#include "engine/Scene.hpp"
+#include "platform/Services.hpp"
+
+namespace GameAnalytics {
+
+void TrackEvent(engine::Scene& scene, const std::string& name, Params params) {
+    platform::Analytics* analytics = scene.Services().analytics;
+    if (!analytics) return;
+    analytics->Track(platform::AnalyticsEvent{name, std::move(params)});
+}
+
+void TrackAdEvent(engine::Scene& scene, const std::string& name, const std::string& adType,
+                  const std::string& placement, const std::string& result) {
+    TrackEvent(scene, name,
+               {{"ad_type", adType},
+                {"placement", placement},
+                {"result", result},
+                {"connection", static_cast<std::int64_t>(Connection(scene))}});
+}
+
+int Connection(engine::Scene&) { return 0; }
+
+}  // namespace GameAnalytics

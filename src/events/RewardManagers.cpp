@@ -1,0 +1,85 @@
+#include "events/RewardManagers.hpp"
+
+#include "core/FeatureHooks.hpp"
+#include "core/Map.hpp"
+#include "core/Minion.hpp"
+#include "events/EventsUi.hpp"
+#include "events/MagnetMerge.hpp"
+#include "ui/VideoWatchedEffect.hpp"
+#include "ui/Utilities.hpp"
+
+namespace GameEvents {
+
+namespace {
+
+void ShowReward(engine::Scene& scene, const std::string& text, const std::string& sprite,
+                std::function<void()> onClose) {
+    if (auto* effect = scene.Get<VideoWatchedEffect>())
+        effect->Show(sprite, text, std::move(onClose));
+    else if (onClose)
+        onClose();
+}
+
+}  // namespace
+
+void MagnetBoxManager::Start() {
+    onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    events::RegisterReward(GetScene(), Ads::VideoType::MagnetBox, [this] { OnVideoWatched(); });
+}
+
+void MagnetBoxManager::OnVideoWatched() {
+    ShowReward(GetScene(), "MAGNET IS WORKING FOR 3 MIN NOW! Hurray!", rewardSprite, onVideoEffectClose);
+    hooks::SendAnalyticsEvent(GetScene(), "magnetbox_shown", {});
+}
+
+void MagnetBoxManager::OnVideoEffectClosed() {
+    auto* magnet = magnetMerge ? magnetMerge : Get<Tickets::MagnetMerge>();
+    if (magnet) magnet->ActivateFromVideoWatching();
+}
+
+void CoinsBoxManager::Start() {
+    onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    events::RegisterReward(GetScene(), Ads::VideoType::CoinsBox, [this] { OnVideoWatched(); });
+}
+
+double CoinsBoxManager::Reward() const {
+    double sum = 0;
+    if (auto* map = Get<Map>())
+        for (const Minion* minion : map->MinionsOnMap()) sum += minion->GetProduceCoinsValue();
+    return kProductionSteps * sum;
+}
+
+void CoinsBoxManager::OnVideoWatched() {
+    rewardValue = Reward();
+    ShowReward(GetScene(), "YOU GOT " + Utilities::NiceCurrencyFormat(rewardValue, 2) + " COINS BOOST! Nice!",
+               rewardSprite, onVideoEffectClose);
+    hooks::SendAnalyticsEvent(GetScene(), "coinsbox_shown", {});
+}
+
+void CoinsBoxManager::OnVideoEffectClosed() {
+    events::SetText(coinsRewardEffectText, Utilities::NiceCurrencyFormat(rewardValue, 2));
+    hooks::PlayCoinRewardEffect(GetScene(), rewardValue);
+}
+
+void SpeedBoostManager::Start() {
+    onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    events::RegisterReward(GetScene(), Ads::VideoType::SpeedBoostBox, [this] { OnVideoWatched(); });
+}
+
+void SpeedBoostManager::OnVideoWatched() {
+    ShowReward(GetScene(), "YOU GOT " + std::to_string(speedBoostDuration) + " SECONDS X2 BOOST! Nice!",
+               rewardSprite, onVideoEffectClose);
+    hooks::SendAnalyticsEvent(GetScene(), "speedboostbox_shown", {});
+}
+
+// The delay runs on the doubled game clock: 120 s of boost last 60 s of real time.
+void SpeedBoostManager::OnVideoEffectClosed() {
+    GetScene().GetTime().timeScale = 2;
+    _running = true;
+    Invoke(speedBoostDuration, [this] {
+        GetScene().GetTime().timeScale = 1;
+        _running = false;
+    });
+}
+
+}  // namespace GameEvents

@@ -1,0 +1,160 @@
+#include "events/TicketBoosters.hpp"
+
+#include <algorithm>
+
+#include "core/Clicker.hpp"
+#include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
+#include "core/Map.hpp"
+#include "core/Minion.hpp"
+#include "events/EventsUi.hpp"
+#include "events/ExtendBonusForVideo.hpp"
+#include "events/Tickets.hpp"
+#include "persistence/SoundManager.hpp"
+#include "platform/Audio.hpp"
+#include "ui/Utilities.hpp"
+
+namespace Tickets {
+
+namespace {
+
+float TimerStep(const engine::Time& time) {
+    const auto dt = static_cast<float>(time.deltaTime);
+    return time.timeScale == 1.f ? dt : dt / 2;
+}
+
+bool Spend(engine::Scene& scene, int price) {
+    auto* tickets = scene.Get<Tickets>();
+    return tickets && tickets->DecreaseTicketsCount(price);
+}
+
+}  // namespace
+
+void FasterWeaponDrop::Start() {
+    TicketsCost(ticketsCost);
+    events::SetText(eventTimer, "00:00");
+    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {
+        const float stored = prefs->GetFloat(kTimerKey, 0);
+        if (stored > 0) StartEffect(stored);
+    }
+}
+
+void FasterWeaponDrop::StoreTimer() {
+    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) prefs->SetFloat(kTimerKey, isActivated ? timer : 0);
+}
+void FasterWeaponDrop::OnApplicationPause(bool paused) {
+    if (paused) StoreTimer();
+}
+void FasterWeaponDrop::OnApplicationQuit() { StoreTimer(); }
+
+void FasterWeaponDrop::SetMusicPitch(float pitch) {
+    auto* sound = Get<SoundManager>();
+    platform::Audio* audio = GetScene().Services().audio;
+    if (sound && audio) audio->SetPitch(sound->MusicSource(), pitch);
+}
+
+void FasterWeaponDrop::OnClick_Activate() {
+    if (!Spend(GetScene(), ticketsCost)) return;
+    if (isActivated)
+        timer += duration;
+    else
+        StartEffect(duration);
+    hooks::PlaySound(GetScene(), Sounds::GotGift);
+    ColourBuyButton(GetScene());
+}
+
+// Starting again while it runs restarts it with the new time (the drop is halved only once).
+void FasterWeaponDrop::StartEffect(float seconds) {
+    auto* clicker = Get<Clicker>();
+    if (!isActivated && clicker) clicker->OnFasterWeaponDropTicketActivate();
+    isActivated = true;
+    SetMusicPitch(kMusicPitch);
+    timer = seconds;
+    events::Show(eventIcon, true);
+}
+
+void FasterWeaponDrop::ExtendBonus() {
+    if (!isActivated)
+        StartEffect(kExtendSeconds);
+    else
+        timer += kExtendSeconds;
+}
+
+void FasterWeaponDrop::Update() {
+    if (!isActivated) return;
+    timer -= TimerStep(GetTime());
+    // The effect ends at 0 as well: a timer that lands exactly on 0 would otherwise run forever.
+    if (timer <= 0) {
+        EndEffect();
+        return;
+    }
+    const std::string left = Utilities::FloatToTime(timer, "#00:00");
+    events::SetText(timerText, "ACTIVE! " + left);
+    events::SetText(eventTimer, left);
+    auto* extend = extendBonusForVideo ? extendBonusForVideo : Get<ExtendBonusForVideo>();
+    if (extend && extend->FeatureEnabled && timer <= static_cast<float>(extend->SecondsLeftToDisplayOffer)) {
+        extend->ShowPanel(BonusType::FasterBoxes);
+        extend->DisplaySecondsLeft(static_cast<int>(timer), BonusType::FasterBoxes);
+    }
+}
+
+void FasterWeaponDrop::EndEffect() {
+    isActivated = false;
+    timer = 0;
+    if (auto* clicker = Get<Clicker>()) clicker->OnFasterWeaponDropTicketEffectEnds();
+    events::SetText(timerText, "");
+    events::SetText(eventTimer, "00:00");
+    events::Show(eventIcon, false);
+    if (!hooks::DiscoBombEnabled(GetScene())) SetMusicPitch(1.f);
+}
+
+void DropWeaponBox::OnClick_Activate() {
+    // The delivery is the weapons box's; without one in the scene nothing is sold.
+    if (!hooks::CanStartWeaponDelivery(GetScene())) return;
+    if (!Spend(GetScene(), ticketsCost)) return;
+    hooks::PlaySound(GetScene(), Sounds::GotGift);
+    if (auto* tickets = Get<Tickets>()) tickets->OnClick_ClosePanel();
+    hooks::StartWeaponDelivery(GetScene());
+}
+
+void DropWeaponBox::OnSpentTicketsPanelOpen() {
+    ColourBuyButton(GetScene());
+    if (!hooks::CanStartWeaponDelivery(GetScene())) events::SetTaps(buyButton, false);
+}
+
+double FastForwardTime::Payout() const {
+    double sum = 0;
+    if (auto* map = Get<Map>())
+        for (const Minion* minion : map->MinionsOnMap()) sum += minion->GetProduceCoinsValue();
+    return kProductionSteps * sum;
+}
+
+void FastForwardTime::OnClick_Activate() {
+    if (!Spend(GetScene(), ticketsCost)) return;
+    hooks::PlaySound(GetScene(), Sounds::GotGift);
+    lastPayout = Payout();
+    events::SetText(resultText, Utilities::NiceCurrencyFormat(lastPayout, 2));
+    events::Show(resultPanel, true);
+    if (resultPanel) resultPanel->SetAsLastSibling();
+    if (auto* gm = Get<GameManager>()) gm->AddCoins(lastPayout);
+    OnSpentTicketsPanelOpen();
+}
+
+void FastForwardTime::OnSpentTicketsPanelOpen() { ColourBuyButton(GetScene()); }
+
+// Paid like every other booster: a balance below the price buys nothing.
+void BoostedProduction::OnClick_Activate() {
+    if (!Spend(GetScene(), price)) return;
+    isActivated = true;
+    CancelInvoke(_end);
+    _endsAt = GetTime().time + duration;
+    _end = Invoke(duration, [this] { isActivated = false; });
+    if (statusRow) statusRow->ActivateTicket(kRowName, duration, icon);
+    hooks::PlaySound(GetScene(), Sounds::GotGift);
+}
+
+double BoostedProduction::SecondsLeft() const {
+    return isActivated ? std::max(0.0, _endsAt - GetTime().time) : 0;
+}
+
+}  // namespace Tickets

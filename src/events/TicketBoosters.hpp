@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/Handles.hpp"
+#include "engine/SingletonBehaviour.hpp"
+#include "events/TicketPrice.hpp"
+
+namespace engine {
+class Node;
+}
+
+namespace Tickets {
+
+class ExtendBonusForVideo;
+class TicketActivated;
+
+// Boxes drop twice as fast while it runs; the music plays faster. Its time left is stored in
+// "FasterWeaponTimer" when the app leaves and restarted with the next scene.
+class FasterWeaponDrop : public engine::SingletonBehaviour<FasterWeaponDrop>, public TicketPrice {
+public:
+    static constexpr const char* kTimerKey = "FasterWeaponTimer";
+    static constexpr float kExtendSeconds = 600;
+    static constexpr float kMusicPitch = 1.5f;
+
+    float duration = 300;
+    engine::Node* icon = nullptr;
+    engine::Node* timerText = nullptr;
+    engine::Node* eventIcon = nullptr;
+    engine::Node* eventTimer = nullptr;
+    ExtendBonusForVideo* extendBonusForVideo = nullptr;
+    bool isActivated = false;
+    float timer = 0;
+
+    FasterWeaponDrop() : TicketPrice(1) {}
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void OnClick_Activate();
+    void StartEffect(float seconds);
+    void ExtendBonus();
+    void EndEffect();
+    bool IsActivated() const { return isActivated; }
+
+private:
+    void StoreTimer();
+    void SetMusicPitch(float pitch);
+};
+
+// One weapon delivery for tickets. The delivery itself belongs to the weapons box; until the
+// scene has one, the purchase is refused and nothing is spent.
+class DropWeaponBox : public engine::SingletonBehaviour<DropWeaponBox>, public TicketPrice {
+public:
+    DropWeaponBox() : TicketPrice(2) {}
+    void OnClick_Activate();
+    void OnSpentTicketsPanelOpen();
+};
+
+// An instant payout of 22200 times the last production of every minion on the board.
+class FastForwardTime : public engine::SingletonBehaviour<FastForwardTime>, public TicketPrice {
+public:
+    static constexpr double kProductionSteps = 22200;
+
+    engine::Node* resultPanel = nullptr;
+    engine::Node* resultText = nullptr;
+    double lastPayout = 0;
+
+    FastForwardTime() : TicketPrice(5) {}
+    void OnClick_Activate();
+    void OnSpentTicketsPanelOpen();
+    double Payout() const;
+};
+
+// Three times the coin production for `duration` seconds of game time, shown in a status row.
+class BoostedProduction : public engine::SingletonBehaviour<BoostedProduction> {
+public:
+    static constexpr const char* kRowName = "X3 COINS PRODUCTION";
+    static constexpr double kFactor = 3;
+
+    float duration = 300;
+    int price = 1;
+    bool isActivated = false;
+    TicketActivated* statusRow = nullptr;
+    std::string icon = "icon_x3_coins";
+
+    void OnClick_Activate();
+    double SecondsLeft() const;
+
+private:
+    engine::CallHandle _end;
+    double _endsAt = 0;
+};
+
+}  // namespace Tickets

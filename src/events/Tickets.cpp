@@ -1,0 +1,295 @@
+#include "events/Tickets.hpp"
+
+#include "core/FeatureHooks.hpp"
+#include "core/MinionsManager.hpp"
+#include "events/EventsUi.hpp"
+#include "events/MagnetMerge.hpp"
+#include "events/TicketBoosters.hpp"
+#include "ui/GameAnims.hpp"
+#include "ui/Utilities.hpp"
+
+namespace Tickets {
+
+using events::SetText;
+using events::Show;
+
+namespace {
+constexpr const char* kHighestReachedKey = "HighestMinionLevelEvenReached";
+constexpr double kNiceHideDelay = 0.5;
+constexpr double kCountDelay = 0.5;
+}  // namespace
+
+// The balance survives a restart: every change writes "TicketsCount", and it is read back here.
+void Tickets::Start() {
+    if (platform::Prefs* prefs = events::PrefsOf(GetScene()); prefs && prefs->HasKey(kCountKey))
+        ticketsCount = std::max(0, prefs->GetInt(kCountKey));
+    RefreshLabels();
+    ShowEntryPointIfReached();
+    HighlightClaimButtonIfAvailable();
+}
+
+void Tickets::Store() {
+    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) prefs->SetInt(kCountKey, ticketsCount);
+}
+
+void Tickets::RefreshLabels() {
+    const std::string text = Utilities::NiceCurrencyFormat(ticketsCount, 2);
+    for (engine::Node* label : {topText, panelText, shopText}) SetText(label, text);
+    Show(notificationIcon, ticketsCount > 0);
+}
+
+void Tickets::ShowEntryPointIfReached() {
+    auto* minions = Get<MinionsManager>();
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    const bool reached = (minions && minions->LastUnlockedMinion > kEntryPointLevel) ||
+                         (prefs && prefs->HasKey(kHighestReachedKey));
+    if (!reached) return;
+    Show(ticketsButton, true);
+    Show(eventsUI, true);
+}
+
+void Tickets::AddTickets(int n) {
+    ticketsCount += n;
+    if (ticketsCount < 0) ticketsCount = 0;
+    RefreshLabels();
+    ShowEntryPointIfReached();
+    Store();
+}
+
+bool Tickets::DecreaseTicketsCount(int n) {
+    if (n < 0 || n > ticketsCount) return false;
+    ticketsCount -= n;
+    Store();
+    RefreshLabels();
+    return true;
+}
+
+void Tickets::OnClaimTicket() {
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    if (prefs && !prefs->HasKey(kCountKey))
+        if (auto* timer = Get<Timer>()) timer->StartTimer();
+    if (claimEffect) claimEffect->Activate(kClaimTickets);
+    RefreshLabels();
+    SetText(ClaimTicketsText, "");
+    Store();
+    Show(exclamation, false);
+    Show(claimTicketIcon, false);
+    events::Trigger(claimButton, "StopRotate");
+    hooks::PlaySound(GetScene(), Sounds::ButtonClick);
+}
+
+void Tickets::OnTimerEnded() {
+    Show(notificationIcon, ticketsCount > 0);
+    SetText(ClaimTicketsText, "+" + std::to_string(kClaimTickets));
+    HighlightClaimButtonIfAvailable();
+}
+
+void Tickets::HighlightClaimButtonIfAvailable() {
+    auto* timer = Get<Timer>();
+    const bool locked = timer && timer->IsActivated();
+    Show(exclamation, !locked);
+    Show(claimTicketIcon, !locked);
+    events::Trigger(claimButton, locked ? "StopRotate" : "StartRotate");
+}
+
+void Tickets::OnNewMinion(int level) {
+    if (level > kEntryPointLevel) ShowEntryPointIfReached();
+}
+
+void Tickets::OnClick_OpenPanel() {
+    if (!spendingPanel) return;
+    spendingPanel->SetActive(true);
+    spendingPanel->SetAsLastSibling();
+    hooks::PlaySound(GetScene(), Sounds::OpenPanel);
+    RefreshLabels();
+    if (dropWeaponBox) dropWeaponBox->OnSpentTicketsPanelOpen();
+    if (fastForwardTime) fastForwardTime->OnSpentTicketsPanelOpen();
+    if (magnetMerge) magnetMerge->ColourBuyButton(GetScene());
+    if (fasterWeaponDrop) fasterWeaponDrop->ColourBuyButton(GetScene());
+}
+
+void Tickets::OnClick_ClosePanel() {
+    if (!spendingPanel || !spendingPanel->ActiveSelf()) return;
+    spendingPanel->SetActive(false);
+    hooks::PlaySound(GetScene(), Sounds::ClosePanel);
+}
+
+bool Tickets::IsPanelOpen() const { return spendingPanel && spendingPanel->ActiveInHierarchy(); }
+
+// The claim lock is restored from its stored time when the scene starts.
+void Timer::Start() { Init(); }
+
+void Timer::Init() {
+    auto stored = events::ReadDate(GetScene(), kNextTicketKey);
+    auto now = events::LocalNow(GetScene());
+    if (stored && now && *stored > *now) {
+        timeToGiveTicket = *stored;
+        Lock();
+    } else {
+        ActivateClaimButton();
+    }
+}
+
+void Timer::Lock() {
+    isActivated = true;
+    events::SetSprite(claimTicketButton, claimTicketGraySpr);
+}
+
+double Timer::SecondsLeft() const {
+    if (!isActivated) return 0;
+    auto now = events::LocalNow(GetScene());
+    return now ? std::max(0.0, (timeToGiveTicket - *now).TotalSeconds()) : 0;
+}
+
+void Timer::Update() {
+    if (!isActivated) return;
+    auto now = events::LocalNow(GetScene());
+    if (!now) return;
+    if (*now >= timeToGiveTicket) {
+        ActivateClaimButton();
+        return;
+    }
+    const std::string left = Utilities::NiceReadableHoursMinutesSeconds(timeToGiveTicket - *now);
+    SetText(timerText, left);
+    SetText(nextTicketIn, left);
+}
+
+void Timer::StartTimer() {
+    auto now = events::LocalNow(GetScene());
+    if (!now) return;
+    timeToGiveTicket = now->AddHours(kClaimHours);
+    events::WriteDate(GetScene(), kNextTicketKey, timeToGiveTicket);
+    isActivated = true;
+}
+
+void Timer::OnClick_Claim() {
+    if (isActivated) return;
+    if (auto* tickets = Get<Tickets>()) tickets->OnClaimTicket();
+    StartTimer();
+    events::SetSprite(claimTicketButton, claimTicketGraySpr);
+    hooks::PlaySound(GetScene(), Sounds::ButtonClick);
+    isActivated = true;
+}
+
+void Timer::ActivateClaimButton() {
+    isActivated = false;
+    if (auto* tickets = Get<Tickets>()) tickets->OnTimerEnded();
+    events::SetSprite(claimTicketButton, claimTicketColorfulSpr);
+    SetText(timerText, "");
+    SetText(nextTicketIn, "");
+}
+
+void ClaimTicketsEffect::Activate(int n) {
+    Show(watchedPanelResult, true);
+    if (watchedPanelResult) watchedPanelResult->SetAsLastSibling();
+    events::Trigger(iconAnimator, "Appear");
+    events::Trigger(ticketsCountAnimator, "Appear");
+    SetText(ticketsCountText, "+" + std::to_string(n));
+    ticketsToAdd = n;
+}
+
+bool ClaimTicketsEffect::IsShown() const { return watchedPanelResult && watchedPanelResult->ActiveInHierarchy(); }
+
+void ClaimTicketsEffect::OnClick_Nice() {
+    if (!canReceiveTickets) return;
+    canReceiveTickets = false;
+    hooks::PlaySound(GetScene(), Sounds::GotGift);
+    events::Trigger(iconAnimator, "MoveToTop");
+    Invoke(kNiceHideDelay, [this] {
+        Show(watchedPanelResult, false);
+        canReceiveTickets = true;
+    });
+    const int n = ticketsToAdd;
+    Invoke(kCountDelay, [this, n] {
+        auto* tickets = Get<Tickets>();
+        if (!tickets) return;
+        engine::Node* top = tickets->GetTicketsCountTopText();
+        const double from = tickets->GetTicketsCount();
+        if (!top) {
+            tickets->AddTickets(n);
+            return;
+        }
+        GameAnims::lerpTextLabel(*top, from, from + n, 2, [this, n] {
+            if (auto* t = Get<Tickets>()) t->AddTickets(n);
+        });
+    });
+}
+
+void TicketForVideo::Start() {
+    events::RegisterReward(GetScene(), Ads::VideoType::Ticket, [this] { OnVideoWatched(); });
+    Invoke(kStartDelay, [this] {
+        auto unlock = events::ReadDate(GetScene(), kUnlockKey);
+        auto now = events::LocalNow(GetScene());
+        if (unlock && now && *unlock > *now) {
+            timeToAllowUserWatchVideoForTicket = *unlock;
+            availableTickets = 0;
+            SetAvailable(false);
+        } else {
+            availableTickets = TICKETS_LIMIT;
+            SetAvailable(true);
+        }
+    });
+}
+
+void TicketForVideo::SetAvailable(bool available) {
+    _locked = !available;
+    Show(icon, available);
+    Show(ticketsCount, available);
+    events::SetSprite(watchButtonImg, available ? greenSpr : graySpr);
+    SetText(ticketsCount, std::to_string(availableTickets));
+    if (available) SetText(timerText, "");
+}
+
+void TicketForVideo::Update() {
+    if (!_locked) return;
+    auto now = events::LocalNow(GetScene());
+    if (!now) return;
+    if (*now >= timeToAllowUserWatchVideoForTicket) {
+        availableTickets = TICKETS_LIMIT;
+        SetAvailable(true);
+        return;
+    }
+    SetText(timerText, Utilities::NiceReadableHoursMinutesSeconds(timeToAllowUserWatchVideoForTicket - *now));
+}
+
+void TicketForVideo::OnClick_Watch() {
+    if (availableTickets <= 0) return;
+    if (!hooks::IsVideoAvailable(GetScene())) return;
+    hooks::ShowRewardedVideo(GetScene(), kVideoType);
+}
+
+void TicketForVideo::OnVideoWatched() {
+    if (auto* effect = Get<ClaimTicketsEffect>()) effect->Activate(1);
+    hooks::SendAnalyticsEvent(GetScene(), "rewarded_shown_1_ticket", {});
+    availableTickets = std::max(0, availableTickets - 1);
+    SetText(ticketsCount, std::to_string(availableTickets));
+    hooks::PlaySound(GetScene(), Sounds::OpenGiftPanel);
+    if (availableTickets > 0) return;
+    auto now = events::LocalNow(GetScene());
+    if (now) {
+        timeToAllowUserWatchVideoForTicket = now->AddHours(HOURS_TO_ALLOW_WATCH_AGAIN);
+        events::WriteDate(GetScene(), kUnlockKey, timeToAllowUserWatchVideoForTicket);
+    }
+    SetAvailable(false);
+}
+
+void TicketActivated::ActivateTicket(const std::string& name, float seconds, const std::string& iconSprite) {
+    Show(useTicketButton, false);
+    Show(activeTicketObject, true);
+    SetText(nameText, name);
+    events::SetSprite(iconImage, iconSprite);
+    timer = seconds;
+    isActivated = true;
+}
+
+void TicketActivated::Update() {
+    if (!isActivated) return;
+    timer -= GetTime().deltaTime;
+    SetText(timerText, Utilities::FloatToTime(std::max(0.f, timer), "#00:00"));
+    if (timer > 0) return;
+    isActivated = false;
+    Show(activeTicketObject, false);
+    Show(useTicketButton, true);
+}
+
+}  // namespace Tickets

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/SingletonBehaviour.hpp"
+
+// Values the configuration sets for features that are not in this scene yet (interstitials, the
+// banner, special boxes, the disco bomb, the flying item, the timed double production, the
+// player level, the upgrade prestige, the A/B cohort share). Each feature reads its own fields
+// when it starts; an empty field was not configured and the feature keeps its scene value.
+class FeatureConfig : public engine::SingletonBehaviour<FeatureConfig> {
+public:
+    std::optional<bool> interstitialsLevelUp, interstitialsUpgrade, interstitialsNewWeaponDiscovery;
+    std::optional<bool> bannerEnabled;
+    std::optional<int> interstitialsFrequency, interstitialsFirstTimeDelay, interstitialsFirstLevelUp;
+    std::optional<int> weaponsToSpawn;
+    std::optional<bool> playerLevelEnabled;
+    std::optional<int> doubleProductionMinutes;
+    std::optional<bool> discoBombEnabled;
+    std::optional<float> discoBombSpeedFactor, discoBombProfitFactor, discoBombFrequency, discoBombDuration;
+    std::optional<float> weaponsBoxFirstDropTime, weaponsBoxFrequency;
+    std::optional<bool> goldenBoxEnabled;
+    std::optional<int> goldenBoxFrequency;
+    std::optional<bool> flyingItemEnabled;
+    std::optional<float> flyingItemFrequency, flyingItemSpeed;
+    std::optional<float> xpToLevelUpFactor;
+    std::optional<bool> upgradesPrestigeEnabled;
+    std::optional<int> abTestNewUsers;
+    bool interstitialTimerRestarted = false;  // the record asks for a fresh interstitial countdown
+};

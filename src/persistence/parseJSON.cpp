@@ -1,0 +1,108 @@
+#include "persistence/parseJSON.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.hpp"
+#include "persistence/ConfigKeys.hpp"
+
+namespace {
+
+// Never read from a document: it keeps its built-in default.
+constexpr std::string_view kBuiltInOnly = "x2timeboost_bonus";
+// Read from "DefaultValues" only, never from a cohort.
+constexpr std::string_view kDefaultsOnly = "ab_test_new_users";
+
+// A value is kept as its text, whatever JSON type it came as.
+std::optional<std::string> ValueText(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return std::string(value.get<bool>() ? "true" : "false");
+    if (value.is_number()) return value.dump();
+    return std::nullopt;
+}
+
+// A weight is a number or a text; in a text a comma separates digit groups ("33,3" is 333).
+float Weight(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<float>();
+    if (!value.is_string()) return 0;
+    std::string text;
+    for (char c : value.get<std::string>())
+        if (c != ',') text += c;
+    return static_cast<float>(ConfigFloat(text).value_or(0));
+}
+
+}  // namespace
+
+parseJSON::parseJSON() {
+    for (const ConfigKey& key : ConfigKeys()) Paramethers.emplace_back(key.name, key.defaultValue);
+}
+
+std::string parseJSON::GetValue(std::string_view key) const {
+    for (const auto& [name, value] : Paramethers)
+        if (name == key) return value;
+    return {};
+}
+
+bool parseJSON::HasValue(std::string_view key) const {
+    for (const auto& entry : Paramethers)
+        if (entry.first == key) return true;
+    return false;
+}
+
+void parseJSON::SetParamether(std::string_view key, std::string value) {
+    for (auto& entry : Paramethers)
+        if (entry.first == key) entry.second = std::move(value);
+}
+
+bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log, std::string* debug) {
+    nlohmann::json doc = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log.Error("config: the document is not a JSON object; the configuration keeps its values");
+        return false;
+    }
+    // A key is taken from "DefaultValues" when the document names it there; a key that occurs
+    // only inside a longer one ("level_up" in "interstitials_level_up") keeps its value.
+    if (auto defaults = doc.find("DefaultValues"); defaults != doc.end() && defaults->is_object()) {
+        for (const ConfigKey& key : ConfigKeys()) {
+            if (key.name == kBuiltInOnly) continue;
+            auto value = defaults->find(key.name);
+            if (value == defaults->end()) continue;
+            if (auto text = ValueText(*value))
+                record.SetParamether(key.name, *text);
+            else
+                log.Warning(std::string("config: DefaultValues.") + key.name +
+                            " is neither a text, a number nor a boolean; it keeps " +
+                            record.GetValue(key.name));
+        }
+    } else if (doc.contains("DefaultValues")) {
+        log.Error("config: DefaultValues is not an object; the configuration keeps its values");
+    }
+    if (auto tests = doc.find("ABTests"); tests != doc.end() && tests->is_array() && !tests->empty()) {
+        std::vector<ABTest> list;
+        for (const nlohmann::json& element : *tests) {
+            if (!element.is_object()) {
+                log.Warning("config: an entry of ABTests is not an object; it is left out");
+                continue;
+            }
+            ABTest test;
+            if (auto id = element.find("id"); id != element.end())
+                test.id = ValueText(*id).value_or("");
+            if (auto weight = element.find("CohortWeight"); weight != element.end())
+                test.CohortWeight = Weight(*weight);
+            if (auto values = element.find("values"); values != element.end() && values->is_object()) {
+                for (const ConfigKey& key : ConfigKeys()) {
+                    if (key.name == kBuiltInOnly || key.name == kDefaultsOnly) continue;
+                    auto value = values->find(key.name);
+                    if (value == values->end()) continue;
+                    if (auto text = ValueText(*value)) test.Paramethers.emplace_back(key.name, *text);
+                }
+            }
+            list.push_back(std::move(test));
+        }
+        record.aBTests = std::move(list);
+    }
+    if (debug) {
+        debug->clear();
+        for (const auto& [name, value] : record.Paramethers) *debug += "\n" + name + ": " + value;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#include "core/FeatureHooks.hpp"
+#include "engine/Scene.hpp"
+#include "progression/GoldPrestige.hpp"
+#include "progression/StarsPrestige.hpp"
+#include "progression/UpgradePrestige.hpp"
+
+namespace hooks {
+
+double StarsFactor(engine::Scene& scene) {
+    auto* stars = scene.Get<Prestige::StarsPrestige>();
+    return stars ? stars->GetXFactor() : 1.0;
+}
+
+double IncomeFactor(engine::Scene& scene) {
+    auto* prestige = scene.Get<Prestige::UpgradePrestige>();
+    return prestige ? prestige->GetIncomeFactor() : 1.0;
+}
+
+void GoldPrestigeOnNewMinion(engine::Scene& scene, int) {
+    auto* gold = scene.Get<Prestige::GoldPrestige>();
+    if (!gold) return;
+    gold->CheckPrestigeBtnAvailability();
+    gold->CalculateGoldAfterPrestige();
+    if (gold->IsPanelOpen()) gold->RefreshPanel();
+}
+
+void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade) {
+    if (auto* prestige = scene.Get<Prestige::UpgradePrestige>()) prestige->OnUpgrade(upgrade);
+}
+
+}  // namespace hooks

@@ -1,0 +1,67 @@
+#include "progression/PrestigeRun.hpp"
+
+#include "core/Cell.hpp"
+#include "core/GameManager.hpp"
+#include "core/Map.hpp"
+#include "core/Minion.hpp"
+#include "core/MinionsManager.hpp"
+#include "core/UIManager.hpp"
+#include "engine/Scene.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/Services.hpp"
+
+namespace Prestige {
+
+void RemoveEveryMinion(engine::Scene& scene) {
+    auto* map = scene.Get<Map>();
+    if (!map) return;
+    for (Cell* cell : map->Cells) {
+        for (Minion* minion : cell->Minions()) {
+            Cell::HideNumber(*cell);
+            cell->IsEmpty = true;
+            if (engine::Node* node = minion->GetNode()) scene.Destroy(*node);
+        }
+    }
+}
+
+void ScheduleMinionRemovals(engine::Component& owner) {
+    engine::Scene& scene = owner.GetScene();
+    for (double at : {kFirstRemoval, kSecondRemoval}) owner.Invoke(at, [&scene] { RemoveEveryMinion(scene); });
+}
+
+void ScheduleCoinZeroing(engine::Component& owner) {
+    engine::Scene& scene = owner.GetScene();
+    for (int i = 1; i <= kCoinZeroings; ++i)
+        owner.Invoke(kCoinZeroPeriod * i, [&scene] {
+            auto* gm = scene.Get<GameManager>();
+            if (!gm) return;
+            gm->TotalCoins = 0;
+            gm->CoinsSec = 0;
+            if (auto* ui = scene.Get<UIManager>()) ui->DisplayTotalCoins(0);
+        });
+}
+
+void TakeAllCoins(engine::Scene& scene) {
+    auto* gm = scene.Get<GameManager>();
+    if (!gm) return;
+    gm->AddCoins(-gm->TotalCoins);
+    gm->AddCoinsSec(-gm->CoinsSec);
+}
+
+int LastUnlockedMinion(engine::Scene& scene) {
+    auto* minions = scene.Get<MinionsManager>();
+    return minions ? minions->LastUnlockedMinion : 0;
+}
+
+void SetLastUnlockedMinion(engine::Scene& scene, int level) {
+    if (auto* minions = scene.Get<MinionsManager>()) minions->LastUnlockedMinion = level;
+}
+
+void RecordHighestLevel(engine::Scene& scene) {
+    platform::Prefs* prefs = scene.Services().prefs;
+    if (!prefs) return;
+    const int level = LastUnlockedMinion(scene);
+    if (level > prefs->GetInt(kHighestLevelKey)) prefs->SetInt(kHighestLevelKey, level);
+}
+
+}  // namespace Prestige

@@ -1,0 +1,115 @@
+#include "progression/UpgradePrestige.hpp"
+
+#include "ads/AdsManager.hpp"
+#include "analytics/GameAnalytics.hpp"
+#include "core/Clicker.hpp"
+#include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
+#include "core/MinionsManager.hpp"
+#include "engine/Scene.hpp"
+#include "platform/Localisation.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/Services.hpp"
+#include "progression/PrestigeRun.hpp"
+#include "progression/UpgradesManager.hpp"
+
+namespace Prestige {
+
+namespace {
+
+void SetText(engine::Node* node, const std::string& text) {
+    if (node && node->text) node->text->text = text;
+}
+
+std::string Term(engine::Scene& scene, const std::string& term) {
+    platform::Localisation* texts = scene.Services().localisation;
+    return texts ? texts->Get(term) : term;
+}
+
+}  // namespace
+
+void UpgradePrestige::Start() {
+    platform::Prefs* prefs = GetScene().Services().prefs;
+    if (!prefs) return;
+    prestigesCounter = prefs->GetInt(kCounterKey);
+    fasterWeaponsLevel = prefs->GetInt("UpgradeFasterBoxesLevel");
+    betterWeaponsLevel = prefs->GetInt("UpgradeBetterBoxesLevel");
+    profitLevel = prefs->GetInt("UpgradeProfitLevel");
+}
+
+bool UpgradePrestige::IsOffered() const { return sceneButton && sceneButton->ActiveSelf(); }
+
+void UpgradePrestige::OnUpgrade(Upgrades::UpgradeBase& upgrade) {
+    if (!Enabled) return;
+    if (auto* upgrades = Get<Upgrades::UpgradesManager>()) {
+        if (&upgrade == upgrades->At(Upgrades::kFasterBoxesPosition)) ++fasterWeaponsLevel;
+        else if (&upgrade == upgrades->At(Upgrades::kBetterBoxesPosition)) ++betterWeaponsLevel;
+        else if (&upgrade == upgrades->At(Upgrades::kProfitPosition)) ++profitLevel;
+    }
+    TryOffer();
+}
+
+void UpgradePrestige::TryOffer() {
+    if (prestigesCounter < 0 || prestigesCounter >= static_cast<int>(levelsToPrestige.size())) return;
+    const int T = levelsToPrestige[static_cast<std::size_t>(prestigesCounter)];
+    if (fasterWeaponsLevel >= T && betterWeaponsLevel >= T && profitLevel >= T && !IsOffered() && canBeActivated) {
+        if (sceneButton) sceneButton->SetActive(true);
+        buttonTimer = 0;
+    }
+}
+
+void UpgradePrestige::Update() {
+    if (!IsOffered()) return;
+    buttonTimer += static_cast<float>(GetTime().unscaledDeltaTime);
+    if (buttonTimer >= kOfferSeconds) {
+        sceneButton->SetActive(false);
+        canBeActivated = false;
+    }
+}
+
+void UpgradePrestige::OnClick_OpenPanel() {
+    SetText(description, Term(GetScene(), "RESET YOUR SKINS AND START FROM SCRATCH WITH") + " <color=#FCC62E>X" +
+                             std::to_string(prestigesCounter + 2) + " " + Term(GetScene(), "INCOME") + "!</color>");
+    if (panel) {
+        panel->SetActive(true);
+        panel->SetAsLastSibling();
+    }
+}
+
+void UpgradePrestige::OnClick_ClosePanel() {
+    if (panel) panel->SetActive(false);
+}
+
+void UpgradePrestige::OnClick_Prestige() {
+    if (hooks::CardsEventPrestigeFree(GetScene())) {
+        OnVideoWatched();
+        return;
+    }
+    if (auto* ads = Get<Ads::AdsManager>()) ads->ShowRewardedVideo(Ads::VideoType::PrestigeBoost);
+}
+
+void UpgradePrestige::OnVideoWatched() {
+    engine::Scene& scene = GetScene();
+    if (panel) panel->SetActive(false);
+    if (sceneButton) sceneButton->SetActive(false);
+    ++prestigesCounter;
+    if (platform::Prefs* prefs = scene.Services().prefs) prefs->SetInt(kCounterKey, prestigesCounter);
+    RecordHighestLevel(scene);
+    TakeAllCoins(scene);
+    hooks::PauseMagnetAfterPrestige(scene);
+    ScheduleMinionRemovals(*this);
+    SetLastUnlockedMinion(scene, 0);
+    if (auto* upgrades = Get<Upgrades::UpgradesManager>()) upgrades->ResetAllCoinsUpgrades();
+    hooks::PlaySound(scene, Sounds::SuccesfulPurchase);
+    if (auto* minions = Get<MinionsManager>()) minions->Minions.clear();
+    if (auto* gm = Get<GameManager>()) gm->ResetCoinsSec();
+    ScheduleCoinZeroing(*this);
+    hooks::StopWeaponsDelivery(scene);
+    fasterWeaponsLevel = betterWeaponsLevel = profitLevel = 0;
+    if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
+    hooks::OnUpgradesPrestige(scene);
+    for (engine::Node* label : {fasterBoxesText, betterBoxesText, profitText}) SetText(label, "LVL1");
+    GameAnalytics::TrackEvent(scene, "rewarded_shown_prestige");
+}
+
+}  // namespace Prestige

@@ -1,0 +1,454 @@
+#include "scenes/ProgressionPanels.hpp"
+
+#include <functional>
+#include <string>
+
+#include "ads/AdsManager.hpp"
+#include "ads/VideoButtonsState.hpp"
+#include "core/UIManager.hpp"
+#include "engine/Scene.hpp"
+#include "persistence/Tuning.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Localisation.hpp"
+#include "platform/Services.hpp"
+#include "progression/GoldPrestige.hpp"
+#include "progression/LevelSystem.hpp"
+#include "progression/LevelsManager.hpp"
+#include "progression/PrestigeEffect.hpp"
+#include "progression/PrestigeSwitcherUI.hpp"
+#include "progression/StarsPrestige.hpp"
+#include "progression/UpgradePrestige.hpp"
+#include "ui/ArrowCollect.hpp"
+#include "ui/VideoWatchedEffect.hpp"
+
+namespace scenes {
+
+namespace {
+
+constexpr const char* kVideoSprite = "button_video";
+constexpr const char* kVideoGraySprite = "button_video_gray";
+
+std::string Term(engine::Scene& scene, const std::string& term) {
+    platform::Localisation* texts = scene.Services().localisation;
+    return texts ? texts->Get(term) : term;
+}
+
+engine::Node& Label(engine::Node& parent, const char* name, const std::string& text, float size,
+                    engine::Vec2 box, engine::Vec2 at) {
+    engine::Node& node = parent.AddChild(name);
+    node.sizeDelta = box;
+    node.anchoredPosition = at;
+    node.AddText(text).fontSize = size;
+    return node;
+}
+
+engine::Node& Picture(engine::Node& parent, const char* name, const std::string& sprite, engine::Vec2 box,
+                      engine::Vec2 at, bool touchable = false) {
+    engine::Node& node = parent.AddChild(name);
+    node.sizeDelta = box;
+    node.anchoredPosition = at;
+    node.AddImage(sprite).raycastTarget = touchable;
+    return node;
+}
+
+engine::Node& Button(engine::Node& parent, const char* name, const std::string& sprite, engine::Vec2 box,
+                     engine::Vec2 at, std::function<void()> onClick, const std::string& caption = {}) {
+    engine::Node& node = Picture(parent, name, sprite, box, at, true);
+    node.AddButton().AddListener(std::move(onClick));
+    if (!caption.empty()) Label(node, "Text", caption, 28, {box.x - 20, box.y - 16}, {0, 0});
+    return node;
+}
+
+// A full-screen panel that catches the taps meant for what lies behind it, closed at first.
+engine::Node& Panel(engine::Scene& scene, const char* name, engine::Vec2 window, engine::Node*& windowOut) {
+    engine::Node& panel = scene.Root().AddChild(name);
+    panel.anchorMin = {0, 0};
+    panel.anchorMax = {1, 1};
+    panel.sizeDelta = {0, 0};
+    panel.panel = true;
+    panel.AddImage("panel_backdrop");
+    engine::Node& w = panel.AddChild("Window");
+    w.sizeDelta = window;
+    w.AddImage("panel_window");
+    windowOut = &w;
+    panel.SetActive(false);
+    if (auto* ui = scene.Get<UIManager>()) ui->allPanels.push_back(&panel);
+    return panel;
+}
+
+void RegisterVideoButton(engine::Scene& scene, engine::Node& button) {
+    if (auto* buttons = scene.Get<Ads::VideoButtonsState>())
+        buttons->Register({&button, &button, nullptr, kVideoSprite, kVideoGraySprite});
+}
+
+template <typename T>
+T& Require(engine::Scene& scene, const char* what) {
+    auto* component = scene.Get<T>();
+    if (!component) throw DevError(std::string("this scene has no ") + what);
+    return *component;
+}
+
+}  // namespace
+
+void BuildAds(engine::Scene& scene, engine::Node& managers) {
+    auto& ads = scene.Add<Ads::AdsManager>(&managers);
+    scene.Add<Ads::VideoButtonsState>(&managers);
+
+    auto& effect = scene.Add<VideoWatchedEffect>(&managers);
+    engine::Node* window = nullptr;
+    engine::Node& panel = Panel(scene, "VideoWatchedEffect", {560, 480}, window);
+    effect.panel = &panel;
+    effect.icon = &Picture(*window, "Icon", "icon_coin", {160, 160}, {0, 90});
+    effect.text = &Label(*window, "Text", "", 34, {500, 120}, {0, -40});
+    Button(*window, "CloseButton", "button_ok", {220, 80}, {0, -170}, [&effect] { effect.OnClick_Close(); },
+           "OK");
+
+    // The simulated provider's video: it covers the whole game until it ends.
+    engine::Node& screen = scene.Root().AddChild("AdVideoScreen");
+    screen.anchorMin = {0, 0};
+    screen.anchorMax = {1, 1};
+    screen.sizeDelta = {0, 0};
+    screen.panel = true;
+    screen.AddImage("ad_video_backdrop");
+    Label(screen, "Title", "REWARDED VIDEO", 56, {640, 80}, {0, 300});
+    ads.videoCountdownText = &Label(screen, "Countdown", "", 44, {640, 70}, {0, 120});
+    Button(screen, "LinkButton", "button_green", {360, 100}, {0, -80}, [&ads] { ads.OnClick_VideoLink(); },
+           "LEARN MORE");
+    Button(screen, "SkipButton", "button_gray", {240, 80}, {0, -300}, [&ads] { ads.OnClick_SkipVideo(); },
+           "SKIP");
+    ads.videoScreen = &screen;
+    screen.SetActive(false);
+}
+
+void RegisterVideoButtons(engine::Scene& scene) {
+    if (engine::Node* offer = scene.Find("Canvas/UpgradesPanel/OutOfMoneyOffer/WatchButton"))
+        RegisterVideoButton(scene, *offer);
+}
+
+void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    scene.Add<LevelSystem>(&managers);
+    auto& levels = scene.Add<Levels::LevelsManager>(&managers);
+    levels.arrowMultiplierEnabled = tuning.Int("levels.ArrowMultiplier", 0, 0, 1) == 1;
+
+    engine::Node& bar = scene.Root().AddChild("LevelBar");
+    bar.anchorMin = bar.anchorMax = {0.5f, 1};
+    bar.anchoredPosition = {-50, -180};
+    bar.sizeDelta = {460, 60};
+    bar.AddImage("level_slider_back");
+    bar.AddButton().AddListener([&levels] { levels.OnClick_TapToLevelUp(); });
+    engine::Node& fill = Picture(bar, "Fill", "level_slider_green", {440, 44}, {0, 0});
+    fill.image->fillMethod = engine::FillMethod::Horizontal;
+    fill.image->fillAmount = 0;
+    levels.progressbar = &fill;
+    levels.levelText = &Label(bar, "Label", "", 30, {300, 44}, {20, 0});
+    levels.badge = &Picture(bar, "Badge", "icon_star", {70, 70}, {-220, 0});
+    levels.badgeAnimObj = &Picture(bar, "BadgeAnimated", "icon_star_glow", {84, 84}, {-220, 0});
+    levels.badgeAnimObj->AddAnimator();
+    levels.badgeAnimObj->SetActive(false);
+    levels.fingerHelper = &Picture(bar, "Finger", "finger", {90, 90}, {120, -60});
+    levels.fingerHelper->SetActive(false);
+    levels.levelsOnMainScreen = &bar;
+
+    engine::Node* window = nullptr;
+    engine::Node& panel = Panel(scene, "LevelUpPanel", {600, 760}, window);
+    levels.levelUpPanel = &panel;
+    Label(*window, "Title", Term(scene, "LEVEL UP!"), 56, {520, 80}, {0, 300});
+    levels.levelText2 = &Label(*window, "Level", "1", 96, {300, 120}, {0, 180});
+    levels.levelText2->AddAnimator();
+    Picture(*window, "RewardIcon", levels.rewardIconSpr, {90, 90}, {-150, 40});
+    levels.coinsRewardText = &Label(*window, "Reward", "+0", 48, {320, 70}, {40, 40});
+    levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
+
+    engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -80});
+    engine::Node& arrowNode = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
+    auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
+    arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
+    arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
+    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    levels.arrowCollect = &arrowCollect;
+    arrowScale.SetActive(levels.arrowMultiplierEnabled);
+
+    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {260, 90}, {0, -200},
+                                 [&levels] { levels.OnClick_Watch(); }, "x3");
+    levels.videoBtn = &watch;
+    levels.buttonTextRectTransform = watch.Find("Text");
+    RegisterVideoButton(scene, watch);
+    levels.collectBtnGO = &Button(*window, "CollectButton", "button_green", {260, 90}, {0, -310},
+                                  [&levels] { levels.OnClick_Collect(); }, Term(scene, "COLLECT"));
+}
+
+void BuildPrestige(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    auto& gold = scene.Add<Prestige::GoldPrestige>(&managers);
+    auto& stars = scene.Add<Prestige::StarsPrestige>(&managers);
+    auto& upgradePrestige = scene.Add<Prestige::UpgradePrestige>(&managers);
+    auto& effect = scene.Add<Prestige::PrestigeEffect>(&managers);
+
+    // The tank table: each entry's price and factor checked, the built-in table when the list is
+    // missing.
+    static const Prestige::TankPrestige kBuiltIn[] = {{100, 2.5}, {200, 9.5}, {400, 60}, {700, 600}};
+    const std::size_t builtIn = std::size(kBuiltIn);
+    const std::size_t count = tuning.ListSize("prestige.Tanks", builtIn);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Prestige::TankPrestige fallback = kBuiltIn[i < builtIn ? i : builtIn - 1];
+        const std::string key = "prestige.Tanks." + std::to_string(i) + ".";
+        stars.tankPrestigesList.push_back(
+            {tuning.Int(key + "GunsPartCost", fallback.GunsPartCost, 0, 1'000'000'000),
+             tuning.Number(key + "Xfactor", fallback.Xfactor, 1, 1e300)});
+    }
+
+    engine::Node& open = scene.Root().AddChild("PrestigeButton");
+    open.anchoredPosition = {-250, -540};
+    open.sizeDelta = {170, 100};
+    open.AddImage("button_prestige");
+    open.AddButton().AddListener([&gold] { gold.OnClick_OpenPrestigePanel(); });
+    Label(open, "Text", Term(scene, "PRESTIGE"), 26, {160, 40}, {0, 0});
+    gold.exclamation = &Picture(open, "Exclamation", "notification", {40, 40}, {70, 40});
+    gold.exclamation->SetActive(false);
+    gold.prestigeButton = &open;
+    open.SetActive(false);
+
+    engine::Node* window = nullptr;
+    engine::Node& panel = Panel(scene, "PrestigePanel", {680, 1000}, window);
+    gold.prestigePanel = &panel;
+    stars.panel = &panel;
+    Label(*window, "Title", Term(scene, "PRESTIGE"), 52, {500, 70}, {0, 440});
+    Button(*window, "CloseButton", "button_close_small", {70, 70}, {290, 450},
+           [&gold] { gold.OnClick_ClosePrestigePanel(); });
+
+    auto& switcher = scene.Add<Prestige::PrestigeSwitcherUI>(window);
+    engine::Node& tabs = window->AddChild("Tabs");
+    tabs.anchoredPosition = {0, 360};
+    tabs.sizeDelta = {660, 80};
+    switcher.gunsImg = &Button(tabs, "GunsTab", switcher.gunsActiveSpr, {200, 70}, {-210, 0},
+                               [&switcher] { switcher.OnClick_Switch(0); }, Term(scene, "GUNS"));
+    switcher.starsImg = &Button(tabs, "StarsTab", switcher.starsInactiveSpr, {200, 70}, {0, 0},
+                                [&switcher] { switcher.OnClick_Switch(1); }, Term(scene, "TANKS"));
+    switcher.comingSoonImg = &Button(tabs, "ComingSoonTab", switcher.comingSoonInactiveSpr, {200, 70}, {210, 0},
+                                     [&switcher] { switcher.OnClick_Switch(2); }, Term(scene, "SOON"));
+
+    engine::Node& guns = window->AddChild("GunsView");
+    guns.sizeDelta = {660, 820};
+    guns.anchoredPosition = {0, -60};
+    Picture(guns, "Icon", "icon_guns", {140, 140}, {0, 250});
+    gold.totalGoldText = &Label(guns, "TotalGold", "", 36, {600, 50}, {0, 140});
+    Label(guns, "GoldAfterCaption", Term(scene, "DESTROY THE WEAPONS FOR"), 28, {600, 40}, {0, 80});
+    gold.goldAfterPrestigeText = &Label(guns, "GoldAfterPrestige", "", 48, {600, 60}, {0, 30});
+    gold.currentBoostText = &Label(guns, "CurrentBoost", "", 30, {600, 40}, {0, -30});
+    gold.boostAfterPrestigeText = &Label(guns, "BoostAfterPrestige", "", 30, {600, 40}, {0, -75});
+    gold.boostPerPrestigeText = &Label(guns, "BoostPerPrestige", "", 24, {600, 36}, {0, -120});
+    gold.restartBtnImage = &Button(guns, "DestroyButton", gold.restartUnactiveSpr, {320, 90}, {0, -210},
+                                   [&gold] { gold.OnClick_OpenAreYouSure(); }, Term(scene, "DESTROY"));
+    Button(guns, "PremiumButton", "button_tickets", {320, 80}, {0, -320},
+           [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); }, Term(scene, "50 TICKETS"));
+
+    engine::Node& starsView = window->AddChild("StarsView");
+    starsView.sizeDelta = {660, 820};
+    starsView.anchoredPosition = {0, -60};
+    Picture(starsView, "Icon", "icon_tank", {140, 140}, {0, 250});
+    stars.starsCountText = &Label(starsView, "StarsCount", "", 36, {600, 50}, {0, 140});
+    stars.currentBoostText = &Label(starsView, "CurrentBoost", "", 30, {600, 40}, {0, 80});
+    stars.nextBoostText = &Label(starsView, "NextBoost", "", 30, {600, 40}, {0, 35});
+    stars.useXGunsPartsToBuildATank = &Label(starsView, "UseGunParts", "", 26, {600, 40}, {0, -20});
+    stars.completelyRestartButtonImage =
+        &Button(starsView, "BuildButton", stars.unactiveRestartBtnSprite, {320, 90}, {0, -210},
+                [&stars] { stars.OnClick_CompletelyRestartGame(); });
+    stars.completelyRestartPriceText =
+        &Label(*stars.completelyRestartButtonImage, "Price", "", 30, {280, 50}, {0, 0});
+
+    engine::Node& soon = window->AddChild("ComingSoonView");
+    soon.sizeDelta = {660, 820};
+    Label(soon, "Text", Term(scene, "COMING SOON"), 44, {600, 60}, {0, 0});
+    switcher.coinsUpgradesView = &guns;
+    switcher.gemsUpgradesView = &starsView;
+    switcher.comingSoonView = &soon;
+    switcher.Show(Upgrades::UpgradeSwithState::Coins);
+
+    engine::Node* sure = nullptr;
+    gold.areYouSurePanel = &Panel(scene, "AreYouSurePanel", {600, 520}, sure);
+    Label(*sure, "Text", Term(scene, "DESTROY EVERY WEAPON, THE COINS AND THE COIN UPGRADES?"), 30, {540, 140},
+          {0, 120});
+    Button(*sure, "DestroyButton", "button_green", {260, 90}, {-140, -40}, [&gold] { gold.OnClick_Prestige(); },
+           Term(scene, "DESTROY"));
+    engine::Node& boost = Button(*sure, "DestroyWithBoostButton", kVideoGraySprite, {260, 90}, {140, -40},
+                                 [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); }, Term(scene, "DESTROY"));
+    RegisterVideoButton(scene, boost);
+    Button(*sure, "CancelButton", "button_gray", {220, 80}, {0, -170}, [&gold] { gold.OnClick_CloseAreYouSure(); },
+           Term(scene, "CANCEL"));
+
+    engine::Node* premium = nullptr;
+    gold.premiumPrestigePanel = &Panel(scene, "PremiumPrestigePanel", {600, 520}, premium);
+    Label(*premium, "Text", Term(scene, "KEEP EVERYTHING AND GET"), 32, {540, 60}, {0, 150});
+    gold.preminumGunsPartsText = &Label(*premium, "GunParts", "", 52, {540, 70}, {0, 70});
+    gold.spentTicketsBtnImage = &Button(*premium, "TicketsButton", gold.spentTicketsUnactiveSpr, {300, 90},
+                                        {0, -60}, [&gold] { gold.OnClick_PremiumPrestige(); }, "50");
+    Button(*premium, "CloseButton", "button_close_small", {70, 70}, {260, 220},
+           [&gold] { gold.OnClick_ClosePremiumPrestigePanel(); });
+
+    engine::Node* success = nullptr;
+    gold.successPremiumPrestigePanel = &Panel(scene, "SuccessPremiumPrestigePanel", {560, 420}, success);
+    gold.successPremiumPrestigeGunsPartsText = &Label(*success, "GunParts", "", 40, {500, 140}, {0, 60});
+    Button(*success, "OkButton", "button_ok", {220, 80}, {0, -130}, [&gold] { gold.OnClick_SuccessPremiumPrestige(); },
+           "OK");
+
+    // The celebration takes any tap once it may close.
+    engine::Node& fx = scene.Root().AddChild("PrestigeEffect");
+    fx.anchorMin = {0, 0};
+    fx.anchorMax = {1, 1};
+    fx.sizeDelta = {0, 0};
+    fx.panel = true;
+    fx.AddImage("panel_backdrop");
+    effect.effectPanel = &fx;
+    effect.raysAnim = &Picture(fx, "Rays", "rays", {900, 900}, {0, 100});
+    effect.mediumCircleAnim = &Picture(fx, "MediumCircle", "circle", {500, 500}, {0, 100});
+    effect.smallCircleAnim = &Picture(fx, "SmallCircle", "circle", {300, 300}, {0, 100});
+    effect.titleAnim = &Label(fx, "Title", Term(scene, "PRESTIGE!"), 64, {640, 90}, {0, 470});
+    effect.prestigeTypeImage = &Picture(fx, "Image", effect.gunsSpr, {260, 260}, {0, 100});
+    effect.imageAnim = effect.prestigeTypeImage;
+    effect.nameText = &Label(fx, "Name", Prestige::PrestigeEffect::kDefaultName, 48, {640, 70}, {0, -180});
+    effect.nameAnim = effect.nameText;
+    effect.descriptionText = &Label(fx, "Description", "", 34, {640, 60}, {0, -260});
+    Label(fx, "TapToContinue", Term(scene, "TAP TO CONTINUE"), 32, {640, 50}, {0, -420});
+    for (engine::Node* node : {effect.raysAnim, effect.mediumCircleAnim, effect.smallCircleAnim, effect.titleAnim,
+                               effect.prestigeTypeImage, effect.nameText})
+        node->AddAnimator();
+    fx.SetActive(false);
+
+    // The upgrade prestige of the simple version: its button appears when it is offered.
+    engine::Node& offer = scene.Root().AddChild("UpgradePrestigeButton");
+    offer.anchoredPosition = {250, -540};
+    offer.sizeDelta = {170, 100};
+    offer.AddImage("button_prestige");
+    offer.AddButton().AddListener([&upgradePrestige] { upgradePrestige.OnClick_OpenPanel(); });
+    Label(offer, "Text", Term(scene, "INCOME"), 26, {160, 40}, {0, 0});
+    upgradePrestige.sceneButton = &offer;
+    offer.SetActive(false);
+    engine::Node* up = nullptr;
+    upgradePrestige.panel = &Panel(scene, "UpgradePrestigePanel", {600, 560}, up);
+    upgradePrestige.description = &Label(*up, "Description", "", 32, {540, 160}, {0, 140});
+    upgradePrestige.fasterBoxesText = &Label(*up, "FasterBoxes", "LVL1", 26, {180, 40}, {-180, 20});
+    upgradePrestige.betterBoxesText = &Label(*up, "BetterBoxes", "LVL1", 26, {180, 40}, {0, 20});
+    upgradePrestige.profitText = &Label(*up, "Profit", "LVL1", 26, {180, 40}, {180, 20});
+    engine::Node& watch = Button(*up, "WatchButton", kVideoGraySprite, {280, 90}, {0, -100},
+                                 [&upgradePrestige] { upgradePrestige.OnClick_Prestige(); }, Term(scene, "RESET"));
+    RegisterVideoButton(scene, watch);
+    Button(*up, "CloseButton", "button_close_small", {70, 70}, {260, 240},
+           [&upgradePrestige] { upgradePrestige.OnClick_ClosePanel(); });
+}
+
+void AddProgressionDevActions(std::vector<DevAction>& actions) {
+    const std::vector<DevAction> more{
+        {"ad",
+         "next (watched, clicked, canceled or unavailable), realtime (bool): what the next simulated video does; "
+         "instant videos end on the next frame, real-time ones show the video screen for 3 s",
+         [](engine::Scene& s, const nlohmann::json& a) {
+             auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(s.Services().ads);
+             if (!simulated) throw DevError("rewarded videos are not simulated: start with --simulate-ads");
+             auto next = a.find("next");
+             if (next == a.end() || !next->is_string())
+                 throw DevError("needs \"next\": watched, clicked, canceled or unavailable");
+             auto outcome = platform::SimulatedAdProvider::ParseOutcome(next->get<std::string>());
+             if (!outcome) throw DevError("\"next\" must be watched, clicked, canceled or unavailable");
+             simulated->SetNext(*outcome);
+             if (auto realtime = a.find("realtime"); realtime != a.end()) {
+                 if (!realtime->is_boolean()) throw DevError("\"realtime\" must be true or false");
+                 simulated->SetRealTime(realtime->get<bool>());
+             }
+             if (auto* buttons = s.Get<Ads::VideoButtonsState>()) buttons->CheckVideoAvailability();
+         }},
+        {"level_points", "amount: adds player level experience as produced coins do",
+         [](engine::Scene& s, const nlohmann::json& a) {
+             Require<Levels::LevelsManager>(s, "player level").AddPoints(RequireNumber(a, "amount"));
+         }},
+        {"open_level_up", "taps the full level bar: opens the level-up panel",
+         [](engine::Scene& s, const nlohmann::json&) {
+             Require<Levels::LevelsManager>(s, "player level").OnClick_TapToLevelUp();
+         }},
+        {"collect_level_up", "taps the level-up panel's collect button",
+         [](engine::Scene& s, const nlohmann::json&) {
+             Require<Levels::LevelsManager>(s, "player level").OnClick_Collect();
+         }},
+        {"watch_level_up", "taps the level-up panel's video button",
+         [](engine::Scene& s, const nlohmann::json&) {
+             Require<Levels::LevelsManager>(s, "player level").OnClick_Watch();
+         }},
+        {"close_video_effect", "closes the video-watched panel (once it may be closed)",
+         [](engine::Scene& s, const nlohmann::json&) { Require<VideoWatchedEffect>(s, "video panel").OnClick_Close(); }},
+        {"open_prestige", "opens the prestige panel as its button does",
+         [](engine::Scene& s, const nlohmann::json&) {
+             Require<Prestige::GoldPrestige>(s, "prestige").OnClick_OpenPrestigePanel();
+         }},
+        {"prestige_tab", "tab: 0 guns, 1 tanks, 2 coming soon",
+         [](engine::Scene& s, const nlohmann::json& a) {
+             const double tab = RequireNumber(a, "tab");
+             if (tab != 0 && tab != 1 && tab != 2) throw DevError("\"tab\" must be 0, 1 or 2");
+             for (const auto& c : s.Components())
+                 if (auto* tabs = dynamic_cast<Prestige::PrestigeSwitcherUI*>(c.get())) {
+                     tabs->OnClick_Switch(static_cast<int>(tab));
+                     return;
+                 }
+             throw DevError("this scene has no prestige panel");
+         }},
+        {"gold_prestige", "boost (bool): destroys the weapons as the are-you-sure panel's buttons do",
+         [](engine::Scene& s, const nlohmann::json& a) {
+             auto& gold = Require<Prestige::GoldPrestige>(s, "prestige");
+             gold.CalculateGoldAfterPrestige();
+             if (a.value("boost", false))
+                 gold.OnClick_DestroyWeaponsWithBoost();
+             else
+                 gold.OnClick_Prestige();
+         }},
+        {"premium_prestige", "opens the premium prestige and pays 50 tickets when the player has them",
+         [](engine::Scene& s, const nlohmann::json&) {
+             auto& gold = Require<Prestige::GoldPrestige>(s, "prestige");
+             gold.OnClick_OpenPremiumPrestigePanel();
+             gold.OnClick_PremiumPrestige();
+         }},
+        {"build_tank", "taps the tanks tab's build button (refused while unaffordable or locked)",
+         [](engine::Scene& s, const nlohmann::json&) {
+             Require<Prestige::StarsPrestige>(s, "prestige").OnClick_CompletelyRestartGame();
+         }},
+        {"close_prestige_effect", "closes the prestige celebration (once it may be closed)",
+         [](engine::Scene& s, const nlohmann::json&) { Require<Prestige::PrestigeEffect>(s, "prestige").Close(); }},
+        {"upgrade_prestige", "taps the upgrade prestige's video button (simple version)",
+         [](engine::Scene& s, const nlohmann::json&) {
+             Require<Prestige::UpgradePrestige>(s, "upgrade prestige").OnClick_Prestige();
+         }},
+    };
+    actions.insert(actions.end(), more.begin(), more.end());
+}
+
+void DumpProgression(engine::Scene& scene, nlohmann::json& out) {
+    if (auto* levels = scene.Get<Levels::LevelsManager>()) {
+        out["playerLevel"] = {{"level", levels->GetCurrentLevel()},
+                              {"points", levels->GetCurrentPoints()},
+                              {"threshold", levels->CurrentThreshold()},
+                              {"enabled", levels->levelsEnabled},
+                              {"levelUpWaiting", levels->allowLevelUp},
+                              {"rewardCoins", levels->rewardCoins}};
+    } else {
+        out["playerLevel"] = nullptr;
+    }
+    if (auto* board = scene.Get<LevelSystem>())
+        out["boardLevel"] = {{"level", board->CurrentLevel}, {"progress", board->CurrentProgress}};
+    auto* gold = scene.Get<Prestige::GoldPrestige>();
+    out["goldAfterPrestige"] = gold ? nlohmann::json(gold->goldAfterPrestige) : nlohmann::json();
+    auto* stars = scene.Get<Prestige::StarsPrestige>();
+    out["tankFactor"] = stars ? nlohmann::json(stars->GetXFactor()) : nlohmann::json();
+    if (auto* upgradePrestige = scene.Get<Prestige::UpgradePrestige>())
+        out["incomeFactor"] = upgradePrestige->GetIncomeFactor();
+    if (auto* ads = scene.Get<Ads::AdsManager>()) {
+        nlohmann::json a{{"available", ads->IsVideoAvailable()},
+                         {"currVideoType", std::string(Ads::VideoTypeName(ads->currVideoType))},
+                         {"rewardsGranted", ads->RewardsGranted()}};
+        auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(scene.Services().ads);
+        a["provider"] = simulated ? "simulated" : "inert";
+        if (simulated) {
+            a["next"] = platform::SimulatedAdProvider::OutcomeName(simulated->Next());
+            a["realtime"] = simulated->RealTime();
+            a["playing"] = simulated->Playing();
+        }
+        out["ads"] = std::move(a);
+    }
+}
+
+}  // namespace scenes

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ProgressionFixture.hpp"
+#include "ads/VideoButtonsState.hpp"
+#include "core/Cell.hpp"
+
+namespace {
+
+using Ads::VideoType;
+using Outcome = platform::SimulatedAdProvider::Outcome;
+
+int Count(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+}
+
+// The "result" of every "video_ads_watch" event, in order.
+std::vector<std::string> WatchResults(platform::RecordingAnalytics& analytics) {
+    std::vector<std::string> results;
+    for (const auto& e : analytics.Take())
+        if (e.name == "video_ads_watch") results.push_back(ProgressionFixture::Param(e, "result"));
+    return results;
+}
+
+TEST(AdsTest, TwoTapsWithinHalfASecondMakeOneRequest) {
+    ProgressionFixture f;
+    f.TakeEventNames();
+    f.adsManager().ShowRewardedVideo(VideoType::LevelUp);
+    f.Seconds(0.2);  // the instant video has played and the scene runs again
+    f.adsManager().ShowRewardedVideo(VideoType::LevelUp);
+    EXPECT_EQ(f.ads.VideosShown(), 1);
+    EXPECT_EQ(Count(f.TakeEventNames(), "video_ads_available"), 1);
+    f.Seconds(0.4);
+    f.adsManager().ShowRewardedVideo(VideoType::LevelUp);
+    f.Frames(2);
+    EXPECT_EQ(f.ads.VideosShown(), 2);
+}
+
+TEST(AdsTest, EachOutcomeReportsAsAMediationSdkDoes) {
+    struct Case {
+        Outcome outcome;
+        std::vector<std::string> watchResults;
+        int rewards;
+    };
+    for (const Case& c : {Case{Outcome::Watched, {"watched"}, 1},
+                          // clicked, then finished: "clicked" once, never "watched", not canceled
+                          Case{Outcome::Clicked, {"clicked"}, 1},
+                          Case{Outcome::Canceled, {"canceled"}, 0}}) {
+        ProgressionFixture f;
+        f.analytics.Take();
+        f.ads.SetNext(c.outcome);
+        f.adsManager().ShowRewardedVideo(VideoType::NotEnoughCoinsUpgrade);
+        f.Frames(2);
+        EXPECT_EQ(WatchResults(f.analytics), c.watchResults) << platform::SimulatedAdProvider::OutcomeName(c.outcome);
+        EXPECT_EQ(f.adsManager().RewardsGranted(), c.rewards);
+        EXPECT_FLOAT_EQ(f.scene.GetTime().timeScale, 1.f) << "the scene runs again after the video";
+    }
+}
+
+TEST(AdsTest, OneClickedEventPerThreeSeconds) {
+    ProgressionFixture f;
+    f.analytics.Take();
+    auto clickedVideo = [&f] {
+        f.ads.SetNext(Outcome::Clicked);
+        f.adsManager().ShowRewardedVideo(VideoType::LevelUp);
+        f.Frames(1);
+    };
+    clickedVideo();
+    f.Seconds(1);
+    clickedVideo();
+    EXPECT_EQ(WatchResults(f.analytics), std::vector<std::string>{"clicked"});
+    f.Seconds(3);
+    clickedVideo();
+    EXPECT_EQ(WatchResults(f.analytics), std::vector<std::string>{"clicked"});
+}
+
+TEST(AdsTest, TypesWithoutAPlacementSendNoAdEvent) {
+    for (VideoType type : {VideoType::MysteryBox, VideoType::GetMinionFromShop, VideoType::CoinsBox,
+                           VideoType::PickABoxMinigame, VideoType::Ticket, VideoType::TwoInOne,
+                           VideoType::ExtendBonus, VideoType::GetETH}) {
+        ProgressionFixture f;
+        f.analytics.Take();
+        f.adsManager().ShowRewardedVideo(type);
+        f.Frames(2);
+        // The feature's own reward event may come too; no "video_ads_*" event does.
+        std::vector<std::string> adEvents;
+        for (const auto& name : f.TakeEventNames())
+            if (name.rfind("video_ads_", 0) == 0 || name == "rewarded_shown") adEvents.push_back(name);
+        EXPECT_EQ(adEvents, std::vector<std::string>{"rewarded_shown"}) << Ads::VideoTypeName(type);
+    }
+}
+
+TEST(AdsTest, RewardsGoToTheHandlerOfTheirTypeAndAnUnclaimedRewardGrantsNothing) {
+    ProgressionFixture f;
+    int coinsBox = 0;
+    f.adsManager().RegisterRewardHandler(VideoType::CoinsBox, [&coinsBox] { ++coinsBox; });
+    f.adsManager().ShowRewardedVideo(VideoType::CoinsBox);  // whichever feature asked
+    f.Seconds(0.6);
+    EXPECT_EQ(coinsBox, 1);
+
+    f.log.Take();
+    const double coins = f.wallet().TotalCoins;
+    f.adsManager().ShowRewardedVideo(VideoType::DoublePinata);  // no pinata in this scene
+    f.Frames(2);
+    EXPECT_EQ(f.adsManager().RewardsGranted(), 1);
+    EXPECT_EQ(f.wallet().TotalCoins, coins);
+    bool logged = false;
+    for (const auto& entry : f.log.Take()) logged |= entry.text.find("DoublePinata") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST(AdsTest, PrestigeBoostGoesToTheGoldPrestigeOutsideTheSimpleVersion) {
+    ProgressionFixture f;
+    f.analytics.Take();
+    f.adsManager().ShowRewardedVideo(VideoType::PrestigeBoost);
+    f.Frames(2);
+    EXPECT_EQ(Count(f.TakeEventNames(), "rewarded_shown_prestige"), 1);
+}
+
+TEST(AdsTest, ACanceledLevelUpVideoGivesTheCollectButtonBack) {
+    ProgressionFixture f;
+    f.levels().AddPoints(5000);
+    f.levels().OnClick_TapToLevelUp();
+    f.Seconds(1);
+    f.levels().collectBtnGO->SetActive(false);
+    f.ads.SetNext(Outcome::Canceled);
+    f.levels().OnClick_Watch();
+    f.Frames(2);
+    EXPECT_TRUE(f.levels().collectBtnGO->ActiveSelf());
+    EXPECT_TRUE(f.levels().IsPanelOpen());
+    EXPECT_EQ(f.levels().currentLevel, 0);
+}
+
+TEST(AdsTest, WithoutAVideoTheButtonsAreGreyAndNothingIsGranted) {
+    ProgressionFixture f(/*simulateAds=*/false);
+    f.Seconds(1.1);
+    for (const auto& b : f.scene.Get<Ads::VideoButtonsState>()->Buttons) {
+        EXPECT_EQ(b.Image->image->sprite, "button_video_gray") << b.Image->Path();
+        EXPECT_FALSE(b.Button->button->interactable);
+    }
+    f.analytics.Take();
+    f.levels().AddPoints(5000);
+    f.levels().OnClick_TapToLevelUp();
+    f.levels().OnClick_Watch();
+    f.adsManager().ShowRewardedVideo(VideoType::NotEnoughCoinsUpgrade);
+    f.Seconds(1);
+    EXPECT_EQ(f.adsManager().RewardsGranted(), 0);
+    EXPECT_EQ(f.levels().currentLevel, 0);
+    const auto events = f.analytics.Take();
+    ASSERT_FALSE(events.empty());
+    for (const auto& e : events) {
+        if (e.name == "video_ads_available") {
+            EXPECT_EQ(ProgressionFixture::Param(e, "result"), "not_available");
+        }
+    }
+}
+
+TEST(AdsTest, ARealTimeVideoShowsItsScreenUntilSkippedOrOver) {
+    ProgressionFixture f;
+    f.ads.SetRealTime(true);
+    engine::Node* screen = f.scene.Find("Canvas/AdVideoScreen");
+    ASSERT_NE(screen, nullptr);
+    f.adsManager().ShowRewardedVideo(VideoType::NotEnoughCoinsUpgrade);
+    f.Frames(2);
+    EXPECT_TRUE(screen->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(f.scene.GetTime().timeScale, 0.f);
+    f.adsManager().OnClick_SkipVideo();
+    f.Frames(1);
+    EXPECT_FALSE(screen->ActiveInHierarchy());
+    EXPECT_EQ(f.adsManager().RewardsGranted(), 0);
+
+    f.Seconds(0.6);
+    f.adsManager().ShowRewardedVideo(VideoType::NotEnoughCoinsUpgrade);
+    f.Seconds(3.2);
+    EXPECT_FALSE(screen->ActiveInHierarchy());
+    EXPECT_EQ(f.adsManager().RewardsGranted(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ProgressionFixture.hpp"
+#include "core/FeatureHooks.hpp"
+#include "progression/LevelSystem.hpp"
+#include "progression/SuperUpgrade.hpp"
+#include "progression/UpgradeBase.hpp"
+#include "progression/UpgradeUIItem.hpp"
+#include "ui/ArrowCollect.hpp"
+#include "ui/VideoWatchedEffect.hpp"
+
+namespace {
+
+using Levels::LevelsManager;
+
+double WeaponsPrice(ProgressionFixture& f) {
+    return f.upgrades().At(Upgrades::kBetterBoxesPosition)->UIItem->GetCurrentUpgradeCost();
+}
+
+TEST(PlayerLevelTest, ThresholdsGrowByTheFactorAndTheTableEndsAtLevel550) {
+    ProgressionFixture f;
+    auto& levels = f.levels();
+    ASSERT_EQ(levels.points.size(), 551u);
+    EXPECT_EQ(levels.points[0], 5000);
+    EXPECT_EQ(levels.points[1], 22500);
+    EXPECT_TRUE(std::isinf(levels.points[550]));
+
+    levels.AddPoints(4999);
+    EXPECT_FALSE(levels.allowLevelUp);
+    levels.AddPoints(1);
+    EXPECT_TRUE(levels.allowLevelUp);
+    EXPECT_EQ(f.TextAt("Canvas/LevelBar/Label"), "LEVEL UP!");
+    levels.OnClick_TapToLevelUp();
+    levels.OnClick_Collect();
+    levels.AddPoints(22499);
+    EXPECT_FALSE(levels.allowLevelUp);
+    levels.AddPoints(1);
+    EXPECT_TRUE(levels.allowLevelUp);
+}
+
+TEST(PlayerLevelTest, PointsProducedWhileALevelUpWaitsAreLost) {
+    ProgressionFixture f;
+    f.levels().AddPoints(6000);
+    f.levels().AddPoints(3000);
+    EXPECT_EQ(f.levels().currentPoints, 6000);
+    f.levels().OnClick_TapToLevelUp();
+    f.levels().OnClick_Collect();
+    EXPECT_EQ(f.levels().currentPoints, 0);
+    EXPECT_EQ(f.levels().currentLevel, 1);
+    EXPECT_EQ(f.TextAt("Canvas/LevelBar/Label"), "level 2");
+}
+
+TEST(PlayerLevelTest, CollectingPaysThirtyPercentOfTheWeaponsPriceAndAVideoThreeTimesThat) {
+    for (bool video : {false, true}) {
+        ProgressionFixture f;
+        const double expected = WeaponsPrice(f) / 100 * 30 * (video ? 3 : 1);
+        f.levels().AddPoints(5000);
+        f.levels().OnClick_TapToLevelUp();
+        f.Seconds(1);
+        const double before = f.wallet().TotalCoins;
+        if (video) {
+            f.levels().OnClick_Watch();
+            f.Seconds(0.6);
+            f.scene.Get<VideoWatchedEffect>()->OnClick_Close();  // the coins come when it closes
+        } else {
+            f.levels().OnClick_Collect();
+        }
+        f.Seconds(3);  // the coin flies to the counter, which counts the reward in
+        EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, expected) << (video ? "video" : "collect");
+        EXPECT_EQ(f.levels().currentLevel, 1);
+        EXPECT_FALSE(f.levels().IsPanelOpen());
+    }
+}
+
+TEST(PlayerLevelTest, TheArrowPaysTheSegmentUnderIt) {
+    struct Case {
+        float degrees;
+        int multiplier;
+    };
+    for (const Case& c : {Case{0, 4}, Case{-12, 4}, Case{20, 3}, Case{-36, 3}, Case{50, 2}, Case{-60, 2}})
+        EXPECT_EQ(Arrow::MultiplierAt(c.degrees), c.multiplier) << c.degrees;
+}
+
+TEST(PlayerLevelTest, AnOldPlayerAtMinionLevel13StartsAtLevel10) {
+    ProgressionFixture f;
+    f.minions().LastUnlockedMinion = 13;
+    f.levels().OldPlayerRule();
+    EXPECT_EQ(f.levels().currentLevel, 10);
+    EXPECT_EQ(f.TextAt("Canvas/LevelBar/Label"), "level 11");
+}
+
+TEST(PlayerLevelTest, ASuperUpgradeOfPower10AddsFiveLevelsAndEmptiesTheBar) {
+    ProgressionFixture f;
+    f.levels().AddPoints(5000);  // a waiting level-up is dropped with its reward
+    auto* super = f.scene.Get<Upgrades::SuperUpgrade>();
+    ASSERT_NE(super, nullptr);
+    super->Power = 10;
+    f.upgrades().At(Upgrades::kFasterBoxesPosition)->UIItem->OnVideoWatched();
+    EXPECT_EQ(f.levels().currentLevel, 5);
+    EXPECT_EQ(f.levels().currentPoints, 0);
+    EXPECT_FALSE(f.levels().allowLevelUp);
+    EXPECT_EQ(f.levels().progressbar->image->fillAmount, 0);
+}
+
+TEST(PlayerLevelTest, LevelsStayInsideTheTable) {
+    ProgressionFixture f;
+    f.levels().IncreaseCurrentLevelBy(1000);
+    EXPECT_EQ(f.levels().currentLevel, LevelsManager::kLastLevel);
+    f.levels().IncreaseCurrentLevelBy(std::numeric_limits<int>::max());
+    EXPECT_EQ(f.levels().currentLevel, LevelsManager::kLastLevel);
+    hooks::SetPlayerLevel(f.scene, std::numeric_limits<double>::quiet_NaN(), 9000);
+    EXPECT_EQ(f.levels().currentLevel, LevelsManager::kLastLevel);
+    EXPECT_EQ(f.levels().currentPoints, 0);
+    hooks::SetPlayerLevel(f.scene, 10, -3);
+    EXPECT_EQ(f.levels().currentLevel, 0);
+}
+
+TEST(PlayerLevelTest, SwitchedOffTheBarHidesCountsNothingAndTheSaveStoresZero) {
+    ProgressionFixture f;
+    f.levels().SetCurrentLevel(4);
+    f.levels().SetCurrentPoints(300);
+    f.levels().DisableLevels();
+    f.levels().AddPoints(5000);
+    EXPECT_FALSE(f.scene.Find("Canvas/LevelBar")->ActiveSelf());
+    EXPECT_EQ(f.levels().currentPoints, 300);
+    auto stored = hooks::PlayerLevel(f.scene);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, 0);
+    EXPECT_EQ(stored->points, 0);
+}
+
+TEST(PlayerLevelTest, ProducedCoinsAreExperience) {
+    ProgressionFixture f;
+    f.minions().SpawnMinionExecute(*f.scene.Get<Map>()->CellAt(0), 0, 0.f);
+    f.Seconds(4.1);
+    EXPECT_GT(f.levels().currentPoints, 0);
+    EXPECT_DOUBLE_EQ(f.levels().currentPoints, f.wallet().TotalCoins);
+}
+
+TEST(BoardLevelTest, ASavedBoardLevelOf3SendsFourLevelUpsAndANewPlayerHasLevel0) {
+    ProgressionFixture f;
+    auto& board = *f.scene.Get<LevelSystem>();
+    EXPECT_EQ(board.CurrentLevel, 0);
+    hooks::SetBoardLevel(f.scene, 3, 12);
+    EXPECT_EQ(board.LevelUpsSentOnLoad(), 4);
+    EXPECT_EQ(board.CurrentProgress, 12);
+    hooks::SetBoardLevel(f.scene, 2'000'000'000, 0);  // damage: bounded, not two billion calls
+    EXPECT_EQ(board.CurrentLevel, LevelSystem::kMaxBoardLevel);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "ProgressionFixture.hpp"
+#include "core/Cell.hpp"
+#include "core/FeatureHooks.hpp"
+#include "progression/PrestigeEffect.hpp"
+#include "progression/UpgradeBase.hpp"
+
+namespace {
+
+using Prestige::GoldPrestige;
+
+TEST(PrestigeTest, GunPartsOfTheNextGoldPrestige) {
+    struct Case {
+        int L;
+        float m;
+        int bonus;
+        int parts;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{6, 1, 0, 0}, Case{7, 1, 0, 1}, Case{10, 1, 0, 10}, Case{20, 1, 0, 120},
+                          Case{30, 1, 0, 373}, Case{10, 1.5f, 0, 15}, Case{10, 1.5f, 20, 18},
+                          // an endless sum pays the most there is, never a negative amount
+                          Case{504, inf, 0, INT_MAX}, Case{504, 1e30f, 50, INT_MAX}})
+        EXPECT_EQ(GoldPrestige::GunParts(c.L, c.m, c.bonus), c.parts) << c.L << " " << c.m << " " << c.bonus;
+}
+
+TEST(PrestigeTest, TheUpgradesPricedInGemsSetTheMultiplierAndTheBonus) {
+    ProgressionFixture f;
+    f.upgrades().At(Upgrades::kMoreGoldPosition)->CurrentLevel = 10;
+    f.upgrades().At(Upgrades::kGoldPrestigeBonusPosition)->CurrentLevel = 20;
+    f.minions().LastUnlockedMinion = 10;
+    f.gold().CalculateGoldAfterPrestige();
+    EXPECT_EQ(f.gold().goldAfterPrestige, 18);
+}
+
+TEST(PrestigeTest, AGoldPrestigeTradesTheRunForGunParts) {
+    ProgressionFixture f;
+    auto& map = *f.scene.Get<Map>();
+    for (int i = 0; i < 4; ++i) f.minions().SpawnMinionExecute(*map.CellAt(i), 9, 0.f);
+    f.Frames(1);
+    f.minions().LastUnlockedMinion = 10;
+    f.wallet().AddCoins(1e6);
+    Upgrades::UpgradeBase& faster = *f.upgrades().At(Upgrades::kFasterBoxesPosition);
+    Upgrades::UpgradeBase& moreGold = *f.upgrades().At(Upgrades::kMoreGoldPosition);
+    faster.CurrentLevel = 5;
+    moreGold.CurrentLevel = 0;
+    f.gold().CalculateGoldAfterPrestige();
+    f.gold().OnClick_Prestige();
+
+    EXPECT_EQ(f.wallet().TotalGold, 10);
+    EXPECT_EQ(f.wallet().TotalCoins, 0);
+    EXPECT_EQ(f.minions().LastUnlockedMinion, 0);
+    EXPECT_EQ(f.gold().goldAfterPrestige, 0);
+    EXPECT_EQ(faster.CurrentLevel, 0) << "coin upgrades reset";
+    EXPECT_TRUE(f.scene.Get<Prestige::PrestigeEffect>()->IsShowing());
+    EXPECT_EQ(f.TextAt("Canvas/PrestigeEffect/Description"), "You got 10 Gun Parts!");
+    EXPECT_EQ(f.Minions(), 4) << "the board is cleared from 0.5 s";
+
+    // Coins that still arrive in the first 3 s are taken again, six times.
+    for (int tick = 1; tick <= 6; ++tick) {
+        f.wallet().TotalCoins = 500;
+        f.Seconds(0.5);
+        EXPECT_EQ(f.wallet().TotalCoins, 0) << "at " << tick * 0.5 << " s";
+        if (tick == 1) {
+            EXPECT_EQ(f.Minions(), 0);
+        }
+    }
+    f.wallet().TotalCoins = 500;
+    f.Seconds(0.5);
+    EXPECT_EQ(f.wallet().TotalCoins, 500) << "the sixth was the last";
+
+    // The button stays locked for 10 s: a second tap does nothing.
+    f.minions().LastUnlockedMinion = 10;
+    f.gold().OnClick_Prestige();
+    EXPECT_EQ(f.wallet().TotalGold, 10);
+    f.Seconds(6.6);
+    f.gold().CalculateGoldAfterPrestige();
+    f.gold().OnClick_Prestige();
+    EXPECT_EQ(f.wallet().TotalGold, 20);
+    EXPECT_EQ(f.prefs.GetInt("GoldPrestigeWasActivated"), 1);
+    EXPECT_EQ(f.prefs.GetInt("HighestMinionLevelEvenReached"), 10);
+}
+
+TEST(PrestigeTest, GemUpgradesSurviveAndTheBonusShowsOnTheNextMinions) {
+    ProgressionFixture f;
+    Upgrades::UpgradeBase& moreGold = *f.upgrades().At(Upgrades::kMoreGoldPosition);
+    moreGold.CurrentLevel = 3;
+    f.minions().LastUnlockedMinion = 10;
+    f.gold().CalculateGoldAfterPrestige();
+    const int parts = f.gold().goldAfterPrestige;
+    f.gold().OnClick_Prestige();
+    f.Seconds(3.5);
+    EXPECT_EQ(moreGold.CurrentLevel, 3);
+
+    f.minions().SpawnMinionExecute(*f.scene.Get<Map>()->CellAt(0), 0, 0.f);
+    f.Seconds(2.1);
+    const double base = f.wallet().Math().GetCoinsAmountMinionProduce(0);
+    const double payout = base + base / 100 * parts;
+    const double payouts = f.wallet().TotalCoins / payout;
+    EXPECT_GE(payouts, 1);
+    EXPECT_DOUBLE_EQ(payouts, std::round(payouts)) << "every payout carries +1 % per gun part";
+}
+
+TEST(PrestigeTest, ThePrestigeButtonShowsAboveLevel8OrAfterTheFirstPrestige) {
+    ProgressionFixture f;
+    engine::Node& button = *f.scene.Find("Canvas/PrestigeButton");
+    hooks::GoldPrestigeOnNewMinion(f.scene, 8);
+    EXPECT_FALSE(button.ActiveSelf());
+    f.minions().LastUnlockedMinion = 9;
+    hooks::GoldPrestigeOnNewMinion(f.scene, 9);
+    EXPECT_TRUE(button.ActiveSelf());
+
+    ProgressionFixture returning;
+    returning.prefs.SetInt("GoldPrestigeWasActivated", 1);
+    returning.gold().CheckPrestigeBtnAvailability();
+    EXPECT_TRUE(returning.scene.Find("Canvas/PrestigeButton")->ActiveSelf());
+}
+
+TEST(PrestigeTest, ATankIsBuiltOnlyWhenPaidForAndTheListEnds) {
+    ProgressionFixture f;
+    auto& stars = f.stars();
+    stars.tankPrestigesList = {{100, 2.5}, {200, 9.5}};
+    EXPECT_EQ(stars.GetXFactor(), 1);
+
+    f.wallet().TotalGold = 99;
+    stars.OnClick_CompletelyRestartGame();
+    EXPECT_EQ(f.wallet().TotalStars, 0) << "cannot pay";
+    EXPECT_EQ(f.wallet().TotalGold, 99);
+
+    f.wallet().TotalGold = 350;
+    f.wallet().AddCoins(1000);
+    stars.OnClick_CompletelyRestartGame();
+    EXPECT_EQ(f.wallet().TotalStars, 1);
+    EXPECT_EQ(f.wallet().TotalGold, 250);
+    EXPECT_EQ(f.wallet().TotalCoins, 0);
+    EXPECT_EQ(stars.GetXFactor(), 2.5);
+    EXPECT_DOUBLE_EQ(hooks::StarsFactor(f.scene), 2.5);
+
+    stars.OnClick_CompletelyRestartGame();  // locked for 2 s
+    EXPECT_EQ(f.wallet().TotalStars, 1);
+    f.Seconds(2.1);
+    stars.OnClick_CompletelyRestartGame();
+    EXPECT_EQ(f.wallet().TotalStars, 2);
+    EXPECT_EQ(f.wallet().TotalGold, 50);
+    f.Seconds(2.1);
+    f.wallet().TotalGold = 1'000'000;
+    stars.OnClick_CompletelyRestartGame();
+    EXPECT_EQ(f.wallet().TotalStars, 2) << "every tank is built";
+    EXPECT_EQ(f.wallet().TotalGold, 1'000'000);
+
+    f.wallet().TotalStars = 7;  // a count from a longer list keeps the last factor
+    EXPECT_EQ(stars.GetXFactor(), 9.5);
+}
+
+TEST(PrestigeTest, ThePanelsShowTotalsBoostsAndTheNextTanksPrice) {
+    ProgressionFixture f;
+    f.wallet().TotalGold = 40;
+    f.minions().LastUnlockedMinion = 10;
+    f.gold().OnClick_OpenPrestigePanel();
+    EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/GunsView/TotalGold"), "GUN PARTS: 40");
+    EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/GunsView/GoldAfterPrestige"), "+10");
+    EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/GunsView/CurrentBoost"), "NOW: +40%");
+    EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/GunsView/BoostAfterPrestige"), "AFTER: +50%");
+    const auto& first = f.stars().tankPrestigesList.front();
+    EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/StarsView/BuildButton/Price"), std::to_string(first.GunsPartCost));
+}
+
+TEST(PrestigeTest, ThePremiumPrestigeNeedsFiftyTickets) {
+    ProgressionFixture f;
+    f.minions().LastUnlockedMinion = 10;
+    f.gold().OnClick_OpenPremiumPrestigePanel();
+    EXPECT_FALSE(f.gold().spentTicketsBtnImage->button->interactable);
+    f.gold().OnClick_PremiumPrestige();  // no tickets in this scene
+    EXPECT_EQ(f.wallet().TotalGold, 0);
+    EXPECT_FALSE(f.gold().successPremiumPrestigePanel->ActiveSelf());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "EventsFixture.hpp"
+#include "core/Minion.hpp"
+#include "progression/BetterBoxes.hpp"
+
+namespace {
+
+TEST(Tickets, BalanceAndClaimLockSurviveARestart) {
+    EventsFixture f;
+    f.Get<Tickets::Timer>().OnClick_Claim();
+    f.Get<Tickets::ClaimTicketsEffect>().OnClick_Nice();
+    f.Seconds(3);
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 5);
+    f.Get<Tickets::Timer>().OnClick_Claim();  // locked: nothing more
+    f.Seconds(3);
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 5);
+
+    f.Restart();
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 5);
+    EXPECT_TRUE(f.Get<Tickets::Timer>().IsActivated());
+    f.clock.AdvanceSeconds(12 * 3600);
+    f.Frames(2);
+    EXPECT_FALSE(f.Get<Tickets::Timer>().IsActivated());
+}
+
+TEST(Tickets, ASpendAboveTheBalanceFailsAndExactlyThePriceBuys) {
+    EventsFixture f;
+    f.tickets().AddTickets(1);
+    EXPECT_FALSE(f.tickets().DecreaseTicketsCount(2));
+    EXPECT_FALSE(f.tickets().DecreaseTicketsCount(-3));
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 1);
+
+    f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // costs 1
+    EXPECT_TRUE(f.Get<Tickets::BoostedProduction>().isActivated);
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+    f.Get<Tickets::BoostedProduction>().isActivated = false;
+    f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // nothing left to pay with
+    EXPECT_FALSE(f.Get<Tickets::BoostedProduction>().isActivated);
+    EXPECT_EQ(f.prefs.GetInt("TicketsCount"), 0);
+
+    f.tickets().AddTickets(1);
+    f.tickets().OnClick_OpenPanel();
+    ASSERT_NE(f.magnet().buyButton, nullptr);
+    EXPECT_TRUE(f.magnet().buyButton->button->interactable);
+    f.magnet().OnClick_Activate();
+    EXPECT_TRUE(f.magnet().IsActivated());
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+}
+
+TEST(Tickets, TheFifthVideoLocksTicketVideosForThreeHoursAcrossARestart) {
+    EventsFixture f;
+    auto& video = f.Get<Tickets::TicketForVideo>();
+    f.Seconds(1);
+    for (int i = 0; i < 5; ++i) {
+        video.OnClick_Watch();
+        f.Frames(3);
+        f.Get<Tickets::ClaimTicketsEffect>().OnClick_Nice();
+        f.Seconds(2);
+    }
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 5);
+    EXPECT_EQ(video.availableTickets, 0);
+    video.OnClick_Watch();
+    f.Frames(3);
+    EXPECT_FALSE(f.Get<Tickets::ClaimTicketsEffect>().IsShown());
+
+    f.Restart();
+    f.Seconds(1);
+    EXPECT_EQ(f.Get<Tickets::TicketForVideo>().availableTickets, 0);
+    f.clock.AdvanceSeconds(3 * 3600);
+    f.Frames(2);
+    EXPECT_EQ(f.Get<Tickets::TicketForVideo>().availableTickets, 5);
+}
+
+TEST(Tickets, MagnetBoughtWhileRunningAddsItsDurationAndSurvivesARestart) {
+    EventsFixture f;
+    f.tickets().AddTickets(3);
+    f.magnet().OnClick_Activate();
+    f.Seconds(10);
+    f.magnet().OnClick_Activate();
+    EXPECT_NEAR(f.magnet().timer, 590, 0.5);
+    f.Get<Tickets::FasterWeaponDrop>().OnClick_Activate();
+    f.Restart();
+    EXPECT_TRUE(f.magnet().IsActivated());
+    EXPECT_NEAR(f.magnet().timer, 590, 0.5);
+    EXPECT_TRUE(f.Get<Tickets::FasterWeaponDrop>().IsActivated());
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+}
+
+TEST(Tickets, BoosterTimersRunAtTheSameRealRateUnderADoubledSpeed) {
+    for (float scale : {1.f, 2.f}) {
+        EventsFixture f;
+        f.magnet().StartEffect(100);
+        f.Get<Tickets::FasterWeaponDrop>().StartEffect(100);
+        f.scene->GetTime().timeScale = scale;
+        f.Seconds(10);
+        EXPECT_NEAR(f.magnet().timer, 90, 0.1) << scale;
+        EXPECT_NEAR(f.Get<Tickets::FasterWeaponDrop>().timer, 90, 0.1) << scale;
+    }
+}
+
+TEST(Tickets, MagnetMergesAPairAndLeavesTheTopLevelPairAlone) {
+    EventsFixture f;
+    f.Spawn(0, 2);
+    f.Spawn(5, 2);
+    f.magnet().StartEffect(60);
+    f.Seconds(5);
+    auto minions = f.map().MinionsOnMap();
+    ASSERT_EQ(minions.size(), 1u);
+    EXPECT_EQ(minions[0]->Index, 3);
+    EXPECT_TRUE(minions[0]->CanDrag);
+
+    auto* boxes = f.magnet().betterBoxes;
+    ASSERT_NE(boxes, nullptr);
+    const int top = boxes->MaxLevel - 1;
+    f.Spawn(2, top);
+    f.Spawn(3, top);
+    f.Seconds(3);
+    int atTop = 0;
+    for (Minion* m : f.map().MinionsOnMap())
+        if (m->Index == top) {
+            ++atTop;
+            EXPECT_TRUE(m->CanDrag);
+        }
+    EXPECT_EQ(atTop, 2);
+    EXPECT_TRUE(f.log.Contains("can't merge max minions"));
+}
+
+}  // namespace
