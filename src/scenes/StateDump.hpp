@@ -19,14 +19,14 @@ namespace scenes {
 // know (wall clock, log, sounds, window).
 void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann::json& out);
 
+// The analytics events recorded since the last dump ({"name", "params"} each), taken.
+nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics);
+
 // What a player sees of `node` and every node below it, by path: whether it is active, its
 // image (sprite, fill, colour and alpha), its button's interactable flag and its text.
 nlohmann::json DumpNodeVisuals(const engine::Node& node);
 
 // JSON has no NaN or infinities: writes them as the texts "NaN", "Infinity" and "-Infinity".
 void WriteNonFiniteAsText(nlohmann::json& value);
-
-// The analytics events recorded since the last dump ({"name", "params"} each), taken.
-nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics);
 
 }  // namespace scenes
