@@ -38,6 +38,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _log.AddSink([](const engine::LogEntry& e) {
         if (e.level != engine::LogLevel::Info) std::fprintf(stderr, "%s: %s\n", engine::LogLevelName(e.level), e.text.c_str());
     });
+    _art.SetLog(&_log);  // a sprite name without a picture is reported once
     std::filesystem::create_directories(_options.dataDir);
     _clock = std::make_unique<platform::SystemClock>();
     _files = std::make_unique<platform::DiskFiles>(_options.dataDir, _log);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/Log.hpp"
 #include "platform/SoftMixer.hpp"
 
@@ -23,6 +25,7 @@ public:
     }
 
 private:
+    std::string Open();  // opens the device; what went wrong, or nothing
     static void Callback(void* self, Uint8* stream, int bytes);
 
     SDL_AudioDeviceID _device = 0;

@@ -72,6 +72,8 @@ void Cell::DisplayNumber(int level) {
 
 void Cell::HideNumber(Cell& cell) {
     if (cell.NumberText && cell.NumberText->Parent()) cell.NumberText->Parent()->SetActive(false);
+    // The production shown under a minion leaves with it (a badge shown again brings it back).
+    if (cell.StaticCoinsProduceText && cell.StaticCoinsProduceText->text) cell.StaticCoinsProduceText->text->text.clear();
 }
 
 void Cell::DisplaySelected() {

@@ -1,11 +1,15 @@
 #include "core/Clicker.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Cell.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "ui/Utilities.hpp"
 
 void Clicker::Start() {
     // The faster-boxes upgrade sets the interval at scene start (level 0 until it exists).
@@ -68,13 +72,27 @@ void Clicker::SetFill(float amount) {
     if (SliderImg && SliderImg->image) SliderImg->image->fillAmount = amount;
 }
 
+std::string Clicker::TimeLeftText() const {
+    if (!_isActivated) return {};
+    return Utilities::FloatToTime(std::max(0.f, _currTimer), "0:00.0");
+}
+
+void Clicker::ShowTimeLeft() {
+    const int tenths = _isActivated ? static_cast<int>(std::floor(std::max(0.f, _currTimer) * 10)) : -1;
+    if (tenths == _shownTenths || !timeLeftText || !timeLeftText->text) return;
+    _shownTenths = tenths;
+    timeLeftText->text->text = TimeLeftText();
+}
+
 void Clicker::Update() {
-    if (!_isActivated) return;
-    if (_currTimer > 0) {
-        _currTimer -= static_cast<float>(GetTime().deltaTime);
-        SetFill(1.f - _currTimer / _destinationSeconds);
+    if (_isActivated) {
+        if (_currTimer > 0) {
+            _currTimer -= static_cast<float>(GetTime().deltaTime);
+            SetFill(1.f - _currTimer / _destinationSeconds);
+        }
+        if (_currTimer <= 0) Expire();
     }
-    if (_currTimer <= 0) Expire();
+    ShowTimeLeft();
 }
 
 void Clicker::Expire() {

@@ -22,6 +22,7 @@ public:
     std::string orangeSliderSpr = "slider_orange";
     std::string greenSliderSpr = "slider_green";
     engine::Node* x2Text = nullptr;
+    engine::Node* timeLeftText = nullptr;  // "0:07.3" while the timer runs, empty while it waits
     std::string openEffectSprite = "burst";
 
     bool _isActivated = false;
@@ -44,8 +45,13 @@ public:
     // The interval of a faster-boxes level, in single precision as the game counts it.
     static float IntervalFor(int fasterBoxesLevel, bool ticket);
     float SliderFill() const;
+    // The text of the time left to the next drop ("0:07.3"), empty while the timer is stopped.
+    std::string TimeLeftText() const;
 
 private:
     void Expire();
     void SetFill(float amount);
+    void ShowTimeLeft();
+
+    int _shownTenths = -2;  // what the time-left text shows, in tenths of a second (-1: nothing)
 };

@@ -143,6 +143,16 @@ void MinionsManager::ProduceCoins() {
     Minions.resize(kept);
 }
 
+double MinionsManager::CoinsPerSecond() const {
+    double perPass = 0;
+    for (engine::NodeId id : Minions) {
+        engine::Node* node = GetScene().FindNode(id);
+        Minion* minion = node && !node->IsBeingDestroyed() ? node->GetComponent<Minion>() : nullptr;
+        if (minion && !minion->IsDestroyed()) perPass += minion->GetProduceCoinsValue();
+    }
+    return perPass / kProducePeriod;
+}
+
 void MinionsManager::OnMinionMerged(Minion* m) {
     if (!m || m->IsDestroyed()) {
         GetScene().GetLog().Info("MINION NULL!!!");

@@ -67,6 +67,8 @@ public:
     void OnClick_HideKnownWeapon();
     std::string GetNameByIndex(int index) const;
     void ProduceCoins();
+    // What the board earns per second at the minions' last payouts (their multipliers included).
+    double CoinsPerSecond() const;
 
     bool IsPresentationRunning() const { return !_canStartDiscoveredEffect; }
 

@@ -13,6 +13,7 @@ class UIManager : public engine::SingletonBehaviour<UIManager> {
 public:
     engine::Node* totalCoinsText = nullptr;
     engine::Node* totalGemsText = nullptr;
+    engine::Node* coinsPerSecondText = nullptr;  // beside the coin total
     engine::Node* coinsObject = nullptr;
     engine::Node* collectionButton = nullptr;
     std::vector<engine::Node*> allPanels;
@@ -21,10 +22,20 @@ public:
     void DisplayTotalCoins(double totalCoins);
     // Counts the coin text from old to new over about a second.
     void DisplayTotalCoinsWithLerp(double oldAmount, double newAmount);
-    // The gem text is refreshed by the features that show gems.
-    void DisplayTotalGems(double) {}
+    // The short form, as coins.
+    void DisplayTotalGems(double totalGems);
+    // The board's earnings per second in the short form, "+12.35 K/s".
+    void DisplayCoinsPerSecond(double coinsPerSecond);
     bool AllPanelsClosed() const;
+
+    // Keeps the gem total and the earnings per second true to the wallet and the board, whoever
+    // changed them (a loaded save, a merge, a purchase).
+    void Update() override;
 
     static constexpr double kNanRepairCoins = 1'000'000;
     static constexpr float kLerpEndValue = 1.f;  // every coin count takes about a second
+
+private:
+    double _shownGems = 0;
+    double _shownCoinsPerSecond = -1;
 };

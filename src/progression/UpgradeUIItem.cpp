@@ -25,9 +25,12 @@ void UpgradeUIItem::UpdateUI(UpgradeBase& shown) {
     const bool atTop = shown.CurrentLevel >= shown.MaxLevel - 1;
     auto* manager = Get<UpgradesManager>();
 
-    if (canSetColorToBuyButton && manager)
-        SetButtonSprite(!atTop && EnoughCoinsToMakeUpgrade() ? manager->CoinsGreenBuyBtn
-                                                              : manager->CoinsGrayBuyBtn);
+    if (canSetColorToBuyButton && manager) {
+        const bool gems = currency == Currency::Gems;
+        const bool affordable = !atTop && EnoughCoinsToMakeUpgrade();
+        SetButtonSprite(gems ? (affordable ? manager->GemsGreenBuyBtn : manager->GemGrayBuyBtn)
+                             : (affordable ? manager->CoinsGreenBuyBtn : manager->CoinsGrayBuyBtn));
+    }
     if (levelText && levelText->text)
         levelText->text->text = "LVL" + std::to_string(shown.CurrentLevel + 1);
 
@@ -102,6 +105,7 @@ bool UpgradeUIItem::BuyOneLevel() {
     bought.OnUpgradeBought();
     if (auto* manager = Get<UpgradesManager>()) manager->UpdateUpgradesUI();
     hooks::PlaySound(GetScene(), Sounds::OnMinionBuy);
+    PunchBought();
 
     if (isOfflineProduction)
         if (auto* percents = Get<OfflineProductionCurrentPercents>())
@@ -134,6 +138,17 @@ void UpgradeUIItem::ApplySuperUpgrade(int power) {
 
 int UpgradeUIItem::GetCurrentLevel() const { return upgrade ? upgrade->CurrentLevel : 0; }
 int UpgradeUIItem::GetMaxLevel() const { return upgrade ? upgrade->MaxLevel : 0; }
+
+// The bought row answers at once: its button and its level give a short punch.
+void UpgradeUIItem::PunchBought() {
+    engine::TweenRunner& tweens = GetScene().Tweens();
+    for (engine::Node* node : {buyButtonImg, levelText}) {
+        if (!node) continue;
+        tweens.KillTarget(node->Id());
+        node->localScale = {1, 1};
+        tweens.PunchScale(*node, {kPunch, kPunch}, kPunchSeconds, 6).SetOwner(*this);
+    }
+}
 
 void UpgradeUIItem::SetButtonSprite(const std::string& sprite) {
     if (buyButtonImg && buyButtonImg->image) buyButtonImg->image->sprite = sprite;

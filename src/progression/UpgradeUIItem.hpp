@@ -19,6 +19,8 @@ public:
     static constexpr const char* kMaxText = "MAX";
     static constexpr float kPlusOneScale = 0.6f;
     static constexpr double kPlusOneLifetime = 0.85;
+    static constexpr float kPunch = 0.15f;  // a purchase punches the button and the level by 15 %
+    static constexpr double kPunchSeconds = 0.25;
 
     engine::Node* titleText = nullptr;
     engine::Node* descriptionText = nullptr;
@@ -58,6 +60,7 @@ public:
 private:
     bool BuyOneLevel();
     void ShowPlusOne();
+    void PunchBought();
     void SetButtonSprite(const std::string& sprite);
 };
 

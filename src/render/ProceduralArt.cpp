@@ -1,7 +1,9 @@
 #include "render/ProceduralArt.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <functional>
+#include <map>
+#include <utility>
 
 #include "render/BoardArt.hpp"
 #include "render/MinionArt.hpp"
@@ -33,31 +35,117 @@ std::string Key(std::string_view sprite, int w, int h) {
     return key;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+using Drawing = std::function<void(Painter&)>;
+
+// A family name with a number: "minion_12" gives 12 for "minion_", or -1.
+int Numbered(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+        return -1;
+    int n = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
-bool Has(const std::string& s, std::string_view word) { return s.find(word) != std::string::npos; }
+// Every sprite name the scenes show, with its drawing. A scene that names a new sprite adds it here.
+const std::map<std::string, Drawing, std::less<>>& Table() {
+    static const std::map<std::string, Drawing, std::less<>> table = [] {
+        std::map<std::string, Drawing, std::less<>> t;
+        // The board.
+        t["cell"] = [](Painter& p) { BoardArt::Cell(p, false); };
+        t["cell_glow"] = [](Painter& p) { BoardArt::Cell(p, true); };
+        t["selected"] = BoardArt::Selection;
+        t["fusion"] = BoardArt::MergeFlash;
+        t["crate"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["crate_shop"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["shadow"] = BoardArt::Shadow;
+        t["burst"] = BoardArt::Burst;
+        t["slider_back"] = BoardArt::SliderTrack;
+        t["slider_orange"] = [](Painter& p) { BoardArt::SliderFill(p, false); };
+        t["slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
+        t["rays"] = BoardArt::Rays;
+        t["circle"] = BoardArt::SoftCircle;
+        t["glow"] = BoardArt::Glow;
+        // Screens and panels.
+        t["game_background"] = [](Painter& p) { UiArt::Background(p, false); };
+        t["splash_background"] = [](Painter& p) { UiArt::Background(p, true); };
+        t["top_bar"] = UiArt::TopBar;
+        t["counter_frame"] = UiArt::CounterFrame;
+        t["panel_window"] = [](Painter& p) { UiArt::Panel(p, true); };
+        t["panel_dark"] = [](Painter& p) { UiArt::Panel(p, true); };
+        t["panel_light"] = [](Painter& p) { UiArt::Panel(p, false); };
+        t["panel_backdrop"] = UiArt::Backdrop;
+        t["upgrade_row"] = UiArt::Row;
+        // Icons.
+        t["icon_coin"] = UiArt::Coin;
+        t["icon_gem"] = UiArt::Gem;
+        t["icon_star"] = UiArt::StarIcon;
+        t["icon_close"] = UiArt::Close;
+        t["icon_check"] = UiArt::Check;
+        t["icon_lock"] = UiArt::Lock;
+        t["icon_ticket"] = UiArt::Ticket;
+        t["notification"] = UiArt::Bell;
+        t["finger"] = UiArt::Hand;
+        t["plus_one"] = UiArt::Plus;
+        for (const char* what : {"speed", "weapons", "gems", "double", "tier", "offline", "boost", "gold", "storms",
+                                 "profit"}) {
+            std::string name = std::string("icon_upgrade_") + what;
+            t[name] = [name](Painter& p) { UiArt::UpgradeIcon(p, name); };
+        }
+        // Buttons. Round icon buttons first, then faces that carry a label.
+        t["button_close"] = UiArt::Close;
+        t["button_close_small"] = UiArt::Close;
+        t["button_settings"] = UiArt::Gear;
+        t["button"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_ok"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_video"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple, ButtonMark::Video); };
+        // Buy buttons: green when affordable, gray when not; dark while held.
+        for (auto [currency, mark] : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
+            const std::string base = std::string("btn_buy_") + currency;
+            t[base + "_green"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark); };
+            t[base + "_green_dark"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark, true); };
+            t[base + "_gray"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark); };
+            t[base + "_gray_pressed"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark, true); };
+        }
+        // Switches of a group: the chosen one green and outlined, the others dim.
+        for (const char* name : {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon"}) {
+            const bool tab = name[0] == 't';
+            t[std::string(name) + (tab ? "_active" : "_pressed")] = [](Painter& p) {
+                UiArt::Button(p, ButtonColour::Green, ButtonMark::None, false, true);
+            };
+            t[name] = [](Painter& p) { UiArt::Button(p, ButtonColour::Dim); };
+        }
+        for (const char* what : {"music", "sound", "notifications"}) {
+            const std::string name = std::string("switch_") + what;
+            t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
+            t[name + "_off"] = [name](Painter& p) { UiArt::Switch(p, name, false); };
+        }
+        return t;
+    }();
+    return table;
+}
 
-bool IsButton(const std::string& n) { return Has(n, "button") || Has(n, "btn") || n.rfind("buy_", 0) == 0; }
-
-// The last run of digits in the name, if any.
-int TrailingNumber(const std::string& s, int fallback) {
-    std::size_t end = s.find_last_of("0123456789");
-    if (end == std::string::npos) return fallback;
-    std::size_t start = end;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(s[start - 1]))) --start;
-    if (end - start > 6) return fallback;
-    return std::stoi(s.substr(start, end - start + 1));
+// The drawing of a declared name, or nothing.
+Drawing Find(std::string_view name) {
+    if (int level = Numbered(name, "minion_"); level >= 0) return [level](Painter& p) { MinionArt::Paint(p, level); };
+    if (int colour = Numbered(name, "badge_"); colour >= 0) return [colour](Painter& p) { BoardArt::Badge(p, colour); };
+    const auto& table = Table();
+    if (auto it = table.find(name); it != table.end()) return it->second;
+    return {};
 }
 
 }  // namespace
 
 const Bitmap& ProceduralArt::Cached(const std::string& key, std::string_view sprite, int w, int h) {
     auto it = _cache.find(key);
-    if (it == _cache.end()) it = _cache.emplace(key, Entry{Paint(sprite, w, h), _frame}).first;
+    if (it == _cache.end()) {
+        if (_log && !Declared(sprite) && _unknown.emplace(sprite).second)
+            _log->Warning("Art: no picture is declared for the sprite \"" + std::string(sprite) +
+                          "\"; drawing a placeholder");
+        it = _cache.emplace(key, Entry{Paint(sprite, w, h), _frame}).first;
+    }
     it->second.lastUsed = _frame;
     return it->second.bitmap;
 }
@@ -91,70 +179,25 @@ void ProceduralArt::NextFrame() {
     if (_requests.size() > 256) _requests.clear();
 }
 
+bool ProceduralArt::Declared(std::string_view sprite) { return static_cast<bool>(Find(sprite)); }
+
 Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
     Bitmap bitmap(std::max(1, w), std::max(1, h));
     Painter p(bitmap);
-    const std::string n = Lower(sprite);
-    auto number = [&n](int fallback) { return TrailingNumber(n, fallback); };
-
-    if (Has(n, "shadow")) BoardArt::Shadow(p);
-    else if (Has(n, "fusion") || Has(n, "flash")) BoardArt::MergeFlash(p);
-    else if (Has(n, "ray")) BoardArt::Rays(p);
-    else if (Has(n, "burst") || Has(n, "effect") || Has(n, "sparkle")) BoardArt::Burst(p);
-    else if (Has(n, "select") || Has(n, "highlight")) BoardArt::Selection(p);
-    else if (Has(n, "cell") && (Has(n, "number") || Has(n, "badge") || Has(n, "color"))) BoardArt::Badge(p, number(0));
-    else if (Has(n, "badge") || Has(n, "number")) BoardArt::Badge(p, number(0));
-    else if (Has(n, "cell")) BoardArt::Cell(p, Has(n, "glow"));
-    else if (Has(n, "minion") || Has(n, "weapon")) MinionArt::Paint(p, number(0));
-    else if (Has(n, "slider") || Has(n, "progress")) {
-        if (Has(n, "back") || Has(n, "bg") || Has(n, "frame") || Has(n, "track"))
-            BoardArt::SliderTrack(p);
-        else
-            BoardArt::SliderFill(p, Has(n, "green"));
-    }
-    else if ((Has(n, "crate") || Has(n, "box")) && !Has(n, "check")) BoardArt::Crate(p, Has(n, "shop") || Has(n, "gold"));
-    else if (Has(n, "backdrop") || Has(n, "dim") || Has(n, "overlay") || Has(n, "blocker")) UiArt::Backdrop(p);
-    else if (Has(n, "switch") || Has(n, "toggle")) UiArt::Switch(p, n, !Has(n, "_off"));
-    else if (n.rfind("tab_", 0) == 0) UiArt::Button(p, Has(n, "active") ? "button_green" : "button_gray");
-    else if (IsButton(n) && !Has(n, "close") && !Has(n, "setting") && !Has(n, "gear") && !Has(n, "check") &&
-             !Has(n, "plus"))
-        UiArt::Button(p, n);
-    else if (Has(n, "icon_upgrade")) UiArt::UpgradeIcon(p, n);
-    else if (Has(n, "coin")) UiArt::Coin(p);
-    else if (Has(n, "gem") || Has(n, "diamond")) UiArt::Gem(p);
-    else if (Has(n, "star")) UiArt::StarIcon(p);
-    else if (Has(n, "close")) UiArt::Close(p);
-    else if (Has(n, "setting") || Has(n, "gear")) UiArt::Gear(p);
-    else if (Has(n, "lock")) UiArt::Lock(p);
-    else if (Has(n, "ticket")) UiArt::Ticket(p);
-    else if (Has(n, "hand") || Has(n, "finger")) UiArt::Hand(p);
-    else if (Has(n, "check")) UiArt::Check(p);
-    else if (Has(n, "plus")) UiArt::Plus(p);
-    else if (Has(n, "notification") || Has(n, "bell")) UiArt::Bell(p);
-    else if (Has(n, "background") || Has(n, "_bg")) UiArt::Background(p, Has(n, "splash"));
-    else if (Has(n, "top_bar") || Has(n, "topbar")) UiArt::TopBar(p);
-    else if (Has(n, "frame") || Has(n, "counter")) UiArt::CounterFrame(p);
-    else if (Has(n, "row")) UiArt::Row(p);
-    else if (Has(n, "panel") || Has(n, "popup") || Has(n, "window") || Has(n, "screen"))
-        UiArt::Panel(p, !(Has(n, "light") || Has(n, "cream") || Has(n, "paper")));
-    else if (Has(n, "circle")) BoardArt::SoftCircle(p);
-    else if (Has(n, "glow")) BoardArt::Glow(p);
-    else if (Has(n, "icon")) UiArt::GenericIcon(p, n);
-    else UiArt::Tile(p, n);
-
+    if (Drawing draw = Find(sprite))
+        draw(p);
+    else
+        UiArt::Placeholder(p);
     bitmap.UpdateOpaque();
     return bitmap;
 }
 
 const std::vector<std::string>& ProceduralArt::KnownSprites() {
-    static const std::vector<std::string> names{
-        "minion_0", "cell", "cell_glow", "badge_0", "crate", "crate_shop", "slider_back", "slider_orange",
-        "slider_green", "button", "button_green", "btn_buy_coins_gray", "switch_music_on", "switch_sound_off",
-        "panel", "panel_light", "panel_backdrop", "upgrade_row", "icon_upgrade_speed", "icon_upgrade_offline",
-        "notification", "counter_frame", "top_bar",
-        "game_background", "splash_background", "icon_coin", "icon_gem", "icon_star", "icon_close",
-        "icon_settings", "icon_lock", "icon_ticket", "icon_hand", "icon_check", "icon_plus", "selected",
-        "fusion", "shadow", "rays", "glow", "circle", "burst"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{"minion_0", "minion_504", "badge_0", "badge_11"};
+        for (const auto& entry : Table()) all.push_back(entry.first);
+        return all;
+    }();
     return names;
 }
 

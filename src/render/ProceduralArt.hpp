@@ -1,34 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Log.hpp"
 #include "render/Bitmap.hpp"
 
 namespace render {
 
 // Every sprite of the game, painted from code at the size it is shown and kept until it has not
-// been used for a while. A sprite is named by the scene (the node image's sprite text); the
-// name chooses the picture:
-//   minion_<L> / weapon_<L>        the minion of level index L (0..504), one design per level
-//   cell, cell_glow                a board cell, normal and glowing
-//   badge_<i> / cell_number_<i>    a level badge in colour i (0..11, wraps)
-//   crate, box, crate_shop         a box that opens into a minion; the shop's golden box
-//   slider_back, slider_orange, slider_green    the drop slider's track and its two fills
-//   button[_green|_blue|_red|_orange|_yellow|_purple|_grey|_ok|_video], btn_*, buy_*   a button
-//     face (gray, pressed and dark variants; a coin or gem word adds that icon)
-//   switch_<what>_on / _off        a toggle switch (music, sound, notifications glyphs)
-//   panel[_light], panel_window, panel_backdrop (a dimmer over the game), upgrade_row,
-//   counter_frame, top_bar, game_background, splash_background
-//   icon_coin, icon_gem, icon_star, icon_close, icon_settings, icon_lock, icon_ticket,
-//   icon_hand, icon_check, icon_plus, notification, icon_upgrade_<speed|offline|tier|boost|...>
-//   selected / highlight, fusion / merge_flash, shadow, rays, glow, circle, burst
-// An icon word wins over "button" (button_close is the close icon, button_settings the gear).
-// Names are matched by keywords, so "cell_glowing" or "MinionSprite_12" work as well. Any other
-// name gets a plain tile of a colour derived from the name.
+// been used for a while. A sprite is chosen by its exact name (the node image's sprite text):
+// a table declares every name the scenes show, and two families carry a number:
+//   minion_<L>   the minion of level index L (0..504), one design per level
+//   badge_<i>    a level badge in colour i (wraps every 12)
+// A name nobody declared is drawn as a loud placeholder and logged once (when a log is set).
 class ProceduralArt {
 public:
     // The sprite at w x h pixels. A size that keeps changing (a scale tween) is served from a
@@ -40,8 +30,12 @@ public:
 
     // Paints a sprite without caching.
     static Bitmap Paint(std::string_view sprite, int w, int h);
-    // The sprite names with a picture of their own (one example per family).
+    // Whether the name has a picture of its own.
+    static bool Declared(std::string_view sprite);
+    // The declared names, with the first and last of each numbered family.
     static const std::vector<std::string>& KnownSprites();
+
+    void SetLog(engine::Log* log) { _log = log; }
 
 private:
     struct Entry {
@@ -53,6 +47,8 @@ private:
     std::unordered_map<std::string, Entry> _cache;
     std::unordered_map<std::string, int> _requests;  // exact sizes asked for but not painted yet
     std::uint64_t _frame = 0;
+    engine::Log* _log = nullptr;
+    std::set<std::string, std::less<>> _unknown;  // names already logged
 };
 
 }  // namespace render

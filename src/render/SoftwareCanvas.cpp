@@ -250,20 +250,25 @@ void SoftwareCanvas::BlitMask(const AlphaMask& mask, int ox, int oy, std::uint32
     }
 }
 
+SoftwareCanvas::FittedLine SoftwareCanvas::Fit(std::string_view text, float boxWidth, float pixelSize, bool bold) {
+    int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400);
+    const TextImage* line = &_texts.Get(text, size, bold);
+    if (line->mask.Empty() || boxWidth < 1) return {line, size};
+    // Shrink the size until the line fits the width: a proportional guess, then one step at a
+    // time (glyph widths do not scale exactly with the size).
+    for (int tries = 0; tries < 8 && static_cast<float>(line->mask.width) > boxWidth && size > 4; ++tries) {
+        int smaller = static_cast<int>(static_cast<float>(size) * boxWidth / static_cast<float>(line->mask.width));
+        size = std::clamp(smaller, 4, size - 1);
+        line = &_texts.Get(text, size, bold);
+    }
+    return {line, size};
+}
+
 SoftwareCanvas::PlacedText SoftwareCanvas::PlaceText(std::string_view text, PixelRect box, float pixelSize,
                                                      engine::Color color, engine::TextAlign align, bool bold) {
     if (text.empty() || color.a <= 0 || pixelSize < 1) return {};
-    int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400);
-    const TextImage* line = &_texts.Get(text, size, bold);
+    const auto [line, size] = Fit(text, box.w, pixelSize, bold);
     if (line->mask.Empty()) return {};
-    if (box.w >= 1 && static_cast<float>(line->mask.width) > box.w) {
-        // Shrink the size until the line fits the width; a few steps at most.
-        for (int tries = 0; tries < 3 && static_cast<float>(line->mask.width) > box.w && size > 4; ++tries) {
-            int smaller = static_cast<int>(static_cast<float>(size) * box.w / static_cast<float>(line->mask.width));
-            size = std::clamp(smaller, 4, size - 1);
-            line = &_texts.Get(text, size, bold);
-        }
-    }
     const AlphaMask& mask = line->mask;
     float left = box.x;
     if (align == engine::TextAlign::Center) left = box.x + (box.w - static_cast<float>(mask.width)) / 2;

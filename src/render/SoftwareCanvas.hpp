@@ -35,6 +35,14 @@ public:
     PixelRect TextBounds(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
                          engine::TextAlign align, bool bold);
 
+    // The line DrawText shows for `text` in a box `boxWidth` pixels wide: rendered at
+    // `pixelSize`, or smaller until it fits.
+    struct FittedLine {
+        const TextImage* line;
+        int size;
+    };
+    FittedLine Fit(std::string_view text, float boxWidth, float pixelSize, bool bold);
+
 private:
     struct PlacedText {
         const AlphaMask* mask = nullptr;

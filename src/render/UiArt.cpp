@@ -135,20 +135,28 @@ void UiArt::Backdrop(Painter& p) {
     (void)f;
 }
 
-void UiArt::Button(Painter& p, const std::string& name) {
+Rgba UiArt::ButtonFace(ButtonColour colour) {
+    switch (colour) {
+        case ButtonColour::Green: return Rgba::Hex(0x4CC74A);
+        case ButtonColour::Gray: return Rgba::Hex(0x8E8AA0);
+        case ButtonColour::Purple: return Rgba::Hex(0x9B5CF2);
+        case ButtonColour::Dim: return Rgba::Hex(0x4E4872);
+        case ButtonColour::Blue: break;
+    }
+    return Rgba::Hex(0x3A9BF0);
+}
+
+float UiArt::ButtonMarkRight(float w, float h) {
+    const Frame f{w, h, std::min(w, h), w / 2, h / 2};
+    const float r = std::min(f.h * 0.32f, f.w * 0.3f), lip = f.h * 0.09f, m = f.s * 0.03f;
+    const float side = std::floor(std::min(f.h - lip, f.w) * 0.62f);
+    return std::floor(m + r * 0.35f) + side;
+}
+
+void UiArt::Button(Painter& p, ButtonColour colour, ButtonMark mark, bool dark, bool outlined) {
     Frame f = FrameOf(p);
-    Rgba c = Rgba::Hex(0x3A9BF0);
-    if (name.find("green") != std::string::npos) c = Rgba::Hex(0x4CC74A);
-    if (name.find("red") != std::string::npos) c = Rgba::Hex(0xEE4A4A);
-    if (name.find("orange") != std::string::npos) c = Rgba::Hex(0xF59B2A);
-    if (name.find("yellow") != std::string::npos) c = Rgba::Hex(0xF5CF2A);
-    if (name.find("purple") != std::string::npos) c = Rgba::Hex(0x9B5CF2);
-    if (name.find("ok") != std::string::npos) c = Rgba::Hex(0x4CC74A);
-    if (name.find("video") != std::string::npos) c = Rgba::Hex(0x9B5CF2);
-    if (name.find("grey") != std::string::npos || name.find("gray") != std::string::npos ||
-        name.find("disabled") != std::string::npos)
-        c = Rgba::Hex(0x8E8AA0);
-    if (name.find("pressed") != std::string::npos || name.find("dark") != std::string::npos) c = c.Darker(0.25f);
+    Rgba c = ButtonFace(colour);
+    if (dark) c = c.Darker(0.25f);
     float r = std::min(f.h * 0.32f, f.w * 0.3f);
     float lip = f.h * 0.09f;
     float m = f.s * 0.03f;
@@ -156,22 +164,21 @@ void UiArt::Button(Painter& p, const std::string& name) {
     p.RoundRect(m, m + lip, f.w - 2 * m, f.h - 2 * m - lip, r, c.Darker(0.4f));
     p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.25f), c));
     p.RoundRect(m + r * 0.5f, m + f.h * 0.07f, f.w - 2 * m - r, (f.h - lip) * 0.3f, r * 0.5f, Rgba{1, 1, 1, 0.3f});
-    // A currency on the face, at its left, for buy buttons.
-    bool coin = name.find("coin") != std::string::npos, gem = name.find("gem") != std::string::npos;
-    bool video = name.find("video") != std::string::npos;
-    if (coin || gem || video) {
-        int side = std::max(1, static_cast<int>(std::min(f.h - lip, f.w) * 0.62f));
-        Bitmap icon(side, side);
-        Painter ip(icon);
-        if (coin) Coin(ip);
-        else if (gem) Gem(ip);
-        else ip.Polygon({{side * 0.3f, side * 0.2f}, {side * 0.85f, side * 0.5f}, {side * 0.3f, side * 0.8f}}, Rgba::Hex(0xFFFFFF));
-        int ox = static_cast<int>(m + r * 0.35f), oy = static_cast<int>((f.h - lip - static_cast<float>(side)) / 2);
-        for (int y = 0; y < side; ++y) {
-            if (oy + y < 0 || oy + y >= p.Target().height) continue;
-            std::uint32_t* row = p.Target().Row(oy + y);
-            for (int x = 0; x < side && ox + x < p.Target().width; ++x) row[ox + x] = BlendOver(row[ox + x], icon.At(x, y));
-        }
+    if (outlined)  // the chosen one of a group of switches
+        p.RoundRectOutline(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, std::max(1.5f, f.s * 0.07f), Rgba::Hex(0xFFFFFF));
+    if (mark == ButtonMark::None) return;
+    // The currency (or the video's play sign) on the face, at its left; labels start right of it.
+    int side = std::max(1, static_cast<int>(std::min(f.h - lip, f.w) * 0.62f));
+    Bitmap icon(side, side);
+    Painter ip(icon);
+    if (mark == ButtonMark::Coin) Coin(ip);
+    else if (mark == ButtonMark::Gem) Gem(ip);
+    else ip.Polygon({{side * 0.3f, side * 0.2f}, {side * 0.85f, side * 0.5f}, {side * 0.3f, side * 0.8f}}, Rgba::Hex(0xFFFFFF));
+    int ox = static_cast<int>(m + r * 0.35f), oy = static_cast<int>((f.h - lip - static_cast<float>(side)) / 2);
+    for (int y = 0; y < side; ++y) {
+        if (oy + y < 0 || oy + y >= p.Target().height) continue;
+        std::uint32_t* row = p.Target().Row(oy + y);
+        for (int x = 0; x < side && ox + x < p.Target().width; ++x) row[ox + x] = BlendOver(row[ox + x], icon.At(x, y));
     }
 }
 
@@ -382,6 +389,18 @@ void UiArt::GenericIcon(Painter& p, const std::string& name) {
     Frame f = FrameOf(p);
     Disc(p, f, Rgba::Hsv(NameHue(name), 0.6f, 0.9f));
     p.Polygon(Painter::RegularPolygon({f.cx, f.cy}, f.s * 0.18f, 4, kPi / 4), Rgba{1, 1, 1, 0.85f});
+}
+
+void UiArt::Placeholder(Painter& p) {
+    Frame f = FrameOf(p);
+    // A loud magenta and black checker with a frame: a missing picture is seen at once.
+    const int cells = 4;
+    const float cw = f.w / cells, ch = f.h / cells;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            p.RoundRect(static_cast<float>(i) * cw, static_cast<float>(j) * ch, cw, ch, 0,
+                        (i + j) % 2 ? Rgba::Hex(0x101010) : Rgba::Hex(0xFF00DC));
+    p.RoundRectOutline(0, 0, f.w, f.h, 0, std::max(1.0f, f.s * 0.06f), Rgba::Hex(0xFFFFFF));
 }
 
 void UiArt::Tile(Painter& p, const std::string& name) {

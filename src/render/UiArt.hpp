@@ -6,8 +6,11 @@
 
 namespace render {
 
-// The interface's pictures: backgrounds, bars, panels, buttons and icons, and the fallback tile
-// for a sprite name nobody drew. Each fills the painter's whole bitmap.
+// The interface's pictures: backgrounds, bars, panels, buttons and icons, and the placeholder
+// for a sprite name nobody declared. Each fills the painter's whole bitmap.
+enum class ButtonColour { Blue, Green, Gray, Purple, Dim };
+enum class ButtonMark { None, Coin, Gem, Video };
+
 class UiArt {
 public:
     static void Background(Painter& p, bool splash);
@@ -15,7 +18,12 @@ public:
     static void CounterFrame(Painter& p);
     static void Panel(Painter& p, bool dark);
     static void Backdrop(Painter& p);  // the dimmer behind a full-screen panel
-    static void Button(Painter& p, const std::string& name);  // colour from a word in the name
+    // A button face; `dark` for a held button, `outlined` for the chosen one of a group.
+    static void Button(Painter& p, ButtonColour colour, ButtonMark mark = ButtonMark::None, bool dark = false,
+                       bool outlined = false);
+    static Rgba ButtonFace(ButtonColour colour);
+    // Where the currency mark of a w x h button ends (pixels from its left edge).
+    static float ButtonMarkRight(float w, float h);
     static void Switch(Painter& p, const std::string& name, bool on);
     static void Row(Painter& p);
     static void Bell(Painter& p);
@@ -32,6 +40,7 @@ public:
     static void Plus(Painter& p);
     static void GenericIcon(Painter& p, const std::string& name);
     static void Tile(Painter& p, const std::string& name);
+    static void Placeholder(Painter& p);  // a sprite name nobody declared
 
     static float NameHue(const std::string& name);  // a stable hue for any name
 };

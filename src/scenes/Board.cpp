@@ -25,6 +25,8 @@ constexpr int kColumns = 4;
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kCoinYellow{1.f, 0.86f, 0.25f, 1};
 constexpr engine::Color kInvisible{1, 1, 1, 0};
+constexpr float kBadgeSide = 60;
+constexpr engine::Vec2 kPayoutBox{CoinsProduce::kBoxWidth, 34};
 
 // Scene data: the grid of each device at layout level 0.
 DeviceSettings PhoneLayout() { return {{{160, 160}}, {{8, 8}}, {12}, {12}, {kColumns}}; }
@@ -93,12 +95,14 @@ void BuildCell(engine::Scene& scene, Map& map, engine::Node& board, int index) {
     helper.homeSlot = helperNode.SiblingIndex();
     cell.itemSlot = helperNode.SiblingIndex() + 1;
 
+    // The level badge; its text box sits inside the round face, so "505" and "max" fit it.
     engine::Node& badge = node.AddChild("Number");
     badge.anchorMin = badge.anchorMax = {0, 1};
-    badge.anchoredPosition = {28, -28};
-    badge.sizeDelta = {46, 46};
+    badge.anchoredPosition = {kBadgeSide / 2 + 3, -kBadgeSide / 2 - 3};
+    badge.sizeDelta = {kBadgeSide, kBadgeSide};
     badge.AddImage("badge_0").raycastTarget = false;
-    engine::Node& number = Label(badge, "Text", "1", 26, {46, 46});
+    engine::Node& number = Label(badge, "Text", "1", 28, {kBadgeSide - 20, kBadgeSide - 30});
+    number.anchoredPosition = {0, 1};
     number.text->bold = true;
     badge.SetActive(false);
     cell.NumberText = &number;
@@ -113,15 +117,17 @@ void BuildCell(engine::Scene& scene, Map& map, engine::Node& board, int index) {
     fusion.SetActive(false);
     cell.FusionGO = &fusion;
 
-    engine::Node& floating = Label(node, "CoinsProduce", "", 28, {170, 40}, kCoinYellow);
+    // The payout rises over the minion's head, right of the badge, inside the cell.
+    engine::Node& floating = Label(node, "CoinsProduce", "", 26, {kPayoutBox.x, kPayoutBox.y}, kCoinYellow);
     floating.text->bold = true;
     auto& produce = scene.Add<CoinsProduce>(&floating);
     produce.label = &floating;
     cell.coinsProduce = &produce;
 
-    engine::Node& staticText = Label(node, "StaticCoinsProduceText", "", 20, {150, 26});
+    engine::Node& staticText = Label(node, "StaticCoinsProduceText", "", 28, {146, 32});
     staticText.anchorMin = staticText.anchorMax = {0.5f, 0};
-    staticText.anchoredPosition = {0, 16};
+    staticText.anchoredPosition = {0, 19};
+    staticText.text->bold = true;
     cell.StaticCoinsProduceText = &staticText;
 
     map.Cells.push_back(&cell);
@@ -140,10 +146,14 @@ void BuildSlider(engine::Scene& scene) {
     engine::Node& x2 = Label(slider, "X2Text", "x2", 30, {80, 40});
     x2.anchoredPosition = {320, 0};
     x2.SetActive(false);
+    // The time left to the next drop, on the track.
+    engine::Node& left = Label(slider, "TimeLeftText", "", 28, {200, 36});
+    left.text->bold = true;
 
     auto& clicker = scene.Add<Clicker>(&slider);
     clicker.SliderImg = &fill;
     clicker.x2Text = &x2;
+    clicker.timeLeftText = &left;
 }
 
 void DefineScreenAnimations(engine::Scene& scene, engine::Node& node, bool spins) {
@@ -185,7 +195,8 @@ void BuildNewMinionScreen(engine::Scene& scene, MinionsManager& minions) {
     engine::Node& medium = sprite("CircleMedium", "circle", 470);
     engine::Node& small = sprite("CircleSmall", "circle", 330);
     engine::Node& image = sprite("MinionImage", "minion_1", 300);
-    engine::Node& title = Label(panel, "Title", Term(scene, "NEW WEAPON!"), 64, {640, 90}, kCoinYellow);
+    // The close button sits in the top right corner: the title keeps clear of it.
+    engine::Node& title = Label(panel, "Title", Term(scene, "NEW WEAPON!"), 64, {480, 90}, kCoinYellow);
     title.anchoredPosition = {0, 470};
     title.text->bold = true;
     engine::Node& name = Label(panel, "Name", "", 44, {640, 70});

@@ -71,7 +71,7 @@ engine::Node& BuildSettingsPanel(engine::Scene& scene, engine::Node& managers) {
 
     engine::Node& close = window.AddChild("CloseButton");
     close.anchoredPosition = {0, -245};
-    close.sizeDelta = {220, 80};
+    close.sizeDelta = {90, 90};  // the round close picture
     close.AddImage("button_close");
     close.AddButton().AddListener([&scene, &panel] {
         panel.SetActive(false);

@@ -32,19 +32,27 @@ engine::Node& BuildTopBar(engine::Scene& scene) {
 
     engine::Node& coins = Counter(bar, "Coins", "icon_coin", -170);
     engine::Node& coinsText = bar.AddChild("CoinsText");
-    coinsText.anchoredPosition = {-150, 0};
-    coinsText.sizeDelta = {220, 70};
-    coinsText.AddText("0").fontSize = 40;
+    coinsText.anchoredPosition = {-140, 11};
+    coinsText.sizeDelta = {210, 44};
+    coinsText.AddText("0").fontSize = 38;
+    // What the board earns per second, under the total.
+    engine::Node& perSecond = bar.AddChild("CoinsPerSecondText");
+    perSecond.anchoredPosition = {-140, -22};
+    perSecond.sizeDelta = {210, 26};
+    auto& perSecondText = perSecond.AddText("+0/s");
+    perSecondText.fontSize = 23;
+    perSecondText.color = {1.f, 0.86f, 0.25f, 1};
 
     Counter(bar, "Gems", "icon_gem", 190);
     engine::Node& gemsText = bar.AddChild("GemsText");
-    gemsText.anchoredPosition = {210, 0};
-    gemsText.sizeDelta = {220, 70};
+    gemsText.anchoredPosition = {220, 0};
+    gemsText.sizeDelta = {210, 70};
     gemsText.AddText("0").fontSize = 40;
 
     auto& ui = scene.Add<UIManager>(&bar);
     ui.totalCoinsText = &coinsText;
     ui.totalGemsText = &gemsText;
+    ui.coinsPerSecondText = &perSecond;
     ui.coinsObject = &coins;
     return bar;
 }

@@ -78,14 +78,14 @@ const std::vector<UpgradeEntry>& Entries() {
         {"DoubledBoxes", Make<Upgrades::DoubledBoxes>(), Currency::Coins, 300, 91, 190, 2.6, false,
          "DOUBLE BOXES", "+0.5 % chance of a second box", "icon_upgrade_double"},
         {"ExtraTierBox", Make<Upgrades::ExtraTierBox>(), Currency::Coins, 800, 46, 95, 2.8, false,
-         "EXTRA TIER BOX", "+1 % chance a box opens one level higher", "icon_upgrade_tier"},
+         "EXTRA TIER BOX", "+1 % chance of a higher box", "icon_upgrade_tier"},
         {"OfflineProductionCoins", Make<Upgrades::OfflineProduction>(Currency::Coins),
          Currency::Coins, 20000, 41, kNoLimit, 3, false, "OFFLINE PRODUCTION",
          "Earn more while you are away", "icon_upgrade_offline"},
         {"MoreGemsGems", Make<Upgrades::MoreGems>(Currency::Gems), Currency::Gems, 10, 21, 48,
          1.5, false, "GEM HUNTER", "+2 % chance to find a gem", "icon_upgrade_gems"},
         {"BetterBoost", Make<Upgrades::BetterBoost>(), Currency::Gems, 20, 51, kNoLimit, 1.3,
-         false, "BETTER BOOST", "+1 % gun parts from a gold prestige", "icon_upgrade_boost"},
+         false, "BETTER BOOST", "+1 % gun parts per prestige", "icon_upgrade_boost"},
         {"MoreGold", Make<Upgrades::MoreGold>(), Currency::Gems, 25, 41, kNoLimit, 1.4, false,
          "MORE GOLD", "Gold prestige gives x0.05 more", "icon_upgrade_gold"},
         {"OfflineProductionGems", Make<Upgrades::OfflineProduction>(Currency::Gems),
@@ -156,6 +156,8 @@ struct Built {
 };
 
 constexpr float kRowHeight = 136;
+constexpr float kTitleSize = 26;
+constexpr float kDetailSize = 20;
 constexpr float kFirstRowY = 330;
 
 // One row: icon, title, description, level, price and the hold-to-repeat buy button.
@@ -174,21 +176,26 @@ Built BuildRow(engine::Scene& scene, engine::Node& holder, engine::Node& view,
     row.upgrade = &upgrade;
     upgrade.UIItem = &row;
 
-    row.iconImg = &Picture(node, "Icon", upgrade.Icon, {96, 96}, {-262, 0});
-    row.titleText = &Label(node, "Title", Term(scene, upgrade.Name), 30, {300, 40}, {-60, 34});
+    row.iconImg = &Picture(node, "Icon", upgrade.Icon, {84, 84}, {-268, 0});
+    // One size per role in every row: the title, then the description and the level alike.
+    row.titleText = &Label(node, "Title", Term(scene, upgrade.Name), kTitleSize, {352, 40}, {-44, 34});
     row.titleText->text->align = engine::TextAlign::Left;
+    row.titleText->text->bold = true;
     row.descriptionText =
-        &Label(node, "Description", Term(scene, upgrade.Description), 22, {300, 34}, {-60, -4});
+        &Label(node, "Description", Term(scene, upgrade.Description), kDetailSize, {352, 32}, {-44, -4});
     row.descriptionText->text->align = engine::TextAlign::Left;
-    row.levelText = &Label(node, "Level", "LVL1", 24, {200, 30}, {-110, -40});
+    row.levelText = &Label(node, "Level", "LVL1", kDetailSize, {120, 30}, {-160, -40});
     row.levelText->text->align = engine::TextAlign::Left;
+    row.levelText->text->color = {1.f, 0.86f, 0.25f, 1};
     row.plusOneParent = &node;
 
     const bool gems = upgrade.Currency == Currency::Gems;
     engine::Node& buy = Picture(node, "BuyButton", gems ? "btn_buy_gems_gray" : "btn_buy_coins_gray",
-                                {190, 96}, {215, 0}, true);
+                                {170, 90}, {228, 0}, true);
     row.buyButtonImg = &buy;
-    row.priceText = &Label(buy, "Price", "", 28, {120, 50}, {24, 0});  // the button art shows the currency
+    // The button art shows the currency at its left; the price keeps to the right of it.
+    row.priceText = &Label(buy, "Price", "", 28, {96, 40}, {32, 4});
+    row.priceText->text->bold = true;
     auto& hold = scene.Add<Upgrades::ClickOnHold>(&buy);
     hold.upgrade = &row;
     hold.button = &buy;
@@ -325,7 +332,8 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
         offline && offline->UIItem && offline->Currency == Currency::Coins) {
         offline->UIItem->isOfflineProduction = true;
         engine::Node* row = offline->UIItem->GetNode();
-        percents.percentsText = &Label(*row, "Percents", "Currently 10%", 22, {200, 30}, {60, -40});
+        percents.percentsText = &Label(*row, "Percents", "Currently 10%", kDetailSize, {190, 30}, {10, -40});
+        percents.percentsText->text->align = engine::TextAlign::Right;
     }
     // Inside the panel the single-upgrade buttons are their rows' buy buttons.
     auto buyButton = [&manager](int position) -> engine::Node* {
@@ -340,7 +348,7 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
         weapons->upgradeWeaponsFingerHelper = &finger;
     manager.upgradeWeaponsFingerHelper = &finger;
 
-    Button(window, "CloseButton", "button_close", {220, 80}, {0, -505},
+    Button(window, "CloseButton", "button_close", {90, 90}, {0, -505},
            [&manager] { manager.OnClick_CloseUpgradesPanel(); });
     BuildOffer(scene, panel);
     BuildSuperUpgradeReward(scene, panel);
@@ -354,7 +362,9 @@ void BuildUpgradesPanel(engine::Scene& scene, engine::Node& managers, const Tuni
     open.sizeDelta = {260, 110};
     open.AddImage(manager.CoinsGrayBuyBtn);
     open.AddButton().AddListener([&manager] { manager.OnClick_OpenUpgradesPanel(); });
-    Label(open, "Text", Term(scene, "UPGRADES"), 34, {240, 60}, {0, 0});
+    // The label keeps to the right of the coin the button art shows.
+    engine::Node& openText = Label(open, "Text", Term(scene, "UPGRADES"), 34, {170, 60}, {40, 4});
+    openText.text->bold = true;
     engine::Node& marker = Picture(open, "WeaponNotification", "notification", {44, 44}, {115, 42});
     marker.SetActive(false);
     engine::Node& hand = Picture(open, "Finger", "finger", {90, 90}, {60, -60});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,39 @@ TEST_F(Mixer, WithoutADeviceClipsStillEndAsTimePasses) {
     audio.Play(s);
     for (int i = 0; i < 40 && audio.IsPlaying(s); ++i) audio.AdvanceSilently(1.0 / 40);
     EXPECT_FALSE(audio.IsPlaying(s));
+}
+
+}  // namespace
+
+namespace {
+
+// Looking for a device prints nothing of the sound libraries' own; a missing device is one
+// warning in the game's log.
+TEST(SdlAudioStart, SaysOnceThatThereIsNoSoundAndNothingElse) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    before = before ? saved.c_str() : nullptr;
+    for (const char* driver : {"alsa", "mergeworks-none"}) {
+        SCOPED_TRACE(driver);
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        engine::Log log;
+        ::testing::internal::CaptureStderr();
+        bool device = false;
+        {
+            desktop::SdlAudio audio{log};
+            device = audio.HasDevice();
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        const auto lines = log.Take();
+        if (!device) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].text.find("plays silently"), std::string::npos);
+        }
+    }
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/CellNumberColor.hpp"
 #include "core/Crate.hpp"
 #include "core/MapSettings.hpp"
+#include "ui/Utilities.hpp"
 
 namespace {
 
@@ -333,6 +334,55 @@ TEST(Board, LevelNamesRepeatEvery101Levels) {
     EXPECT_EQ(f.minions().GetNameByIndex(0), "1. Cold Cobra");
     EXPECT_EQ(f.minions().GetNameByIndex(100), "101. Yellow Grande");
     EXPECT_EQ(f.minions().GetNameByIndex(101), "102. Cold Cobra");
+}
+
+// What a player reads on the main screen: the production under a minion leaves with it, the
+// drop slider counts down, the top bar shows gems and coins per second.
+TEST(MainScreenTexts, ACellTheMinionLeftShowsNoProduction) {
+    BoardFixture f;
+    f.Spawn(3, 0);
+    const std::string shown = f.TextAt("Canvas/Board/Cell0/StaticCoinsProduceText");
+    EXPECT_NE(shown, "");
+    f.Drag(0, 5);
+    EXPECT_EQ(f.levelIn(5), 3);
+    EXPECT_EQ(f.TextAt("Canvas/Board/Cell0/StaticCoinsProduceText"), "");
+    EXPECT_EQ(f.TextAt("Canvas/Board/Cell5/StaticCoinsProduceText"), shown);
+    // A merge empties the dragged minion's cell too.
+    f.Spawn(3, 0);
+    f.Drag(0, 5);
+    EXPECT_EQ(f.levelIn(5), 4);
+    EXPECT_EQ(f.TextAt("Canvas/Board/Cell0/StaticCoinsProduceText"), "");
+}
+
+TEST(MainScreenTexts, TheDropSliderShowsTheTimeLeft) {
+    BoardFixture f;
+    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), "");  // the timer waits for the start
+    f.Seconds(2.0);
+    f.Frames(1);
+    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), "0:07.8");
+    f.Seconds(5.0);
+    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), "0:02.8");
+    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), f.clicker().TimeLeftText());
+}
+
+TEST(MainScreenTexts, GemsAndCoinsPerSecondFollowTheWalletAndTheBoard) {
+    BoardFixture f;
+    f.wallet().AddGems(1500);
+    EXPECT_EQ(f.TextAt("Canvas/TopBar/GemsText"), "1.50 K");
+    f.wallet().TotalGems = 12;  // as a loaded save sets it
+    f.Frames(1);
+    EXPECT_EQ(f.TextAt("Canvas/TopBar/GemsText"), "12");
+
+    EXPECT_EQ(f.TextAt("Canvas/TopBar/CoinsPerSecondText"), "+0/s");
+    f.Spawn(10, 0);
+    f.Spawn(10, 1);
+    f.Frames(1);
+    EXPECT_EQ(f.TextAt("Canvas/TopBar/CoinsPerSecondText"),
+              "+" + Utilities::NiceCurrencyFormat(f.base(10), 2) + "/s");
+    f.wallet().TotalGold = 100;  // +100 %: the next payouts double
+    f.Seconds(2.1);
+    EXPECT_EQ(f.TextAt("Canvas/TopBar/CoinsPerSecondText"),
+              "+" + Utilities::NiceCurrencyFormat(2 * f.base(10), 2) + "/s");
 }
 
 }  // namespace

@@ -276,4 +276,40 @@ TEST(UpgradesDev, OpenAndBuyByIndexOrNameWithMax) {
     EXPECT_THROW(f.RunDev("buy_upgrade", nlohmann::json::object()), scenes::DevError);
 }
 
+TEST(UpgradeRowsLook, GemRowsShowTheGemButtonInBothStates) {
+    UpgradesScene f;
+    f.upgrades().OnClick_OpenUpgradesPanel();
+    engine::Node* buy = f.scene.Find("Canvas/UpgradesPanel/Window/GemsView/MoreStorms/BuyButton");
+    ASSERT_TRUE(buy);
+    f.Seconds(1.1);
+    EXPECT_EQ(buy->image->sprite, f.upgrades().GemGrayBuyBtn);
+    f.wallet().AddGems(1000);
+    f.Seconds(1.1);
+    EXPECT_EQ(buy->image->sprite, f.upgrades().GemsGreenBuyBtn);
+}
+
+TEST(UpgradeRowsLook, APurchasePunchesTheButtonAndSounds) {
+    UpgradesScene f;
+    f.upgrades().OnClick_OpenUpgradesPanel();
+    f.wallet().AddCoins(1e6);
+    engine::Node* buy = f.scene.Find(f.Row("FasterBoxes") + "/BuyButton");
+    ASSERT_TRUE(buy);
+    f.audio.Take();
+    engine::Vec2 p = f.ButtonCentre("FasterBoxes");
+    f.scene.Events().PointerDown(0, p);
+    f.Frames(1);
+    f.scene.Events().PointerUp(0, p);
+    f.Frames(1);
+    EXPECT_EQ(f.at(Upgrades::kFasterBoxesPosition).CurrentLevel, 1);
+    EXPECT_EQ(f.OneShots("OnMinionBuy"), 1);
+    float widest = buy->localScale.x;
+    for (int i = 0; i < 8; ++i) {
+        f.Frames(1);
+        widest = std::max(widest, buy->localScale.x);
+    }
+    EXPECT_GT(widest, 1.05f);
+    f.Seconds(0.5);
+    EXPECT_FLOAT_EQ(buy->localScale.x, 1);
+}
+
 }  // namespace

@@ -24,10 +24,9 @@ std::uint64_t Fingerprint(const Bitmap& b) {
     return h;
 }
 
-TEST(ProceduralArt, EveryNamedSpriteAndAnyOtherNameHasAPicture) {
+TEST(ProceduralArt, EveryDeclaredSpriteAndAnyOtherNameHasAPicture) {
     auto names = ProceduralArt::KnownSprites();
-    names.push_back("some_sprite_nobody_drew");
-    names.push_back("MinionSprite_12");
+    names.push_back("some_sprite_nobody_drew");  // the placeholder
     for (const std::string& name : names) {
         Bitmap b = ProceduralArt::Paint(name, 64, 48);
         EXPECT_EQ(b.width, 64) << name;
@@ -36,11 +35,20 @@ TEST(ProceduralArt, EveryNamedSpriteAndAnyOtherNameHasAPicture) {
     }
 }
 
-TEST(ProceduralArt, IconWordsWinOverButtonAndKeywordsPickTheFamily) {
+TEST(ProceduralArt, NamesAreExactAndTheGrayButtonIsAButton) {
     EXPECT_EQ(Fingerprint(ProceduralArt::Paint("button_close", 40, 40)), Fingerprint(ProceduralArt::Paint("icon_close", 40, 40)));
-    EXPECT_EQ(Fingerprint(ProceduralArt::Paint("cell_glowing", 40, 40)), Fingerprint(ProceduralArt::Paint("cell_glow", 40, 40)));
     EXPECT_NE(Fingerprint(ProceduralArt::Paint("cell_glow", 40, 40)), Fingerprint(ProceduralArt::Paint("cell", 40, 40)));
-    EXPECT_EQ(Fingerprint(ProceduralArt::Paint("MinionSprite_12", 40, 40)), Fingerprint(ProceduralArt::Paint("minion_12", 40, 40)));
+    // A near miss is not a picture of the family it resembles.
+    for (const char* miss : {"cell_glowing", "MinionSprite_12", "minion_", "minion_12x", "badge_-1", "Cell"}) {
+        EXPECT_FALSE(ProceduralArt::Declared(miss)) << miss;
+        EXPECT_EQ(Fingerprint(ProceduralArt::Paint(miss, 40, 40)), Fingerprint(ProceduralArt::Paint("nobody_drew_this", 40, 40)))
+            << miss;
+    }
+    // "gray" holds "ray": the unaffordable buy button is a button face, not the rays.
+    const Bitmap gray = ProceduralArt::Paint("btn_buy_coins_gray", 120, 60);
+    EXPECT_NE(Fingerprint(gray), Fingerprint(ProceduralArt::Paint("rays", 120, 60)));
+    EXPECT_NE(Fingerprint(gray), Fingerprint(ProceduralArt::Paint("btn_buy_coins_green", 120, 60)));
+    EXPECT_GT(Covered(gray), 120 * 60 * 3 / 4);
 }
 
 TEST(ProceduralArt, TwelveBadgeColoursRepeatEveryTwelveLevels) {

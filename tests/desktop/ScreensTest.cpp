@@ -1,0 +1,445 @@
+// The game's screens drawn as the desktop window draws them (the software canvas, SDL_ttf text,
+// the default 450 x 800 window): every sprite the scenes name has a picture, every button of the
+// main screen and of the upgrades panel shows in its affordable and unaffordable look, and the
+// labels fit their boxes at every value the short number form makes. The pictures are written
+// as PNG files beside the test for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PngFile.hpp"
+#include "SdlFont.hpp"
+#include "core/Cell.hpp"
+#include "core/CellNumberColor.hpp"
+#include "core/Clicker.hpp"
+#include "core/CoinsProduce.hpp"
+#include "core/CratesManager.hpp"
+#include "core/GameManager.hpp"
+#include "core/Map.hpp"
+#include "core/MinionsManager.hpp"
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+#include "persistence/Settings.hpp"
+#include "platform/Localisation.hpp"
+#include "platform/MemoryPrefs.hpp"
+#include "platform/RecordingAudio.hpp"
+#include "platform/Services.hpp"
+#include "progression/BuyingFactor.hpp"
+#include "progression/SwitcherUI.hpp"
+#include "progression/UpgradeUIItem.hpp"
+#include "progression/UpgradesManager.hpp"
+#include "render/NodeRenderer.hpp"
+#include "render/ProceduralArt.hpp"
+#include "render/SoftwareCanvas.hpp"
+#include "render/UiArt.hpp"
+#include "scenes/GameScene.hpp"
+#include "ui/Utilities.hpp"
+
+namespace {
+
+constexpr int kWidth = 450, kHeight = 800;  // the desktop game's default window
+constexpr double kFrame = 1.0 / 40.0;
+
+std::string SourceDir() {
+    const char* dir = std::getenv("MW_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+void Walk(const engine::Node& node, const std::function<void(const engine::Node&)>& visit) {
+    visit(node);
+    for (const auto& child : node.Children()) Walk(*child, visit);
+}
+
+// A pixel box inside the window.
+struct Box {
+    int x0, y0, x1, y1;
+    int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+// How a button's pixels read: the share that is clearly green, and the share that differs from
+// the same place drawn without the button.
+struct Look {
+    float green = 0;
+    float drawn = 0;
+};
+
+struct Screens : ::testing::Test {
+    engine::Log log;
+    platform::MemoryPrefs prefs;
+    platform::RecordingAudio audio;
+    platform::Localisation texts{SourceDir() + "/assets/localisation", log};
+    platform::Services services = [this] {
+        platform::Services s;
+        s.log = &log;
+        s.prefs = &prefs;
+        s.audio = &audio;
+        s.localisation = &texts;
+        s.assetsDir = SourceDir() + "/assets";
+        return s;
+    }();
+    engine::Scene scene{"Main", 1, services, 7};
+    desktop::SdlFont font{log};
+    render::SoftwareCanvas canvas{kWidth, kHeight, &font};
+    render::ProceduralArt art;
+    render::NodeRenderer renderer{art};
+    render::Viewport viewport = render::Viewport::Fit(kWidth, kHeight);
+    std::filesystem::path out = std::filesystem::current_path() / "screens";
+
+    GameManager* wallet = nullptr;
+    Upgrades::UpgradesManager* upgrades = nullptr;
+
+    Screens() {
+        texts.SetLanguage("en");
+        art.SetLog(&log);
+        scenes::BuildGameScene(scene);
+        Seconds(3);  // the start-up refreshes (0.1 s, 2 s) have run
+        wallet = scene.Get<GameManager>();
+        upgrades = scene.Get<Upgrades::UpgradesManager>();
+        std::filesystem::create_directories(out);
+    }
+
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5); ++i) scene.Tick(kFrame);
+    }
+    const render::Bitmap& Draw() {
+        renderer.Render(scene.Root(), canvas, viewport);
+        return canvas.Pixels();
+    }
+    void Save(const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(desktop::WritePng((out / (name + ".png")).string(), Draw(), error)) << error;
+    }
+
+    render::PixelRect Pixels(const engine::Node& node) const {
+        engine::Rect r = node.WorldRect();
+        engine::Vec2 a = viewport.ToPixel({r.x, r.y + r.height}), b = viewport.ToPixel({r.x + r.width, r.y});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    Box BoxOf(const engine::Node& node) const {
+        render::PixelRect p = Pixels(node);
+        return {static_cast<int>(p.x) + 1, static_cast<int>(p.y) + 1, static_cast<int>(p.Right()) - 1,
+                static_cast<int>(p.Bottom()) - 1};
+    }
+
+    // The wallet: coins and gems enough for every first level, or none.
+    void Afford(bool rich) {
+        wallet->TotalCoins = rich ? 1e30 : 0;
+        wallet->TotalGems = rich ? 1e6 : 0;
+        wallet->AddCoins(0);
+        upgrades->UpdateUpgradesUI();
+        Seconds(1.1);  // the open panel refreshes its buttons every second
+    }
+
+    Look LookOf(engine::Node& button) {
+        const Box box = BoxOf(button);
+        const render::Bitmap with = Draw();
+        button.SetActive(false);
+        const render::Bitmap& without = Draw();
+        button.SetActive(true);
+        int green = 0, changed = 0;
+        for (int y = std::max(0, box.y0); y < std::min(kHeight, box.y1); ++y)
+            for (int x = std::max(0, box.x0); x < std::min(kWidth, box.x1); ++x) {
+                std::uint32_t p = with.At(x, y), q = without.At(x, y);
+                const int r = static_cast<int>(render::PixelR(p)), g = static_cast<int>(render::PixelG(p)),
+                          b = static_cast<int>(render::PixelB(p));
+                auto channel = [](std::uint32_t v) { return static_cast<int>(v); };
+                green += g > r + 40 && g > b + 20;
+                changed += std::abs(r - channel(render::PixelR(q))) + std::abs(g - channel(render::PixelG(q))) +
+                               std::abs(b - channel(render::PixelB(q))) > 30;
+            }
+        const float area = static_cast<float>(std::max(1, box.Area()));
+        return {static_cast<float>(green) / area, static_cast<float>(changed) / area};
+    }
+
+    engine::Node& Find(const std::string& path) {
+        engine::Node* node = scene.Find(path);
+        if (!node) throw std::runtime_error("no node " + path);
+        return *node;
+    }
+    // The buy buttons of one tab of the upgrades panel.
+    std::vector<engine::Node*> BuyButtons(const char* view) {
+        std::vector<engine::Node*> buttons;
+        for (const auto& row : Find(std::string("Canvas/UpgradesPanel/Window/") + view).Children())
+            if (engine::Node* buy = row->Child("BuyButton")) buttons.push_back(buy);
+        return buttons;
+    }
+};
+
+TEST_F(Screens, EverySpriteTheScenesNameHasItsOwnPicture) {
+    std::set<std::string> names;
+    Walk(scene.Root(), [&names](const engine::Node& node) {
+        if (node.image && !node.image->sprite.empty()) names.insert(node.image->sprite);
+    });
+    // The sprites components switch to later.
+    auto* manager = scene.Get<Upgrades::UpgradesManager>();
+    for (const std::string* name :
+         {&manager->CoinsGreenBuyBtn, &manager->CoinsGrayBuyBtn, &manager->GemsGreenBuyBtn, &manager->GemGrayBuyBtn,
+          &manager->CoinsGreenDarkBuyBtn, &manager->GemsGreenDarkBuyBtn, &manager->CoinsGrayPressedBtn,
+          &manager->GemsGrayPressedBtn, &manager->PlusOnePrefab})
+        names.insert(*name);
+    auto* factor = scene.Get<Upgrades::BuyingFactor>();
+    names.insert({factor->x1NormalSpr, factor->x1PressedSpr, factor->maxNormalSpr, factor->maxPressedSpr});
+    if (auto* switcher = Find("Canvas/UpgradesPanel/Window").GetComponent<Upgrades::SwitcherUI>())
+        names.insert({switcher->gunsActiveSpr, switcher->gunsInactiveSpr, switcher->starsActiveSpr,
+                      switcher->starsInactiveSpr, switcher->comingSoonActiveSpr, switcher->comingSoonInactiveSpr});
+    auto* clicker = scene.Get<Clicker>();
+    names.insert({clicker->orangeSliderSpr, clicker->greenSliderSpr, clicker->openEffectSprite});
+    auto* crates = scene.Get<CratesManager>();
+    names.insert({crates->crateSprite, crates->shopCrateSprite, crates->shadowSprite, crates->openEffectSprite});
+    auto* map = scene.Get<Map>();
+    names.insert({map->NormalCellSprite, map->GlowingCellSprite});
+    for (const std::string& badge : scene.Get<CellNumberColor>()->sprites) names.insert(badge);
+    auto* settings = scene.Get<Settings>();
+    for (const Settings::Switch* s : {&settings->musicSwitch, &settings->soundSwitch, &settings->notificationsSwitch})
+        names.insert({s->onSprite, s->offSprite});
+    names.insert({"minion_0", "minion_255", "minion_504"});
+
+    ASSERT_GT(names.size(), 60u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(render::ProceduralArt::Declared(name));
+        render::Bitmap b = render::ProceduralArt::Paint(name, 96, 64);
+        int covered = 0;
+        for (std::uint32_t p : b.pixels) covered += render::PixelA(p) > 32;
+        EXPECT_GT(covered, 96 * 64 / 20);
+    }
+    Draw();
+    EXPECT_FALSE(log.Contains("no picture is declared"));
+}
+
+TEST_F(Screens, AnUndeclaredNameIsAPlaceholderLoggedOnce) {
+    const render::Bitmap placeholder = render::ProceduralArt::Paint("btn_buy_coins_grey", 40, 40);
+    EXPECT_FALSE(render::ProceduralArt::Declared("btn_buy_coins_grey"));
+    int magenta = 0;
+    for (std::uint32_t p : placeholder.pixels)
+        magenta += render::PixelR(p) > 200 && render::PixelB(p) > 180 && render::PixelG(p) < 60;
+    EXPECT_GT(magenta, 40 * 40 / 4);
+    Find("Canvas/SettingsButton").image->sprite = "btn_buy_coins_grey";
+    Draw();
+    Draw();
+    Find("Canvas/SettingsButton").sizeDelta = {90, 90};  // another size paints again
+    Draw();
+    int warnings = 0;
+    for (const auto& entry : log.Pending()) warnings += entry.text.find("btn_buy_coins_grey") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Screens, MainScreenAndUpgradesPanelButtonsShowBothStates) {
+    engine::Node& open = Find("Canvas/UpgradesButton");
+    engine::Node& settings = Find("Canvas/SettingsButton");
+    for (bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "affordable" : "unaffordable");
+        Afford(rich);
+        Save(rich ? "main-affordable" : "main-unaffordable");
+        Look look = LookOf(open);
+        EXPECT_GT(look.drawn, 0.5f);
+        if (rich)
+            EXPECT_GT(look.green, 0.3f);
+        else
+            EXPECT_LT(look.green, 0.03f);
+        EXPECT_GT(LookOf(settings).drawn, 0.3f);
+    }
+
+    upgrades->OnClick_OpenUpgradesPanel();
+    auto* switcher = Find("Canvas/UpgradesPanel/Window").GetComponent<Upgrades::SwitcherUI>();
+    ASSERT_TRUE(switcher);
+    for (const char* view : {"CoinsView", "GemsView"}) {
+        switcher->Show(std::string(view) == "CoinsView" ? Upgrades::UpgradeSwithState::Coins
+                                                         : Upgrades::UpgradeSwithState::Gems);
+        const auto buttons = BuyButtons(view);
+        ASSERT_GE(buttons.size(), 5u);
+        for (bool rich : {false, true}) {
+            SCOPED_TRACE(std::string(view) + (rich ? " affordable" : " unaffordable"));
+            Afford(rich);
+            Save(std::string("upgrades-") + view + (rich ? "-affordable" : "-unaffordable"));
+            for (engine::Node* buy : buttons) {
+                SCOPED_TRACE(buy->Parent()->Name());
+                Look look = LookOf(*buy);
+                EXPECT_GT(look.drawn, 0.5f);
+                if (rich)
+                    EXPECT_GT(look.green, 0.3f);
+                else
+                    EXPECT_LT(look.green, 0.03f);
+            }
+            for (const char* path : {"Tabs/CoinsTab", "Tabs/GemsTab", "BuyFactor/X1", "BuyFactor/Max", "CloseButton"}) {
+                SCOPED_TRACE(path);
+                EXPECT_GT(LookOf(Find(std::string("Canvas/UpgradesPanel/Window/") + path)).drawn, 0.4f);
+            }
+        }
+    }
+}
+
+TEST_F(Screens, ABoardOfMinionsShowsItsBadgesAndPayoutsInsideTheCells) {
+    // A board with low, middle and top levels, shown while their payouts rise.
+    auto* minions = scene.Get<MinionsManager>();
+    auto* map = scene.Get<Map>();
+    const std::pair<int, int> placed[] = {{0, 0}, {1, 11}, {5, 98}, {6, 504}, {10, 300}};
+    for (auto [cell, level] : placed) minions->SpawnMinionExecute(*map->Cells[static_cast<std::size_t>(cell)], level, 0);
+    Seconds(0.6);
+    Save("main-board");
+    // Each payout is drawn inside its own cell: the ones between the cells stay as they were.
+    const render::Bitmap with = Draw();
+    for (auto [cell, level] : placed) Find("Canvas/Board/Cell" + std::to_string(cell) + "/CoinsProduce").SetActive(false);
+    const render::Bitmap& without = Draw();
+    const render::PixelRect first = Pixels(*map->Cells[0]->GetNode()), second = Pixels(*map->Cells[1]->GetNode());
+    int changed = 0;
+    for (int y = static_cast<int>(first.y) - 20; y < static_cast<int>(first.Bottom()); ++y)
+        for (int x = static_cast<int>(first.Right()) + 1; x < static_cast<int>(second.x); ++x)
+            changed += with.At(x, y) != without.At(x, y);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Find("Canvas/TopBar/CoinsPerSecondText").text->text,
+              "+" + Utilities::NiceCurrencyFormat(minions->CoinsPerSecond(), 2) + "/s");
+    EXPECT_GT(minions->CoinsPerSecond(), 0);
+}
+
+TEST_F(Screens, TheChosenTabAndBuyFactorStandOut) {
+    upgrades->OnClick_OpenUpgradesPanel();
+    auto* factor = scene.Get<Upgrades::BuyingFactor>();
+    engine::Node& x1 = Find("Canvas/UpgradesPanel/Window/BuyFactor/X1");
+    engine::Node& max = Find("Canvas/UpgradesPanel/Window/BuyFactor/Max");
+    factor->OnClick_Switch(1);
+    EXPECT_GT(LookOf(max).green, 0.3f);
+    EXPECT_LT(LookOf(x1).green, 0.03f);
+    Save("upgrades-max-chosen");
+    factor->OnClick_Switch(0);
+    EXPECT_GT(LookOf(x1).green, 0.3f);
+    EXPECT_LT(LookOf(max).green, 0.03f);
+    EXPECT_GT(LookOf(Find("Canvas/UpgradesPanel/Window/Tabs/CoinsTab")).green, 0.3f);
+    EXPECT_LT(LookOf(Find("Canvas/UpgradesPanel/Window/Tabs/GemsTab")).green, 0.03f);
+}
+
+// Every label that shows a short-form number, with the text it makes of a value.
+struct NumberLabel {
+    const char* path;  // under Canvas
+    std::function<std::string(double)> text;
+    const char* container;  // a node the label must stay inside (empty: its parent)
+};
+
+TEST_F(Screens, NumberLabelsFitTheirBoxesAtEveryShortFormValue) {
+    const auto shortForm = [](double v) { return Utilities::NiceCurrencyFormat(v, 2); };
+    const std::vector<NumberLabel> labels{
+        {"TopBar/CoinsText", shortForm, "TopBar/CoinsCounter"},
+        {"TopBar/CoinsPerSecondText", [&](double v) { return "+" + shortForm(v) + "/s"; }, "TopBar/CoinsCounter"},
+        {"TopBar/GemsText", shortForm, "TopBar/GemsCounter"},
+        {"Board/Cell5/StaticCoinsProduceText", shortForm, "Board/Cell5"},
+        {"Board/Cell5/CoinsProduce", [&](double v) { return "+" + shortForm(v); }, "Board/Cell5"},
+        {"UpgradesPanel/Window/CoinsView/OfflineProductionCoins/BuyButton/Price", shortForm, ""},
+        {"UpgradesPanel/Window/GemsView/MoreStorms/BuyButton/Price", shortForm, ""},
+    };
+    std::vector<double> values{0, 1, 9, 99, 999.5, 1000, 1000.5, 12'345.67, 999'999.99, 1'500'000, 987'654'321};
+    for (int power = 12; power <= 306; power += 3) values.push_back(987.65 * std::pow(10.0, power));
+    values.push_back(std::numeric_limits<double>::max());
+
+    upgrades->OnClick_OpenUpgradesPanel();
+    for (const NumberLabel& label : labels) {
+        SCOPED_TRACE(label.path);
+        engine::Node& node = Find(std::string("Canvas/") + label.path);
+        engine::Node& container = *label.container ? Find(std::string("Canvas/") + label.container) : *node.Parent();
+        // The payout label is checked over its whole rise.
+        render::PixelRect box = Pixels(node), inside = Pixels(container);
+        if (node.Name() == "CoinsProduce") {
+            node.anchoredPosition = {CoinsProduce::kStartX, CoinsProduce::kStartY + CoinsProduce::kRise};
+            render::PixelRect top = Pixels(node);
+            node.anchoredPosition = {CoinsProduce::kStartX, CoinsProduce::kStartY};
+            box = Pixels(node);
+            box.h += box.y - top.y;
+            box.y = top.y;
+        }
+        EXPECT_GE(box.x, inside.x - 0.5f);
+        EXPECT_LE(box.Right(), inside.Right() + 0.5f);
+        EXPECT_GE(box.y, inside.y - 0.5f);
+        EXPECT_LE(box.Bottom(), inside.Bottom() + 0.5f);
+        const float size = node.text->fontSize * viewport.scale;
+        for (double value : values) {
+            const std::string text = label.text(value);
+            SCOPED_TRACE(text);
+            auto fitted = canvas.Fit(text, Pixels(node).w, size, node.text->bold);
+            EXPECT_LE(fitted.line->mask.width, Pixels(node).w);
+            // Readable: at least 9 pixels (about 6-pixel digits) at the default window size.
+            EXPECT_GE(fitted.size, 9);
+            // The ink stays within the box's height.
+            int top = fitted.line->mask.height, bottom = 0;
+            for (int y = 0; y < fitted.line->mask.height; ++y)
+                for (int x = 0; x < fitted.line->mask.width; ++x)
+                    if (fitted.line->mask.alpha[static_cast<std::size_t>(y) * fitted.line->mask.width + x] > 64) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y + 1);
+                    }
+            EXPECT_LE(bottom - top, Pixels(node).h + 0.5f);
+        }
+    }
+}
+
+TEST_F(Screens, UpgradeRowsShowEachRoleAtOneSize) {
+    upgrades->OnClick_OpenUpgradesPanel();
+    for (const char* role : {"Title", "Description", "Level"}) {
+        std::set<int> sizes;
+        for (const char* view : {"CoinsView", "GemsView"})
+            for (engine::Node* buy : BuyButtons(view)) {
+                engine::Node& label = *buy->Parent()->Child(role);
+                const int size = canvas.Fit(label.text->text, Pixels(label).w, label.text->fontSize * viewport.scale,
+                                            label.text->bold)
+                                     .size;
+                sizes.insert(size);
+            }
+        EXPECT_EQ(sizes.size(), 1u) << role;
+    }
+    Save("upgrades-rows");
+}
+
+TEST_F(Screens, LevelBadgesHoldEveryLevelAndCellNumbersAreReadable) {
+    engine::Node& text = Find("Canvas/Board/Cell0/Number/Text");
+    engine::Node& badge = Find("Canvas/Board/Cell0/Number");
+    const render::PixelRect face = Pixels(badge);
+    const float r = face.w / 2;
+    const render::PixelRect box = Pixels(text);
+    // The text box lies within the round face (its corners inside the circle).
+    const float cx = face.x + r, cy = face.y + r;
+    for (float x : {box.x, box.Right()})
+        for (float y : {box.y, box.Bottom()}) EXPECT_LE(std::hypot(x - cx, y - cy), r * 0.92f);
+    for (const char* level : {"1", "9", "99", "505", "max"}) {
+        SCOPED_TRACE(level);
+        auto fitted = canvas.Fit(level, box.w, text.text->fontSize * viewport.scale, true);
+        EXPECT_LE(fitted.line->mask.width, box.w);
+        EXPECT_GE(fitted.size, 9);
+    }
+    // The production under a minion reads at the default window size.
+    engine::Node& produce = Find("Canvas/Board/Cell0/StaticCoinsProduceText");
+    EXPECT_GE(produce.text->fontSize * viewport.scale, 16);
+}
+
+TEST_F(Screens, TheDiscoveryTitleKeepsClearOfItsCloseButton) {
+    engine::Node& panel = Find("Canvas/NewMinionScreen");
+    panel.SetActive(true);
+    engine::Node& close = Find("Canvas/NewMinionScreen/CloseButton");
+    close.SetActive(true);
+    const render::PixelRect title = Pixels(Find("Canvas/NewMinionScreen/Title"));
+    const render::PixelRect button = Pixels(close);
+    const bool apart = title.Right() <= button.x || button.Right() <= title.x || title.Bottom() <= button.y ||
+                       button.Bottom() <= title.y;
+    EXPECT_TRUE(apart);
+    Save("discovery");
+}
+
+TEST_F(Screens, TheUpgradesLabelKeepsClearOfTheCoinOnItsButton) {
+    engine::Node& open = Find("Canvas/UpgradesButton");
+    const render::PixelRect button = Pixels(open), label = Pixels(*open.Child("Text"));
+    const float markRight = button.x + render::UiArt::ButtonMarkRight(button.w, button.h);
+    EXPECT_GE(label.x, markRight);
+    EXPECT_LE(label.Right(), button.Right());
+    for (engine::Node* buy : BuyButtons("CoinsView")) {
+        const render::PixelRect face = Pixels(*buy), price = Pixels(*buy->Child("Price"));
+        EXPECT_GE(price.x, face.x + render::UiArt::ButtonMarkRight(face.w, face.h));
+        EXPECT_LE(price.Right(), face.Right());
+    }
+}
+
+}  // namespace
