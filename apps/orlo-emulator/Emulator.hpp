@@ -21,6 +21,10 @@ struct EmulatorOptions {
     // emulator: their requests are answered with CORS headers naming that origin, and their
     // preflight requests are answered at once. Other origins get no CORS headers at all.
     std::vector<std::string> allowOrigins;
+    // Local play: other players with open sell orders, added once to a store that has none, and
+    // a test balance for every new wallet, so a newcomer's market has something to buy.
+    int seedTraders = 0;
+    std::int64_t newPlayerBalanceWei = 0;
     // One line per answered request ("POST /path 200"); never headers or bodies.
     std::function<void(const std::string&)> log;
 };

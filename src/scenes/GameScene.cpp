@@ -14,6 +14,7 @@
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/UpgradesPanel.hpp"
+#include "scenes/WalletButton.hpp"
 
 namespace scenes {
 
@@ -54,6 +55,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildConfiguration(scene, managers);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
+    BuildWalletButton(scene);
     RaisePanels(scene);
 }
 
