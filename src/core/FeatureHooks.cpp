@@ -52,11 +52,6 @@ void StartGiftBox(engine::Scene&) {}
 // The board, minions and the box drop.
 namespace hooks {
 
-TutorialStep TutorialCurrentStep(engine::Scene&) { return TutorialStep::Finished; }
-void TutorialOnSecondCrateUnlock(engine::Scene&) {}
-void TutorialOnMinionsMerged(engine::Scene&) {}
-void HideTutorialFourthStep(engine::Scene&) {}
-
 int FasterBoxesLevel(engine::Scene& scene) {
     auto* upgrade = UpgradeAt<Upgrades::FasterBoxes>(scene, Upgrades::kFasterBoxesPosition);
     return upgrade ? upgrade->CurrentLevel : 0;

@@ -13,6 +13,7 @@
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TopBar.hpp"
+#include "scenes/TutorialScreens.hpp"
 #include "scenes/UpgradesPanel.hpp"
 #include "scenes/WalletButton.hpp"
 
@@ -56,6 +57,7 @@ void BuildGameScene(engine::Scene& scene) {
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildWalletButton(scene);
+    BuildTutorial(scene, managers);
     RaisePanels(scene);
 }
 
