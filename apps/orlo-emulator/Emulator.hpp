@@ -25,6 +25,9 @@ struct EmulatorOptions {
     // a test balance for every new wallet, so a newcomer's market has something to buy.
     int seedTraders = 0;
     std::int64_t newPlayerBalanceWei = 0;
+    // A static JSON file served at "/config.json": the game's remote configuration document.
+    // Read at every request, so an edit shows on the next start of the game; empty: no route.
+    std::string configFile;
     // One line per answered request ("POST /path 200"); never headers or bodies.
     std::function<void(const std::string&)> log;
 };

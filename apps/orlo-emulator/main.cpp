@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     int threads = 128;
     bool quiet = false;
     std::vector<std::string> allowOrigins;
+    std::string configFile;
     app.add_option("--settings", settingsPath,
                    "the client's settings file (default: assets/nft-service.json of the source tree); "
                    "gives the tenant id, the API key and the port of baseUrl");
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 100));
     app.add_option("--new-wallet-wei", newPlayerBalanceWei, "test balance of every new wallet, in wei")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000'000'000'000}));
+    app.add_option("--config-file", configFile,
+                   "a JSON file served at /config.json: the game's remote configuration document "
+                   "(e.g. assets/remote-config.json)")
+        ->check(CLI::ExistingFile);
     app.add_flag("--quiet", quiet, "do not print a line per request");
     app.footer(std::string("\nEndpoints:\n") + orlo::EndpointHelp());
     CLI11_PARSE(app, argc, argv);
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
     options.apiKey = apiKey.empty() ? settings.apiKey : apiKey;
     options.threads = threads;
     options.allowOrigins = allowOrigins;
+    options.configFile = configFile;
     if (!quiet) {
         options.log = [](const std::string& line) { std::cout << line << std::endl; };
     }

@@ -90,9 +90,12 @@ engine::Routine Config::Init() {
         }
     });
     const double deadline = GetTime().realtimeSinceStartup + settings.timeoutSeconds + kGraceSeconds;
+    // The frame keeps the download alive; the wait only looks at it (no owning copies in the
+    // awaited expression, whose temporaries this compiler may destroy twice).
     std::shared_ptr<Download> download = _download;
-    co_await engine::WaitUntil([this, download, deadline] {
-        return download->done || GetTime().realtimeSinceStartup >= deadline;
+    const Download* watched = download.get();
+    co_await engine::WaitUntil([this, watched, deadline] {
+        return watched->done || GetTime().realtimeSinceStartup >= deadline;
     });
 
     std::string error;
