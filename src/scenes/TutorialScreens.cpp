@@ -96,7 +96,8 @@ void BuildTutorial(engine::Scene& scene, engine::Node& managers) {
     engine::Node& window = panel.AddChild("Window");
     window.sizeDelta = {620, 760};
     window.AddImage("panel_window");
-    auto& explanation = scene.Add<TutorialAnimationPanel>(&panel);
+    // On the managers: its routine runs while the panel itself is still hidden.
+    auto& explanation = scene.Add<TutorialAnimationPanel>(&managers);
     explanation.panel = &panel;
     const engine::Vec2 places[5] = {{-150, 170}, {150, 170}, {0, 170}, {150, 0}, {0, 0}};
     const int levels[5] = {0, 0, 1, 1, 2};
