@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     run->add_option("--date", date, "Wall clock at start, ISO-8601 (default: now)");
     run->add_option("--device", device, "phone or tablet")
         ->check(CLI::IsMember({"phone", "tablet"}));
-    run->add_flag("--simulate-ads", options.simulateAds, "Report rewarded videos as ready");
+    run->add_flag("--simulate-ads", options.simulateAds,
+                  "Simulated rewarded videos: always ready, each ends on the next frame (see the ad action)");
     run->add_option("--service-url", options.serviceUrl,
                     "NFT service root to use, e.g. http://127.0.0.1:8470 (default: a local service started "
                     "in-process, its store in the data folder)");

@@ -18,7 +18,7 @@ constexpr std::array<Row, kVideoTypeCount> kRows{{
     {"GetMinionFromShop", "", false},
     {"WelcomeBack", "welcome_back", true},
     {"CoinsBox", "", true},
-    {"PickABoxMinigame", "", false},
+    {"PickABoxMinigame", "", true},
     {"ReduceDailyTimer", "reduce_daily_timer", false},
     {"DoublePinata", "double_pinata", true},
     {"Ticket", "", true},

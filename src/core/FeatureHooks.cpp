@@ -86,7 +86,9 @@ void StartDiscoBombTimer(engine::Scene&) {}
 void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
-void KnivesBoxOnNewMinion(engine::Scene&, int) {}
+
+bool StrongerMinionActive(engine::Scene&) { return false; }
+void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 bool CanStartWeaponDelivery(engine::Scene&) { return false; }
 void StartWeaponDelivery(engine::Scene&) {}

@@ -123,6 +123,12 @@ void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
 void SetPlayerLevelExpFactor(engine::Scene& scene, float factor);
 void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled);
 
+// Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
+// minigame may bring, and the pinata head box an upgrade prestige clears from the board.
+bool StrongerMinionActive(engine::Scene& scene);
+void ShowInterstitialAfterMinigame(engine::Scene& scene);
+void DestroyPinataHeadBox(engine::Scene& scene);
+
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/BoardArt.hpp"
+#include "render/MinigameArt.hpp"
 #include "render/MinionArt.hpp"
 #include "render/Painter.hpp"
 #include "render/UiArt.hpp"
@@ -102,8 +103,9 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_ok"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         t["button_video"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple, ButtonMark::Video); };
         // Buy buttons: green when affordable, gray when not; dark while held.
-        for (auto [currency, mark] : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
-            const std::string base = std::string("btn_buy_") + currency;
+        for (const auto& currencyMark : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
+            const ButtonMark mark = currencyMark.second;  // a copy: lambdas cannot capture a binding
+            const std::string base = std::string("btn_buy_") + currencyMark.first;
             t[base + "_green"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark); };
             t[base + "_green_dark"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Green, mark, true); };
             t[base + "_gray"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark); };
@@ -117,11 +119,54 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             };
             t[name] = [](Painter& p) { UiArt::Button(p, ButtonColour::Dim); };
         }
+        // Player level, prestige and rewarded videos.
+        t["button_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_prestige"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_tickets"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_tickets_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_video_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray, ButtonMark::Video); };
+        t["ad_video_backdrop"] = UiArt::Backdrop;
+        t["level_slider_back"] = BoardArt::SliderTrack;
+        t["level_slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
+        t["icon_star_glow"] = UiArt::StarIcon;
+        for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // Tickets and bonus boxes.
+        t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        t["button_ticket_buy"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_ticket_buy_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_claim_ticket_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
+        t["button_tickets_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
+        for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box",
+                                 "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
+                                 "bonus_box_speed"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
             t[name + "_off"] = [name](Painter& p) { UiArt::Switch(p, name, false); };
         }
+        // Minigames.
+        for (int taps = 0; taps < 7; ++taps)
+            t["pinata_" + std::to_string(taps)] = [taps](Painter& p) { MinigameArt::Pinata(p, taps); };
+        t["pinata_head"] = MinigameArt::PinataHead;
+        t["card_back"] = [](Painter& p) { MinigameArt::Card(p, 0); };
+        t["card_coins"] = [](Painter& p) { MinigameArt::Card(p, 1); };
+        t["card_speed"] = [](Painter& p) { MinigameArt::Card(p, 2); };
+        t["confetti"] = MinigameArt::Confetti;
+        t["tap_effect"] = BoardArt::Burst;
+        t["knife"] = [](Painter& p) { MinigameArt::Knife(p, 0); };
+        t["knife_half_1"] = [](Painter& p) { MinigameArt::Knife(p, 1); };
+        t["knife_half_2"] = [](Painter& p) { MinigameArt::Knife(p, 2); };
+        t["slice"] = MinigameArt::Slice;
+        t["knives_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["gift_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["coins_glow"] = [](Painter& p) {
+            BoardArt::Glow(p);
+            UiArt::Coin(p);
+        };
         return t;
     }();
     return table;
@@ -130,6 +175,11 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
 // The drawing of a declared name, or nothing.
 Drawing Find(std::string_view name) {
     if (int level = Numbered(name, "minion_"); level >= 0) return [level](Painter& p) { MinionArt::Paint(p, level); };
+    if (int level = Numbered(name, "minion_dead_"); level >= 0)
+        return [level](Painter& p) {
+            MinionArt::Paint(p, level);
+            MinigameArt::DeadMinion(p);
+        };
     if (int colour = Numbered(name, "badge_"); colour >= 0) return [colour](Painter& p) { BoardArt::Badge(p, colour); };
     const auto& table = Table();
     if (auto it = table.find(name); it != table.end()) return it->second;
@@ -194,7 +244,7 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
 
 const std::vector<std::string>& ProceduralArt::KnownSprites() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"minion_0", "minion_504", "badge_0", "badge_11"};
+        std::vector<std::string> all{"minion_0", "minion_504", "minion_dead_0", "badge_0", "badge_11"};
         for (const auto& entry : Table()) all.push_back(entry.first);
         return all;
     }();

@@ -14,6 +14,7 @@
 #include "engine/Scene.hpp"
 #include "ui/TutorialManager.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/NftDev.hpp"
 #include "scenes/SceneCatalog.hpp"
@@ -121,6 +122,7 @@ std::vector<DevAction> MakeGameDevActions() {
     };
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
+    AddMinigameDevActions(actions);
     return actions;
 }
 
@@ -178,6 +180,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     } else {
         out["tutorial"] = nullptr;
     }
+    DumpMinigames(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }

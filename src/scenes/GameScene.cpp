@@ -9,6 +9,7 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
@@ -54,6 +55,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPrestige(scene, managers, tuning);
     BuildEvents(scene, managers, tuning);
     BuildConfiguration(scene, managers);
+    BuildMinigames(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildWalletButton(scene);

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "HeadlessHost.hpp"
+#include "ScriptRunner.hpp"
+
+namespace {
+
+struct ProgressionScriptTest : ::testing::Test {
+    std::filesystem::path dir;
+    ProgressionScriptTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("mw-progression-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~ProgressionScriptTest() override { std::filesystem::remove_all(dir); }
+
+    std::vector<nlohmann::json> Run(bool simulateAds, const std::string& script) {
+        sim::HostOptions o;
+        o.dataDir = dir.string();
+        o.date = "2026-01-02T03:04:05Z";
+        o.simulateAds = simulateAds;
+        sim::HeadlessHost host(o);
+        std::stringstream in(script), out;
+        sim::ScriptRunner(host, out).Run(in);
+        std::vector<nlohmann::json> dumps;
+        std::string line;
+        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
+        return dumps;
+    }
+};
+
+// Produced coins fill the bar; the level-up pays 30 % of the better-boxes price when collected
+// and three times that for a watched video.
+TEST_F(ProgressionScriptTest, ProducedCoinsFillTheBarAndTheLevelUpPays) {
+    auto dumps = Run(true, R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":5,"cell":0}
+{"cmd":"advance","seconds":60}
+{"cmd":"dump"}
+{"cmd":"dev","action":"set_coins","amount":0}
+{"cmd":"tap","node":"Canvas/LevelBar"}
+{"cmd":"advance","seconds":1}
+{"cmd":"tap","node":"Canvas/LevelUpPanel/Window/CollectButton"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"dev","action":"level_points","amount":22500}
+{"cmd":"dev","action":"set_coins","amount":0}
+{"cmd":"tap","node":"Canvas/LevelBar"}
+{"cmd":"advance","seconds":1}
+{"cmd":"tap","node":"Canvas/LevelUpPanel/Window/WatchButton"}
+{"cmd":"advance","seconds":1}
+{"cmd":"tap","node":"Canvas/VideoWatchedEffect/Window/CloseButton"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"})");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_TRUE(dumps[0]["playerLevel"]["levelUpWaiting"].get<bool>());
+    EXPECT_GE(dumps[0]["playerLevel"]["points"].get<double>(), 5000.0);
+    EXPECT_EQ(dumps[0]["texts"]["Canvas/LevelBar/Label"], "LEVEL UP!");
+    const double price = dumps[1]["upgrades"][1]["price"].get<double>();
+    // Production goes on meanwhile: the reward is what came on top of it, credited when the
+    // flying coin reaches the counter.
+    EXPECT_GE(dumps[1]["TotalCoins"].get<double>(), price * 0.3);
+    EXPECT_EQ(dumps[1]["playerLevel"]["level"], 1);
+    EXPECT_EQ(dumps[1]["playerLevel"]["threshold"], 22500.0);
+    EXPECT_EQ(dumps[2]["playerLevel"]["level"], 2);
+    EXPECT_DOUBLE_EQ(dumps[2]["playerLevel"]["rewardCoins"].get<double>(), price * 0.3 * 3);
+    EXPECT_GE(dumps[2]["TotalCoins"].get<double>(), price * 0.9);
+    bool rewarded = false;
+    for (const auto& e : dumps[2]["analytics"]) rewarded |= e["name"] == "rewardedVideo_shown_player_level_up";
+    EXPECT_TRUE(rewarded);
+}
+
+TEST_F(ProgressionScriptTest, AGoldPrestigeAtLevel10PaysTenGunPartsAndEmptiesTheBoard) {
+    auto dumps = Run(true, R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":9,"cell":0}
+{"cmd":"dev","action":"spawn","level":9,"cell":1}
+{"cmd":"frames","n":2}
+{"cmd":"drag_cell","from":0,"to":1}
+{"cmd":"advance","seconds":3}
+{"cmd":"tap","node":"Canvas/NewMinionScreen"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dev","action":"add_coins","amount":100000}
+{"cmd":"dev","action":"buy_upgrade","index":0}
+{"cmd":"tap","node":"Canvas/PrestigeButton"}
+{"cmd":"dump"}
+{"cmd":"tap","node":"Canvas/PrestigePanel/Window/GunsView/DestroyButton"}
+{"cmd":"tap","node":"Canvas/AreYouSurePanel/Window/DestroyButton"}
+{"cmd":"advance","seconds":3.5}
+{"cmd":"dump"})");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["LastUnlockedMinion"], 10);
+    EXPECT_EQ(dumps[0]["goldAfterPrestige"], 10);
+    EXPECT_EQ(dumps[0]["upgrades"][0]["level"], 1);
+    const auto& after = dumps[1];
+    EXPECT_EQ(after["TotalGold"], 10);
+    EXPECT_EQ(after["TotalCoins"], 0.0);
+    EXPECT_EQ(after["LastUnlockedMinion"], 0);
+    EXPECT_EQ(after["upgrades"][0]["level"], 0);
+    for (const auto& cell : after["cells"]) EXPECT_NE(cell["item"], "minion");
+    EXPECT_EQ(after["texts"]["Canvas/PrestigeEffect/Description"], "You got 10 Gun Parts!");
+}
+
+TEST_F(ProgressionScriptTest, WithoutSimulatedAdsEveryVideoButtonIsGreyAndNothingIsGranted) {
+    auto dumps = Run(false, R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"level_points","amount":5000}
+{"cmd":"tap","node":"Canvas/LevelBar"}
+{"cmd":"advance","seconds":1}
+{"cmd":"tap","node":"Canvas/LevelUpPanel/Window/WatchButton"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dump"})");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["ads"]["provider"], "inert");
+    EXPECT_FALSE(dumps[0]["ads"]["available"].get<bool>());
+    EXPECT_EQ(dumps[0]["ads"]["rewardsGranted"], 0);
+    EXPECT_EQ(dumps[0]["playerLevel"]["level"], 0);
+    EXPECT_NE(std::find(dumps[0]["active"].begin(), dumps[0]["active"].end(), "Canvas/LevelUpPanel"),
+              dumps[0]["active"].end());
+}
+
+TEST_F(ProgressionScriptTest, TheAdActionNeedsSimulatedAds) {
+    EXPECT_ANY_THROW(Run(false, R"({"cmd":"dev","action":"ad","next":"watched"})"));
+    auto dumps = Run(true, R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"ad","next":"unavailable"}
+{"cmd":"dump"})");
+    EXPECT_FALSE(dumps.at(0)["ads"]["available"].get<bool>());
+}
+
+}  // namespace
