@@ -33,7 +33,6 @@ constexpr const char* kNextAirdropTime = "NextAirdropTime";
 constexpr const char* kMergeTutorialFinished = "MergeTutorialFinished";
 constexpr double kMergeEffectSeconds = 0.5;
 constexpr double kMergeDestroySeconds = 0.25;
-constexpr double kCounterSeconds = 1;
 
 std::string PictureUrl(const Asset& asset) {
     return asset.image_url.empty() ? asset.metadata.image_url : asset.image_url;
