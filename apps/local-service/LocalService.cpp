@@ -1,6 +1,9 @@
 #include "LocalService.hpp"
 
 #include <chrono>
+#include <deque>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "Emulator.hpp"
@@ -69,30 +72,59 @@ NetworkServices NetworkServices::Make(const std::string& keyFolder, engine::Log&
     return n;
 }
 
+// Requests still open, and during a settle the ones it waits for; an answer to a request sent
+// during the settle waits for the next one, so it lands a frame later as its request did.
+struct SettlingHttp::State {
+    struct Held {
+        platform::HttpResponse response;
+        platform::HttpCallback callback;
+    };
+    std::set<platform::HttpRequestId> open;
+    std::optional<std::set<platform::HttpRequestId>> waiting;
+    std::deque<Held> held;
+};
+
+SettlingHttp::SettlingHttp(std::unique_ptr<platform::Http> inner)
+    : _inner(std::move(inner)), _state(std::make_shared<State>()) {}
+
+SettlingHttp::~SettlingHttp() = default;
+
 platform::HttpRequestId SettlingHttp::Send(platform::HttpRequest request, platform::HttpCallback callback) {
-    auto open = _open;
+    std::weak_ptr<State> state = _state;
     auto id = std::make_shared<platform::HttpRequestId>(0);
-    const platform::HttpRequestId sent =
-        _inner->Send(std::move(request), [open, id, callback = std::move(callback)](const platform::HttpResponse& r) {
-            open->erase(*id);
+    const platform::HttpRequestId sent = _inner->Send(
+        std::move(request), [state, id, callback = std::move(callback)](const platform::HttpResponse& r) {
+            auto s = state.lock();
+            if (!s) return;
+            s->open.erase(*id);
+            if (s->waiting && !s->waiting->count(*id)) {
+                s->held.push_back({r, callback});
+                return;
+            }
             if (callback) callback(r);
         });
     *id = sent;
-    _open->insert(sent);
+    _state->open.insert(sent);
     return sent;
 }
 
 bool SettlingHttp::Cancel(platform::HttpRequestId id) {
-    _open->erase(id);
+    _state->open.erase(id);
     return _inner->Cancel(id);
 }
 
 void SettlingHttp::Settle(double limitSeconds) {
-    const std::set<platform::HttpRequestId> waiting = *_open;
+    std::shared_ptr<State> state = _state;
+    // Answers held back by the last settle come first: their requests were sent a frame ago.
+    std::deque<State::Held> held;
+    held.swap(state->held);
+    for (auto& h : held)
+        if (h.callback) h.callback(h.response);
+    state->waiting = state->open;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     auto answered = [&] {
-        for (platform::HttpRequestId id : waiting)
-            if (_open->count(id)) return false;
+        for (platform::HttpRequestId id : *state->waiting)
+            if (state->open.count(id)) return false;
         return true;
     };
     _inner->Poll();
@@ -100,6 +132,7 @@ void SettlingHttp::Settle(double limitSeconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         _inner->Poll();
     }
+    state->waiting.reset();
 }
 
 void SettleHttp(platform::Http& http, double limitSeconds) {

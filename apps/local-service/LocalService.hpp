@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "platform/Http.hpp"
@@ -74,7 +73,8 @@ struct NetworkServices {
 // request, whatever the machine's speed; requests sent from answers wait for the next frame.
 class SettlingHttp final : public platform::Http {
 public:
-    explicit SettlingHttp(std::unique_ptr<platform::Http> inner) : _inner(std::move(inner)) {}
+    explicit SettlingHttp(std::unique_ptr<platform::Http> inner);
+    ~SettlingHttp() override;
     platform::HttpRequestId Send(platform::HttpRequest request, platform::HttpCallback callback) override;
     bool Cancel(platform::HttpRequestId id) override;
     void Poll() override { _inner->Poll(); }
@@ -82,8 +82,9 @@ public:
     void Settle(double limitSeconds);
 
 private:
+    struct State;
     std::unique_ptr<platform::Http> _inner;
-    std::shared_ptr<std::set<platform::HttpRequestId>> _open = std::make_shared<std::set<platform::HttpRequestId>>();
+    std::shared_ptr<State> _state;
 };
 
 void SettleHttp(platform::Http& http, double limitSeconds);

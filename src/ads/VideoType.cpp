@@ -14,7 +14,7 @@ struct Row {
 
 constexpr std::array<Row, kVideoTypeCount> kRows{{
     {"DoubleCoinsProduction", "coins_x2", true},
-    {"MysteryBox", "", false},
+    {"MysteryBox", "", true},  // the upgrade the player watched for
     {"GetMinionFromShop", "", false},
     {"WelcomeBack", "welcome_back", true},
     {"CoinsBox", "", true},

@@ -111,6 +111,8 @@ void TwoInOneReward(engine::Scene& scene);
 void GoldenBoxWatchVideo(engine::Scene& scene);
 void RestartWeaponBoxSpawner(engine::Scene& scene);
 void ExtendDoubleProduction(engine::Scene& scene);
+// The configuration's length of one video of double production, in minutes.
+void SetX2BoostLength(engine::Scene& scene, int minutes);
 
 // Round boosters of the simple version: whether the scene can offer one, and the offer of a
 // bonus kind with its video wait and its duration.

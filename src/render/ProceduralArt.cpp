@@ -113,7 +113,8 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             t[base + "_gray_pressed"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark, true); };
         }
         // Switches of a group: the chosen one green and outlined, the others dim.
-        for (const char* name : {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon"}) {
+        for (const char* name :
+             {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon", "tab_Play", "tab_Market", "tab_filter"}) {
             const bool tab = name[0] == 't';
             t[std::string(name) + (tab ? "_active" : "_pressed")] = [](Painter& p) {
                 UiArt::Button(p, ButtonColour::Green, ButtonMark::None, false, true);
@@ -143,6 +144,26 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
                                  "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
                                  "bonus_box_speed"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // The NFT layer: coloured buttons, progress steps and bars, the project's icon.
+        t["button_blue"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_orange"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_red"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_purple"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["step_active"] = [](Painter& p) { BoardArt::Badge(p, 3); };
+        t["step_inactive"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Dim); };
+        t["bar_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
+        t["bar_gray"] = BoardArt::SliderTrack;
+        t["project_icon"] = BoardArt::Glow;
+        // Timed rewards and welcome back.
+        t["crate_coins"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["crate_mystery"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["crate_gift"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["button_gift"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_free_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green, ButtonMark::Coin); };
+        t["button_x2_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["flying_item"] = UiArt::Coin;
+        t["storm_backdrop"] = UiArt::Backdrop;
+        t["icon_x2_coins_glow"] = BoardArt::Glow;
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
@@ -182,6 +203,8 @@ Drawing Find(std::string_view name) {
             MinigameArt::DeadMinion(p);
         };
     if (int colour = Numbered(name, "badge_"); colour >= 0) return [colour](Painter& p) { BoardArt::Badge(p, colour); };
+    if (int project = Numbered(name, "project_icon_"); project >= 0)
+        return [project](Painter& p) { BoardArt::Badge(p, project); };
     const auto& table = Table();
     if (auto it = table.find(name); it != table.end()) return it->second;
     return {};

@@ -15,9 +15,11 @@
 #include "ui/TutorialManager.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
+#include "scenes/NftDev.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/NftDev.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -122,6 +124,7 @@ std::vector<DevAction> MakeGameDevActions() {
     };
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
+    AddTimedRewardsDevActions(actions);
     AddMinigameDevActions(actions);
     return actions;
 }
@@ -180,6 +183,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     } else {
         out["tutorial"] = nullptr;
     }
+    DumpTimedRewards(scene, out);
     DumpMinigames(scene, out);
 }
 

@@ -13,6 +13,7 @@
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/TutorialScreens.hpp"
 #include "scenes/UpgradesPanel.hpp"
@@ -54,11 +55,12 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayerLevel(scene, managers, tuning);
     BuildPrestige(scene, managers, tuning);
     BuildEvents(scene, managers, tuning);
+    BuildTimedRewards(scene, managers, tuning);
     BuildConfiguration(scene, managers);
     BuildMinigames(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
-    AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildWalletButton(scene);
+    AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildTutorial(scene, managers);
     RaisePanels(scene);
 }

@@ -103,7 +103,7 @@ Node& Tab(engine::Scene& scene, const std::string& name) {
 void BuildBoard(engine::Scene& scene, Node& managers, const Vantor::BoardSettings& values,
                 const Vantor::ServiceSettings& service) {
     Node& tab = Tab(scene, "GamePanel");
-    Node& header = Box(tab, "Header", {0, 480}, {680, 180}, "panel");
+    Node& header = Box(tab, "Header", {0, 480}, {680, 180}, "panel_dark");
     Node& totalSupply = Label(header, "TotalSupply", "Total Supply: 0", {-170, 50}, {320, 40}, 26);
     Node& supplyLeft = Label(header, "SupplyLeft", "Supply Left: 0", {-170, 0}, {320, 40}, 26);
     Node& burned = Label(header, "TotalBurned", "Total Burned: 0", {-170, -50}, {320, 40}, 26);
@@ -152,7 +152,7 @@ void BuildBoard(engine::Scene& scene, Node& managers, const Vantor::BoardSetting
     Node& timer = Label(airdrop, "Timer", "", {0, -32}, {320, 36}, 24);
     airdrop.SetActive(false);
     Node& loading = Box(tab, "Loading", {-120, -450}, {90, 90}, "circle");
-    Node& finger = Box(tab, "HintFinger", {0, 0}, {90, 90}, "icon_hand");
+    Node& finger = Box(tab, "HintFinger", {0, 0}, {90, 90}, "finger");
 
     auto& progress = scene.Add<Vantor::MintLoadingProcess>(&managers);
     auto& newLevel = scene.Add<Vantor::NewNFTUnlocked>(&managers);
@@ -191,7 +191,7 @@ void BuildBoard(engine::Scene& scene, Node& managers, const Vantor::BoardSetting
     panel.mergeEffectTemplate = [](Vantor::Cell& cell) -> Node& {
         Node& n = cell.GetNode()->AddChild("MergeEffect");
         n.sizeDelta = cell.GetNode()->sizeDelta;
-        n.AddImage("merge_flash").raycastTarget = false;
+        n.AddImage("fusion").raycastTarget = false;
         return n;
     };
 
@@ -248,7 +248,7 @@ void BuildListing(engine::Scene& scene, Node& managers) {
 void BuildMarket(engine::Scene& scene, Node& managers) {
     Node& tab = Tab(scene, "MarketPanel");
     tab.SetActive(false);
-    Node& header = Box(tab, "Header", {0, 500}, {680, 140}, "panel");
+    Node& header = Box(tab, "Header", {0, 500}, {680, 140}, "panel_dark");
     Node& total = Label(header, "TotalSupply", "", {-170, 30}, {320, 40}, 24);
     Node& burned = Label(header, "BurnedSupply", "", {-170, -20}, {320, 40}, 24);
     Node& value = Label(header, "Value", "", {120, -20}, {300, 40}, 24);

@@ -404,6 +404,25 @@ TEST_F(NftLayerTest, TheMergeBotMintsAndMerges) {
     EXPECT_TRUE(higher);
 }
 
+TEST_F(NftLayerTest, TheEstimatedValueCountsLiveTokensAndKeepsItsTextOverNone) {
+    auto& board = Get<Vantor::GamePanel>();
+    Vantor::SetText(board.estimatedBalance, "before");
+    Vantor::Asset burned;
+    burned.status = "BURNED";
+    burned.metadata.level = 3;
+    board.EstimatedBalance({});
+    board.EstimatedBalance({burned});
+    EXPECT_EQ(board.GetEstimatedBalance(), "before");
+    Vantor::Asset one, three;
+    one.status = "MINTED";
+    one.metadata.level = 1;
+    three.status = "active";
+    three.metadata.level = 3;
+    board.EstimatedBalance({one, burned, three});  // (2.0 + 3 * 2.1) / 100 dollars
+    const std::string text = board.GetEstimatedBalance();
+    EXPECT_NE(text.find("</color>($0.08)"), std::string::npos) << text;
+}
+
 TEST(NftRules, TokenIdsAreCutToTwelveCharactersAndLevelsReadFromOrderNames) {
     const std::string id77(77, '7');
     EXPECT_EQ(Vantor::GamePanel::CutTokenId(id77 + "123456789012"), "123456789012");
