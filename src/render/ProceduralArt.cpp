@@ -102,7 +102,6 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
         t["button_ok"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         t["button_video"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple, ButtonMark::Video); };
-        t["button_purple"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };  // the wallet button
         // Buy buttons: green when affordable, gray when not; dark while held.
         for (const auto& currencyMark : {std::pair{"coins", ButtonMark::Coin}, std::pair{"gems", ButtonMark::Gem}}) {
             const ButtonMark mark = currencyMark.second;  // a copy: lambdas cannot capture a binding
