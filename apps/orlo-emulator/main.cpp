@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::int64_t newPlayerBalanceWei = 0;
     std::string tenantId;
     std::string apiKey;
-    int threads = 128;
+    int threads = orlo::kServiceThreads;
     bool quiet = false;
     std::vector<std::string> allowOrigins;
     std::string configFile;
@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
     app.add_option("--tenant-id", tenantId, "tenant id to accept (default: tenantId of the settings)");
     app.add_option("--api-key", apiKey, "tenant API key to accept (default: apiKey of the settings)")
         ->envname("ORLO_API_KEY");
-    app.add_option("--threads", threads, "request worker threads; each open keep-alive connection holds one (default 128)")->check(CLI::Range(1, 512));
+    app.add_option("--threads", threads,
+                   "request worker threads; each open connection holds one until it has been idle for 1 s (default " +
+                       std::to_string(orlo::kServiceThreads) + ")")
+        ->check(CLI::Range(1, 512));
     app.add_option("--allow-origin", allowOrigins,
                    "a web page's origin (scheme://host:port) whose scripts may call the emulator; answered "
                    "with CORS headers for that origin (repeatable)");

@@ -12,6 +12,7 @@
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
@@ -63,6 +64,7 @@ void BuildGameScene(engine::Scene& scene) {
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildTutorial(scene, managers);
     RaisePanels(scene);
+    BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off
 }
 
 }  // namespace scenes
