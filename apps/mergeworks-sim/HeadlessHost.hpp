@@ -53,8 +53,15 @@ struct HostOptions {
     bool simulateAds = false;
     std::string serviceUrl;           // empty: the local service, started in-process
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
-    std::string scene;                // scene to start in (a name of the catalogue); default the first
     std::string configFile;           // a configuration document applied at every game start
+    std::string scene;                // scene to start in (a name of the catalogue); default the first
+    // A save without a tutorial step plays the tutorial (the command line's default, off with
+    // --skip-tutorial); off, it starts as a player who has finished it (in-process tests).
+    bool newPlayerTutorial = false;
+    // The configuration download when a game scene starts (the command line's default): from
+    // `configUrl`, else the local service's document, else the address of the settings.
+    bool downloadConfig = false;
+    std::string configUrl;
     // Runs on every scene the host builds, after the game's own building (tests plant things here).
     std::function<void(engine::Scene&)> afterBuild;
 };

@@ -75,6 +75,7 @@ struct Tools::State {
     double shrink = 60;
     std::string reproDir = ".";
     std::string replay;
+    bool skipTutorial = false;
 
     void HostFlags(CLI::App* sub, bool ads) {
         sub->add_option("--seed", host.seed, "Seed of the game (balance, monkey: the first seed)")->default_val(1);
@@ -84,6 +85,7 @@ struct Tools::State {
             sub->add_flag("--simulate-ads", host.simulateAds, "Simulated rewarded videos (the bot watches those offered)");
         sub->add_option("--assets-dir", host.assetsDir, "Folder of tuning.json, settings and localisation")
             ->check(CLI::ExistingDirectory);
+        sub->add_flag("--skip-tutorial", skipTutorial, "Start as a player who has finished the tutorial");
     }
     void PolicyFlags(CLI::App* sub) {
         sub->add_option("--policy", policy, PolicyHelp())->default_val("greedy");
@@ -97,6 +99,9 @@ struct Tools::State {
         h.date = date;
         h.device = device;
         if (h.assetsDir.empty()) h.assetsDir = platform::DefaultAssetsFolder();
+        // As the game starts for a player: the tutorial for a new save, the configuration download.
+        h.newPlayerTutorial = !skipTutorial;
+        h.downloadConfig = true;
         return h;
     }
 

@@ -231,6 +231,7 @@ bool Emulator::Start(std::string* error) {
 
     AddServiceRoutes(impl);
     AddPublicRoutes(impl);
+    AddConfigRoute(impl);
 
     if (impl.options.port == 0) {
         impl.port = server.bind_to_any_port(impl.options.host);

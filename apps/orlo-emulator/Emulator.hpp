@@ -32,6 +32,9 @@ struct EmulatorOptions {
     // emulator: their requests are answered with CORS headers naming that origin, and their
     // preflight requests are answered at once. Other origins get no CORS headers at all.
     std::vector<std::string> allowOrigins;
+    // A static JSON file served at "/config.json": the game's remote configuration document.
+    // Read at every request, so an edit shows on the next start of the game; empty: no route.
+    std::string configFile;
     // One line per answered request ("POST /path 200"); never headers or bodies.
     std::function<void(const std::string&)> log;
 };

@@ -21,10 +21,6 @@ void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
 // The board, minions and the box drop.
 namespace hooks {
 
-TutorialStep TutorialCurrentStep(engine::Scene&) { return TutorialStep::Finished; }
-void TutorialOnSecondCrateUnlock(engine::Scene&) {}
-void TutorialOnMinionsMerged(engine::Scene&) {}
-void HideTutorialFourthStep(engine::Scene&) {}
 
 bool SecondChanceActive(engine::Scene&) { return false; }
 void WeaponCameFromDoubleBox(engine::Scene&) {}

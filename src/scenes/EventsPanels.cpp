@@ -14,6 +14,7 @@
 #include "events/RewardManagers.hpp"
 #include "events/TicketBoosters.hpp"
 #include "events/Tickets.hpp"
+#include "persistence/ABTestsManager.hpp"
 #include "persistence/Config.hpp"
 #include "persistence/ConfigHandler.hpp"
 #include "persistence/FeatureConfig.hpp"
@@ -410,6 +411,7 @@ void BuildConfiguration(engine::Scene& scene, engine::Node& managers) {
 
 void AddConfigApplier(engine::Scene& scene, engine::Node& managers) {
     engine::Node* holder = managers.Find("Configuration");
+    scene.Add<ABTestsManager>(holder ? holder : &managers);
     scene.Add<Config>(holder ? holder : &managers);
 }
 
@@ -528,6 +530,9 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
     if (applier && handler && handler->applied)
         for (const auto& [key, value] : applier->record.Paramethers) values[key] = value;
     config["values"] = std::move(values);
+    config["pipeline"] = applier ? nlohmann::json(applier->source) : nlohmann::json();
+    config["url"] = scene.Services().configUrl.empty() ? nlohmann::json() : nlohmann::json(scene.Services().configUrl);
+    config["debugText"] = handler ? nlohmann::json(handler->debugText) : nlohmann::json();
     if (auto* pending = scene.Get<FeatureConfig>()) {
         config["stored"] = {{"interstitials_frequency", Optional(pending->interstitialsFrequency)},
                             {"interstitials_first_time_delay", Optional(pending->interstitialsFirstTimeDelay)},
@@ -545,6 +550,8 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
                             {"ab_test_new_users", Optional(pending->abTestNewUsers)}};
     }
     out["config"] = std::move(config);
+    auto* tests = scene.Get<ABTestsManager>();
+    out["ABTEST"] = tests && tests->Assigned() ? nlohmann::json(tests->Stored()) : nlohmann::json();
 }
 
 }  // namespace scenes

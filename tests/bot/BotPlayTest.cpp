@@ -73,9 +73,14 @@ TEST_F(BotPlayTest, APolicyPlaysTheSameGameForTheSameSeed) {
     for (const auto& s : a.timeline) ja.push_back(s.ToJson());
     for (const auto& s : b.timeline) jb.push_back(s.ToJson());
     EXPECT_EQ(ja, jb);
-    // It played: weapons were merged and coins came in.
-    EXPECT_GT(a.timeline.back().values[bot::kWeaponLevel], 3);
-    EXPECT_GT(a.timeline.back().values[bot::kCoinsPerSecond], a.timeline[1].values[bot::kCoinsPerSecond]);
+    // It played: weapons were merged (a prestige may start the board again) and coins came in.
+    double best = 0, coins = 0;
+    for (const auto& s : a.timeline) {
+        best = std::max(best, s.values[bot::kWeaponLevel]);
+        coins = std::max(coins, s.values[bot::kCoinsPerSecond]);
+    }
+    EXPECT_GT(best, 5);
+    EXPECT_GT(coins, a.timeline[1].values[bot::kCoinsPerSecond]);
 }
 
 TEST_F(BotPlayTest, ShardsMergeToTheResultOfOneBatch) {
