@@ -86,25 +86,25 @@ std::string ShippedConfigDocument(const std::string& assetsDir) {
     return {};
 }
 
-ConfigSpec ParseConfigSpec(const std::string& text, const std::string& shippedDocument) {
-    ConfigSpec spec;
-    spec.name = text;
+ConfigChoice ParseConfigSpec(const std::string& text, const std::string& shippedDocument) {
+    ConfigChoice choice;
+    choice.name = text;
     auto at = text.rfind('@');
-    spec.file = at == std::string::npos ? text : text.substr(0, at);
-    if (at != std::string::npos) spec.cohort = text.substr(at + 1);
-    if (spec.file.empty() && at != std::string::npos) {
+    choice.file = at == std::string::npos ? text : text.substr(0, at);
+    if (at != std::string::npos) choice.cohort = text.substr(at + 1);
+    if (choice.file.empty() && at != std::string::npos) {
         if (shippedDocument.empty()) throw HostError("\"" + text + "\": the game ships no configuration document");
-        spec.file = shippedDocument;
+        choice.file = shippedDocument;
     }
-    if (at != std::string::npos && spec.cohort.empty())
+    if (at != std::string::npos && choice.cohort.empty())
         throw HostError("\"" + text + "\": name a cohort after the @ (or \"reference\")");
-    if (spec.file.empty()) return spec;
-    if (!std::filesystem::is_regular_file(spec.file)) throw HostError("no configuration document " + spec.file);
-    nlohmann::json doc = ReadDocument(spec.file);
-    if (!doc.is_object()) throw HostError("configuration document " + spec.file + " is not a JSON object");
-    if (!spec.cohort.empty() && spec.cohort != "reference" && !CohortPosition(doc, spec.cohort))
-        throw HostError("configuration document " + spec.file + " has no cohort \"" + spec.cohort + "\"");
-    return spec;
+    if (choice.file.empty()) return choice;
+    if (!std::filesystem::is_regular_file(choice.file)) throw HostError("no configuration document " + choice.file);
+    nlohmann::json doc = ReadDocument(choice.file);
+    if (!doc.is_object()) throw HostError("configuration document " + choice.file + " is not a JSON object");
+    if (!choice.cohort.empty() && choice.cohort != "reference" && !CohortPosition(doc, choice.cohort))
+        throw HostError("configuration document " + choice.file + " has no cohort \"" + choice.cohort + "\"");
+    return choice;
 }
 
 bot::Run PlayGame(const GameSetup& setup, const std::function<void(const bot::Sample&)>& onSample) {

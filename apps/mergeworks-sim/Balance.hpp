@@ -14,20 +14,20 @@ namespace sim {
 // A configuration to play: a document ("A.json"), one cohort of a document ("A.json@B", the
 // player stored in cohort B as the remote configuration does; "A.json@reference" for the
 // reference group), or a cohort of the shipped document ("@B"). Nothing: the game's own values.
-struct ConfigSpec {
+struct ConfigChoice {
     std::string name;    // as given on the command line
     std::string file;    // "" for the game's own values
     std::string cohort;  // "" for a new player assigned as the game assigns one
 };
 // Refuses a file that does not exist or a cohort the document does not list.
-ConfigSpec ParseConfigSpec(const std::string& text, const std::string& shippedDocument);
+ConfigChoice ParseConfigSpec(const std::string& text, const std::string& shippedDocument);
 // The configuration document that ships with the game, in the assets folder ("" when none).
 std::string ShippedConfigDocument(const std::string& assetsDir);
 
 // One game: a fresh temporary save, the policy playing through the screen, its timeline.
 struct GameSetup {
     HostOptions host;  // seed, date, device, ads; the data folder is made and removed here
-    ConfigSpec config;
+    ConfigChoice config;
     std::string policy = "greedy";
     bot::Options options;
     bot::PlayOptions play;
@@ -36,7 +36,7 @@ bot::Run PlayGame(const GameSetup& setup, const std::function<void(const bot::Sa
 
 struct BatchOptions {
     GameSetup game;                   // host.seed is the first seed; run r plays seed + r
-    std::vector<ConfigSpec> configs;  // at least one
+    std::vector<ConfigChoice> configs;  // at least one
     int runs = 100;
     int threads = 0;                  // 0: every core
     int shardIndex = 0, shardCount = 1;  // this process plays the jobs j with j % count == index

@@ -105,11 +105,11 @@ struct Tools::State {
         return h;
     }
 
-    std::vector<ConfigSpec> Configs(const std::vector<std::string>& given) const {
+    std::vector<ConfigChoice> Configs(const std::vector<std::string>& given) const {
         std::string shipped = ShippedConfigDocument(Host().assetsDir);
-        std::vector<ConfigSpec> specs;
+        std::vector<ConfigChoice> specs;
         for (const auto& c : given) specs.push_back(ParseConfigSpec(c, shipped));
-        if (specs.empty()) specs.push_back(ConfigSpec{"default", "", ""});
+        if (specs.empty()) specs.push_back(ConfigChoice{"default", "", ""});
         return specs;
     }
 

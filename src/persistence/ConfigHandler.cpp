@@ -63,18 +63,18 @@ bool DebugListed(std::string_view key) {
 class Reader {
 public:
     Reader(engine::Log& log, std::string_view key, const std::string& value)
-        : _log(log), _key(key), _value(value), _spec(FindConfigKey(key)) {}
+        : _log(log), _key(key), _value(value), _definition(FindConfigKey(key)) {}
 
     std::optional<int> Int() const {
         auto number = ConfigInt(_value);
         if (!number) return Refuse("is not a whole number");
-        if (*number < 0 || (_spec && _spec->positive && *number == 0)) return Refuse("is out of range");
+        if (*number < 0 || (_definition && _definition->positive && *number == 0)) return Refuse("is out of range");
         return number;
     }
     std::optional<float> Float() const {
         auto number = ConfigFloat(_value);
         if (!number) return Refuse<float>("is not a number");
-        if (*number < 0 || (_spec && _spec->positive && *number <= 0) || *number > 3.0e38)
+        if (*number < 0 || (_definition && _definition->positive && *number <= 0) || *number > 3.0e38)
             return Refuse<float>("is out of range");
         return static_cast<float>(*number);
     }
@@ -91,7 +91,7 @@ private:
     engine::Log& _log;
     std::string_view _key;
     const std::string& _value;
-    const ConfigKey* _spec;
+    const ConfigKey* _definition;
 };
 
 template <typename T, typename V>
