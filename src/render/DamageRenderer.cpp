@@ -185,30 +185,71 @@ private:
 const std::vector<IntRect>& DamageRenderer::Render(const engine::Node& root, SoftwareCanvas& canvas,
                                                    const Viewport& viewport) {
     _damage.clear();
+    _overlaid = 0;
     std::swap(_previous, _current);
     _current.clear();
     Recorder recorder(canvas, _current);
     _stats = _nodes.Render(root, recorder, viewport);
+    Age();
 
     const IntRect all{0, 0, canvas.Width(), canvas.Height()};
     if (canvas.Width() != _width || canvas.Height() != _height) _full = true;
     _width = canvas.Width();
     _height = canvas.Height();
-    if (!_full) Diff(all);
-    long long area = 0;
-    for (const IntRect& r : _damage) area += r.Area();
-    if (_full || static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area())) {
-        _full = false;
+    bool whole = _full;
+    if (_full) _settledValid = false;
+    _full = false;
+    if (!whole) {
+        _damage = Changes(false, all);
+        long long area = 0;
+        for (const IntRect& r : _damage) area += r.Area();
+        whole = static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area());
+    }
+    if (_settledValid) UpdateSettled(canvas, all);
+    if (whole) {
         _damage.assign(1, all);
-        Replay(canvas, nullptr);  // its Clear ages the text cache
+        Replay(canvas, nullptr, Layer::All);  // its Clear ages the text cache
         return _damage;
     }
     canvas.Texts().NextFrame();
-    for (const IntRect& r : _damage) Replay(canvas, &r);
+    for (const IntRect& r : _damage) {
+        if (Overlays(r)) {
+            if (!_settledValid) BuildSettled(canvas, all);
+            canvas.CopyFrom(_settled, r.x, r.y, r.w, r.h);
+            Replay(canvas, &r, Layer::Moving);
+            ++_overlaid;
+        } else {
+            Replay(canvas, &r, Layer::All);
+        }
+    }
     return _damage;
 }
 
-void DamageRenderer::Diff(const IntRect& all) {
+// Each operation drawn in the previous frame as well is a frame older; a new one starts at 0.
+void DamageRenderer::Age() {
+    struct Seen {
+        int count = 0;
+        int age = kSettledFrames;  // the youngest of them
+    };
+    std::unordered_map<std::uint64_t, Seen> seen;
+    for (const Op& op : _previous) {
+        if (!Draws(op)) continue;
+        Seen& s = seen[op.hash];
+        ++s.count;
+        s.age = std::min(s.age, op.age);
+    }
+    for (Op& op : _current) {
+        if (!Draws(op)) continue;
+        auto it = seen.find(op.hash);
+        if (it != seen.end() && it->second.count > 0) {
+            --it->second.count;
+            op.age = std::min(it->second.age + 1, kSettledFrames);
+        }
+    }
+}
+
+std::vector<IntRect> DamageRenderer::Changes(bool settledOnly, const IntRect& all) const {
+    auto counts = [settledOnly](const Op& op) { return Draws(op) && (!settledOnly || op.Settled()); };
     std::vector<IntRect> rects;
     auto touch = [&rects](const IntRect& r) {
         if (!r.Empty()) rects.push_back(r);
@@ -216,10 +257,10 @@ void DamageRenderer::Diff(const IntRect& all) {
     // Operations in one list and not the other (as many times as they differ).
     std::unordered_map<std::uint64_t, int> count;
     for (const Op& op : _previous)
-        if (Draws(op)) ++count[op.hash];
+        if (counts(op)) ++count[op.hash];
     std::vector<const Op*> keptNew, keptOld;
     for (const Op& op : _current) {
-        if (!Draws(op)) continue;
+        if (!counts(op)) continue;
         auto it = count.find(op.hash);
         if (it != count.end() && it->second > 0) {
             --it->second;
@@ -230,9 +271,9 @@ void DamageRenderer::Diff(const IntRect& all) {
     }
     count.clear();
     for (const Op& op : _current)
-        if (Draws(op)) ++count[op.hash];
+        if (counts(op)) ++count[op.hash];
     for (const Op& op : _previous) {
-        if (!Draws(op)) continue;
+        if (!counts(op)) continue;
         auto it = count.find(op.hash);
         if (it != count.end() && it->second > 0) {
             --it->second;
@@ -287,16 +328,65 @@ void DamageRenderer::Diff(const IntRect& all) {
             } else {
                 ++j;
             }
-    _damage = std::move(rects);
+    return rects;
 }
 
-void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only) const {
+// The settled picture follows its operations as the screen follows all of them; when most of
+// it changed it is dropped, to be drawn whole again once a frame can use it.
+void DamageRenderer::UpdateSettled(SoftwareCanvas& canvas, const IntRect& all) {
+    std::vector<IntRect> rects = Changes(true, all);
+    if (rects.empty()) return;
+    long long area = 0;
+    for (const IntRect& r : rects) area += r.Area();
+    if (static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area())) {
+        _settledValid = false;
+        return;
+    }
+    canvas.SwapPixels(_settled);
+    for (const IntRect& r : rects) Replay(canvas, &r, Layer::Settled);
+    canvas.SwapPixels(_settled);
+}
+
+void DamageRenderer::BuildSettled(SoftwareCanvas& canvas, const IntRect& all) {
+    if (_settled.width != all.w || _settled.height != all.h) _settled = Bitmap(all.w, all.h);
+    canvas.SwapPixels(_settled);
+    Replay(canvas, &all, Layer::Settled);  // clipped to the canvas: the text cache ages once a frame
+    canvas.SwapPixels(_settled);
+    _settledValid = true;
+}
+
+// Whether `r` may be repainted as the settled picture with the moving operations drawn over it:
+// no settled operation is drawn after a moving one on a pixel of `r` they both touch. Worth it
+// when there are settled layers to skip besides the clearing.
+bool DamageRenderer::Overlays(const IntRect& r) const {
+    std::vector<IntRect> moving;
+    int settled = 0;
+    for (const Op& op : _current) {
+        if (!Draws(op)) continue;
+        IntRect part = op.bounds.Intersect(r);
+        if (part.Empty()) continue;
+        if (!op.Settled()) {
+            moving.push_back(part);
+            continue;
+        }
+        ++settled;
+        for (const IntRect& m : moving)
+            if (m.Intersects(part)) return false;
+    }
+    return settled > 1;
+}
+
+void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only, Layer layer) const {
     if (only) {
         canvas.PushClip({static_cast<float>(only->x), static_cast<float>(only->y), static_cast<float>(only->w),
                          static_cast<float>(only->h)});
     }
     for (const Op& op : _current) {
-        if (Draws(op) && only && !op.bounds.Intersects(*only)) continue;
+        if (Draws(op)) {
+            if (only && !op.bounds.Intersects(*only)) continue;
+            if (layer == Layer::Settled && !op.Settled()) continue;
+            if (layer == Layer::Moving && op.Settled()) continue;
+        }
         switch (op.kind) {
             case Op::Kind::Clear:
                 if (only)

@@ -28,6 +28,12 @@ struct IntRect {
 // pixels under operations that appeared, went away or changed their order are drawn again, by
 // replaying the whole list clipped to those rectangles. An idle screen costs a walk of the tree
 // and no drawing at all, and the host copies only the changed rectangles to the screen.
+//
+// Operations drawn unchanged for a few frames are "settled"; the renderer keeps a second picture
+// of the settled operations alone, brought up to date the same way. A changed rectangle where
+// every operation still moving lies above the settled ones it covers (a coin text rising over
+// the board) is repainted by copying the settled picture and drawing just the moving operations
+// on it: the same pixels as replaying the whole list, without blending the still layers again.
 class DamageRenderer {
 public:
     explicit DamageRenderer(ProceduralArt& art) : _nodes(art) {}
@@ -39,11 +45,15 @@ public:
     void Invalidate() { _full = true; }
 
     const NodeRenderer::Stats& LastStats() const { return _stats; }
+    // How many of this frame's rectangles were repainted over the settled picture.
+    int LastOverlaid() const { return _overlaid; }
     engine::Color& Letterbox() { return _nodes.letterbox; }
 
     // Above this share of the canvas a frame is repainted whole (cheaper than many clips).
     static constexpr double kFullRepaintShare = 0.6;
     static constexpr int kMostRects = 8;
+    // Frames an operation is drawn unchanged before it joins the settled picture.
+    static constexpr int kSettledFrames = 10;
 
     struct Op {
         enum class Kind : std::uint8_t { Clear, Rect, RoundedRect, Image, Text, PushClip, PopClip };
@@ -60,17 +70,29 @@ public:
         bool bold = false;
         IntRect bounds;  // the pixels it may touch, clip applied; empty for the clip operations
         std::uint64_t hash = 0;
+        int age = 0;  // frames drawn unchanged before this one, up to kSettledFrames
+        bool Settled() const { return age >= kSettledFrames; }
     };
 
 private:
     class Recorder;
-    void Diff(const IntRect& all);
-    void Replay(SoftwareCanvas& canvas, const IntRect* only) const;
+    enum class Layer { All, Settled, Moving };
+    void Age();
+    // The rectangles where the previous and the current list differ, merged into a few; with
+    // `settledOnly`, the lists of their settled operations.
+    std::vector<IntRect> Changes(bool settledOnly, const IntRect& all) const;
+    void UpdateSettled(SoftwareCanvas& canvas, const IntRect& all);
+    void BuildSettled(SoftwareCanvas& canvas, const IntRect& all);
+    bool Overlays(const IntRect& r) const;
+    void Replay(SoftwareCanvas& canvas, const IntRect* only, Layer layer) const;
 
     NodeRenderer _nodes;
     NodeRenderer::Stats _stats;
     std::vector<Op> _previous, _current;
     std::vector<IntRect> _damage;
+    Bitmap _settled;  // the settled operations alone, when _settledValid
+    bool _settledValid = false;
+    int _overlaid = 0;
     bool _full = true;
     int _width = 0, _height = 0;
 };
