@@ -11,7 +11,9 @@
 #include "platform/Display.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "platform/RecordingAudio.hpp"
+#include "platform/SettableClock.hpp"
 #include "platform/Services.hpp"
+#include "events/DoubleCoinsProduction.hpp"
 #include "scenes/GameScene.hpp"
 
 namespace {
@@ -24,16 +26,18 @@ struct BoardBench {
     platform::MemoryPrefs prefs;
     platform::RecordingAudio audio;
     platform::Display display = platform::Display::Phone();
+    platform::SettableClock clock;
     platform::Services services;
     engine::Scene scene;
 
-    BoardBench() : services(Make(log, prefs, audio, display)), scene("Main", 1, services, 1) {
+    BoardBench() : services(Make(log, prefs, audio, display, clock)), scene("Main", 1, services, 1) {
         scenes::BuildGameScene(scene);
         scene.Tick(kFrame);
     }
     static platform::Services Make(engine::Log& log, platform::Prefs& prefs, platform::Audio& audio,
-                                   platform::Display& display) {
+                                   platform::Display& display, platform::Clock& clock) {
         platform::Services s;
+        s.clock = &clock;
         s.log = &log;
         s.prefs = &prefs;
         s.audio = &audio;
@@ -41,6 +45,7 @@ struct BoardBench {
         return s;
     }
     void Frame() {
+        clock.AdvanceSeconds(kFrame);
         scene.Tick(kFrame);
         audio.Advance(kFrame);
     }
@@ -70,12 +75,16 @@ void MergeOnePair(BoardBench& b) {
     }
 }
 
-// One frame with all 16 cells holding minions, the production pass, every cell's self-check and
-// the drop timer running (restarted whenever the full board stops it).
+// One frame with all 16 cells holding minions, the production pass, every cell's self-check,
+// the drop timer running (restarted whenever the full board stops it), double production and the
+// timed rewards counting.
 void FrameWithAFullBoard(benchmark::State& state) {
     BoardBench b;
     auto& minions = *b.scene.Get<MinionsManager>();
     auto& map = *b.scene.Get<Map>();
+    minions.LastUnlockedMinion = 15;  // every timed reward unlocked
+    b.scene.Get<DoubleCoinsProduction>()->SetX2BoostLength(120);
+    b.scene.Get<DoubleCoinsProduction>()->VideoWatchedCallback();
     for (int i = 0; i < 16; ++i) minions.SpawnMinionExecute(*map.CellAt(i), i, 0.f);
     for (int i = 0; i < 40 * 3; ++i) b.Frame();  // landed, timer started
     auto& clicker = *b.scene.Get<Clicker>();

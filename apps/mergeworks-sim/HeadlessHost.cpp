@@ -1,5 +1,7 @@
 #include "HeadlessHost.hpp"
 
+#include "LocalService.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -14,6 +16,7 @@
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
 #include "platform/Localisation.hpp"
+#include "platform/Reachability.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/SettableClock.hpp"
 #include "platform/SqlitePrefs.hpp"
@@ -28,6 +31,8 @@ namespace {
 constexpr int kPointerId = 0;
 constexpr int kDragSteps = 6;  // moves between press and release, one frame each
 constexpr const char* kPrefsFile = "prefs.sqlite";
+constexpr const char* kServiceStore = "orlo-service.sqlite";
+constexpr double kSettleSeconds = 10;  // the longest a frame waits for the service's answers
 
 // A number that keeps its size as a float (1e39 would become infinity).
 float RequireFloat(const nlohmann::json& args, const char* key) {
@@ -93,16 +98,36 @@ void HeadlessHost::Boot() {
     _services.display = _display.get();
     _services.ads = _ads.get();
     _services.analytics = _analytics.get();
+    _network = std::make_unique<local::NetworkServices>(
+        local::NetworkServices::Make(_options.dataDir + "/config", _log));
+    _services.http = _network->http.get();
+    _services.secrets = _network->secrets.get();
+    _services.reachability = _network->reachability.get();
+    _services.serviceUrl = _options.serviceUrl;
+    if (_options.serviceUrl.empty()) {
+        if (!_localService)
+            _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/" + kServiceStore}, _log);
+        if (_localService) _services.serviceUrl = _localService->Url();
+    }
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);
     _paused = false;
     _quit = false;
     _fingers.clear();
-    _game->Start(scenes::kFirstScene);
+    int first = scenes::kFirstScene;
+    if (!_options.scene.empty()) {
+        const auto& names = scenes::SceneNames();
+        first = -1;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == _options.scene || (_options.scene == "nft" && names[i] == "Nft")) first = static_cast<int>(i);
+        if (first < 0) throw HostError("--scene names no scene: " + _options.scene);
+    }
+    _game->Start(first);
 }
 
 void HeadlessHost::Shutdown() {
     _game.reset();
+    _network.reset();  // closes the kept-alive connections before the service could stop
     _prefs.reset();
     _files.reset();
     _audio.reset();
@@ -126,6 +151,7 @@ void HeadlessHost::Frames(int n) {
         _clock->AdvanceSeconds(kFrameSeconds);
         if (_paused || _quit) continue;
         _audio->Advance(kFrameSeconds);
+        if (_services.http) local::SettleHttp(*_services.http, kSettleSeconds);
         _game->Tick(kFrameSeconds);
     }
 }

@@ -31,6 +31,11 @@ class AdProvider;
 class RecordingAnalytics;
 }  // namespace platform
 
+namespace local {
+class LocalService;
+struct NetworkServices;
+}  // namespace local
+
 namespace sim {
 
 // A request the host cannot carry out (unknown node, no board, bad argument).
@@ -45,8 +50,9 @@ struct HostOptions {
     std::optional<std::string> date;  // ISO-8601 wall clock at start; default: now
     std::string device = "phone";
     bool simulateAds = false;
-    std::string serviceUrl;
+    std::string serviceUrl;           // empty: the local service, started in-process
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
+    std::string scene;                // scene to start in (a name of the catalogue); default the first
     std::string configFile;           // a configuration document applied at every game start
 };
 
@@ -113,6 +119,8 @@ private:
     // The ad network and the analytics live as long as the host, across restarts.
     std::unique_ptr<platform::AdProvider> _ads;
     std::unique_ptr<platform::RecordingAnalytics> _analytics;
+    std::unique_ptr<local::LocalService> _localService;
+    std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;

@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"phone", "tablet"}));
     run->add_flag("--simulate-ads", options.simulateAds,
                   "Simulated rewarded videos: always ready, each ends on the next frame (see the ad action)");
-    run->add_option("--service-url", options.serviceUrl, "Blockchain service to use");
+    run->add_option("--service-url", options.serviceUrl,
+                    "NFT service root to use, e.g. http://127.0.0.1:8470 (default: a local service started "
+                    "in-process, its store in the data folder)");
+    run->add_option("--scene", options.scene, "Scene to start in: First, Main, Main_SimpleVersion or nft");
     run->add_option("--assets-dir", options.assetsDir,
                     "Folder of tuning.json, settings and localisation (default: " +
                         platform::DefaultAssetsFolder() + ")")

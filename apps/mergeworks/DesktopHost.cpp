@@ -1,5 +1,10 @@
 #include "DesktopHost.hpp"
 
+#include "LocalService.hpp"
+#include "platform/Http.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/secrets/SodiumSecretBox.hpp"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -69,11 +74,25 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _analytics = std::make_unique<platform::RecordingAnalytics>();
     _services.ads = _ads.get();
     _services.analytics = _analytics.get();
+    // The NFT layer: this machine's own service unless another one is named. Its store sits in
+    // the data folder, so accounts, tokens and orders survive restarts.
+    _network = std::make_unique<local::NetworkServices>(
+        local::NetworkServices::Make(platform::SodiumSecretBox::DefaultKeyFolder(), _log));
+    _services.http = _network->http.get();
+    _services.secrets = _network->secrets.get();
+    _services.reachability = _network->reachability.get();
+    _services.serviceUrl = _options.serviceUrl;
+    if (_options.serviceUrl.empty()) {
+        _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/orlo-service.sqlite"}, _log);
+        if (_localService) _services.serviceUrl = _localService->Url();
+    }
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
 }
 
 DesktopHost::~DesktopHost() {
     _game.reset();
+    _network.reset();
+    _localService.reset();
     _audio.reset();
     _canvas.reset();
     _font.reset();
@@ -133,6 +152,7 @@ int DesktopHost::Run() {
                 }
             }
             if (_quit) break;
+            if (_services.http) _services.http->Poll();
             _game->Tick(dt);
             _realtime += dt;
         }

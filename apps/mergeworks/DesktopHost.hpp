@@ -35,6 +35,11 @@ class AdProvider;
 class RecordingAnalytics;
 }  // namespace platform
 
+namespace local {
+class LocalService;
+struct NetworkServices;
+}  // namespace local
+
 namespace desktop {
 
 class SdlAudio;
@@ -51,6 +56,7 @@ struct DesktopOptions {
     int width = 450, height = 800;
     std::string screenshot;          // PNG of the window, written after `after` seconds, then quit
     double after = 2;
+    std::string serviceUrl;          // the NFT service root; empty: a local service in-process
     std::string stateFile;           // headless-style state dump, written on quit and on "dump"
     std::optional<DevScript> script;
     // When the program started: the start-up time runs from here to the first frame shown.
@@ -91,6 +97,8 @@ private:
     platform::Display _display;
     std::unique_ptr<platform::AdProvider> _ads;
     std::unique_ptr<platform::RecordingAnalytics> _analytics;
+    std::unique_ptr<local::LocalService> _localService;
+    std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
         ->needs(shot)
         ->check(CLI::Range(0.0, 86400.0))
         ->capture_default_str();
+    app.add_option("--service-url", options.serviceUrl,
+                   "NFT service root, e.g. http://127.0.0.1:8470 (default: a local service started in-process)");
     app.add_option("--state-file", options.stateFile, "Write the game's state as JSON on quit (and on dump)");
     app.add_option("--config", options.configFile,
                    "Configuration document ({\"DefaultValues\": {...}}) applied at every game start")

@@ -103,6 +103,9 @@ bool Emulator::Start(std::string* error) {
         if (impl.options.seedProjects) {
             impl.store.SeedProjects(impl.options.tenantId);
         }
+        if (impl.options.seedTraders > 0) {
+            impl.store.SeedTraders(impl.options.seedTraders);
+        }
     } catch (const std::exception& e) {
         return fail(std::string("cannot add the demo projects: ") + e.what());
     }

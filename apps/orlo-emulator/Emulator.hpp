@@ -17,6 +17,10 @@ struct EmulatorOptions {
     std::string tenantId, apiKey;    // the credentials it accepts
     int threads = 32;                // request workers; each open keep-alive connection holds one
     bool recordRequests = false;     // keep the last requests for tests (Requests())
+    // Local play: other players with open sell orders, added once to a store that has none, and
+    // a test balance for every new wallet, so a newcomer's market has something to buy.
+    int seedTraders = 0;
+    std::int64_t newPlayerBalanceWei = 0;
     // Web pages (origins such as "http://192.168.1.20:8080") whose scripts may call the
     // emulator: their requests are answered with CORS headers naming that origin, and their
     // preflight requests are answered at once. Other origins get no CORS headers at all.

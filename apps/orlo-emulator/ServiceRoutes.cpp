@@ -193,7 +193,11 @@ void AddServiceRoutes(Emulator::Impl& impl) {
         if (username.size() > kMaxUsernameLength) {
             throw ApiError(400, "username is longer than " + std::to_string(kMaxUsernameLength) + " bytes");
         }
-        return impl.MakeWire().User(impl.store.CreatePlayer(username));
+        NewPlayer created = impl.store.CreatePlayer(username);
+        if (impl.options.newPlayerBalanceWei > 0) {
+            created.player.balanceWei = impl.store.TopUp(created.player, impl.options.newPlayerBalanceWei);
+        }
+        return impl.MakeWire().User(created);
     });
 
     Add(impl, "GET", "/balances/([^/]+)", Access::Tenant, false, [&impl](Call& call) {

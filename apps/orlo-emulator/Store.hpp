@@ -112,6 +112,9 @@ public:
 
     // Adds the demo collections when the store has no project yet.
     void SeedProjects(const std::string& tenantId);
+    // Adds `traders` players, each with a few tokens of the first project on sale, once per
+    // store (a marker in the store's meta table remembers it). Answers the players added.
+    int SeedTraders(int traders);
     Project AddProject(const std::string& tenantId, const std::string& name, const std::string& description,
                        std::int64_t totalSupply);
 

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     int port = -1;
     std::string db = ":memory:";
     bool seed = true;
+    int seedTraders = 0;
+    std::int64_t newPlayerBalanceWei = 0;
     std::string tenantId;
     std::string apiKey;
     int threads = 128;
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
     app.add_option("--api-key", apiKey, "tenant API key to accept (default: apiKey of the settings)")
         ->envname("ORLO_API_KEY");
     app.add_option("--threads", threads, "request worker threads; each open keep-alive connection holds one (default 128)")->check(CLI::Range(1, 512));
+    app.add_option("--seed-traders", seedTraders, "players with open sell orders, added once to an empty market")
+        ->check(CLI::Range(0, 100));
+    app.add_option("--new-wallet-wei", newPlayerBalanceWei, "test balance of every new wallet, in wei")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000'000'000'000}));
     app.add_option("--allow-origin", allowOrigins,
                    "a web page's origin (scheme://host:port) whose scripts may call the emulator; answered "
                    "with CORS headers for that origin (repeatable)");
@@ -118,6 +124,8 @@ int main(int argc, char** argv) {
     options.port = port >= 0 ? port : settings.port;
     options.dbPath = db;
     options.seedProjects = seed;
+    options.seedTraders = seedTraders;
+    options.newPlayerBalanceWei = newPlayerBalanceWei;
     options.tenantId = tenantId.empty() ? settings.tenantId : tenantId;
     options.apiKey = apiKey.empty() ? settings.apiKey : apiKey;
     options.threads = threads;

@@ -14,11 +14,11 @@ struct Row {
 
 constexpr std::array<Row, kVideoTypeCount> kRows{{
     {"DoubleCoinsProduction", "coins_x2", true},
-    {"MysteryBox", "", false},
+    {"MysteryBox", "", true},  // the upgrade the player watched for
     {"GetMinionFromShop", "", false},
     {"WelcomeBack", "welcome_back", true},
     {"CoinsBox", "", true},
-    {"PickABoxMinigame", "", false},
+    {"PickABoxMinigame", "", true},
     {"ReduceDailyTimer", "reduce_daily_timer", false},
     {"DoublePinata", "double_pinata", true},
     {"Ticket", "", true},

@@ -28,7 +28,6 @@ void ShowExclamationIfEnoughCoins(engine::Scene& scene) {
         upgrades->ShowExclamationIfEnoughCoins();
 }
 
-bool DoubleProductionActive(engine::Scene&) { return false; }
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
 bool CoinsBoosterActivated(engine::Scene&) { return false; }
@@ -43,9 +42,6 @@ void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
 void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
                          const std::vector<std::int32_t>&, const std::vector<bool>&) {}
-void StartMysteryBoxTimer(engine::Scene&) {}
-void StartCoinsBoxTimer(engine::Scene&) {}
-void StartGiftBox(engine::Scene&) {}
 
 }  // namespace hooks
 
@@ -88,10 +84,11 @@ void SpawnRateMeBox(engine::Scene&, int) {}
 void DropCardBox(engine::Scene&) {}
 void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void StartFlyingItemTimer(engine::Scene&) {}
 void CollectionOnNewMinion(engine::Scene&, int) {}
 void InterstitialsOnNewMinion(engine::Scene&, int) {}
-void KnivesBoxOnNewMinion(engine::Scene&, int) {}
+
+bool StrongerMinionActive(engine::Scene&) { return false; }
+void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 bool CanStartWeaponDelivery(engine::Scene&) { return false; }
 void StartWeaponDelivery(engine::Scene&) {}
@@ -99,7 +96,6 @@ void WeaponBoxReward(engine::Scene&, bool) {}
 void TwoInOneReward(engine::Scene&) {}
 void GoldenBoxWatchVideo(engine::Scene&) {}
 void RestartWeaponBoxSpawner(engine::Scene&) {}
-void ExtendDoubleProduction(engine::Scene&) {}
 
 bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
 void OfferRoundBooster(engine::Scene&, int, float, int) {}

@@ -111,6 +111,8 @@ void TwoInOneReward(engine::Scene& scene);
 void GoldenBoxWatchVideo(engine::Scene& scene);
 void RestartWeaponBoxSpawner(engine::Scene& scene);
 void ExtendDoubleProduction(engine::Scene& scene);
+// The configuration's length of one video of double production, in minutes.
+void SetX2BoostLength(engine::Scene& scene, int minutes);
 
 // Round boosters of the simple version: whether the scene can offer one, and the offer of a
 // bonus kind with its video wait and its duration.
@@ -122,6 +124,12 @@ void InitLockableCells(engine::Scene& scene);
 void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
 void SetPlayerLevelExpFactor(engine::Scene& scene, float factor);
 void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled);
+
+// Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
+// minigame may bring, and the pinata head box an upgrade prestige clears from the board.
+bool StrongerMinionActive(engine::Scene& scene);
+void ShowInterstitialAfterMinigame(engine::Scene& scene);
+void DestroyPinataHeadBox(engine::Scene& scene);
 
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);

@@ -59,3 +59,21 @@ std::string FormatOptionalDecimals(double value, int maxDecimals) {
 }
 
 }  // namespace Vantor
+
+namespace Vantor {
+
+std::string FormatGeneral(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    // Two exponent digits at least, as the platform writes them: "E-05", "E+15".
+    std::string text;
+    for (const char* p = buffer; *p; ++p) {
+        text += *p;
+        if ((*p == '+' || *p == '-') && p != buffer && p[1] && !p[2]) text += '0';
+    }
+    return text;
+}
+
+}  // namespace Vantor

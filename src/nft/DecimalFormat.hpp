@@ -11,3 +11,11 @@ namespace Vantor {
 std::string FormatOptionalDecimals(double value, int maxDecimals);
 
 }  // namespace Vantor
+
+namespace Vantor {
+
+// The platform's general number format of a double: up to 15 significant digits, the shortest
+// form, with an exponent ("2.5E-05") below 10^-5 and from 10^15 on.
+std::string FormatGeneral(double value);
+
+}  // namespace Vantor

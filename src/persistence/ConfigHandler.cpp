@@ -210,7 +210,11 @@ void ConfigHandler::ApplyKey(std::string_view key, const std::string& value, Sou
     }
     else if (key == "not_enough_money_upgrade_for_rv") { if (offer) offer->FeatureEnabled = read.True(); }
     else if (key == "not_enough_money_upgrade_for_rv_frequency") { if (offer) Set(read.Int(), offer->FrequencySec); }
-    else if (key == "x2_boost_length") store(&F::doubleProductionMinutes, read.Int());
+    else if (key == "x2_boost_length") {
+        const auto minutes = read.Int();
+        store(&F::doubleProductionMinutes, minutes);
+        if (minutes) hooks::SetX2BoostLength(scene, *minutes);
+    }
     else if (key == "fast_forward_tickets_cost") { if (fastForward) if (auto c = read.Int()) fastForward->TicketsCost(*c); }
     else if (key == "weapon_box_tickets_cost") { if (weaponBox) if (auto c = read.Int()) weaponBox->TicketsCost(*c); }
     else if (key == "magnet_tickets_cost") { if (magnet) if (auto c = read.Int()) magnet->TicketsCost(*c); }

@@ -49,6 +49,9 @@ struct Services {
     // when none was given.
     std::string configDocument;
     std::string configSource;
+    // The NFT layer's service root ("http://127.0.0.1:8470"): the blockchain service under
+    // "/api/v0.4", the price API and the time server beside it. Empty: the settings file's.
+    std::string serviceUrl;
 };
 
 }  // namespace platform

@@ -107,6 +107,7 @@ void UpgradePrestige::OnVideoWatched() {
     hooks::StopWeaponsDelivery(scene);
     fasterWeaponsLevel = betterWeaponsLevel = profitLevel = 0;
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
+    hooks::DestroyPinataHeadBox(scene);
     hooks::OnUpgradesPrestige(scene);
     for (engine::Node* label : {fasterBoxesText, betterBoxesText, profitText}) SetText(label, "LVL1");
     GameAnalytics::TrackEvent(scene, "rewarded_shown_prestige");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/BoardArt.hpp"
+#include "render/MinigameArt.hpp"
 #include "render/MinionArt.hpp"
 #include "render/Painter.hpp"
 #include "render/UiArt.hpp"
@@ -111,7 +112,8 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             t[base + "_gray_pressed"] = [mark](Painter& p) { UiArt::Button(p, ButtonColour::Gray, mark, true); };
         }
         // Switches of a group: the chosen one green and outlined, the others dim.
-        for (const char* name : {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon"}) {
+        for (const char* name :
+             {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon", "tab_Play", "tab_Market", "tab_filter"}) {
             const bool tab = name[0] == 't';
             t[std::string(name) + (tab ? "_active" : "_pressed")] = [](Painter& p) {
                 UiArt::Button(p, ButtonColour::Green, ButtonMark::None, false, true);
@@ -141,11 +143,51 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
                                  "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
                                  "bonus_box_speed"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        // The NFT layer: coloured buttons, progress steps and bars, the project's icon.
+        t["button_blue"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_orange"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["button_red"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_purple"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["step_active"] = [](Painter& p) { BoardArt::Badge(p, 3); };
+        t["step_inactive"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Dim); };
+        t["bar_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
+        t["bar_gray"] = BoardArt::SliderTrack;
+        t["project_icon"] = BoardArt::Glow;
+        // Timed rewards and welcome back.
+        t["crate_coins"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["crate_mystery"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["crate_gift"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["button_gift"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
+        t["button_free_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green, ButtonMark::Coin); };
+        t["button_x2_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
+        t["flying_item"] = UiArt::Coin;
+        t["storm_backdrop"] = UiArt::Backdrop;
+        t["icon_x2_coins_glow"] = BoardArt::Glow;
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
             t[name + "_off"] = [name](Painter& p) { UiArt::Switch(p, name, false); };
         }
+        // Minigames.
+        for (int taps = 0; taps < 7; ++taps)
+            t["pinata_" + std::to_string(taps)] = [taps](Painter& p) { MinigameArt::Pinata(p, taps); };
+        t["pinata_head"] = MinigameArt::PinataHead;
+        t["card_back"] = [](Painter& p) { MinigameArt::Card(p, 0); };
+        t["card_coins"] = [](Painter& p) { MinigameArt::Card(p, 1); };
+        t["card_speed"] = [](Painter& p) { MinigameArt::Card(p, 2); };
+        t["confetti"] = MinigameArt::Confetti;
+        t["tap_effect"] = BoardArt::Burst;
+        t["knife"] = [](Painter& p) { MinigameArt::Knife(p, 0); };
+        t["knife_half_1"] = [](Painter& p) { MinigameArt::Knife(p, 1); };
+        t["knife_half_2"] = [](Painter& p) { MinigameArt::Knife(p, 2); };
+        t["slice"] = MinigameArt::Slice;
+        t["knives_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["gift_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        t["coins_glow"] = [](Painter& p) {
+            BoardArt::Glow(p);
+            UiArt::Coin(p);
+        };
         return t;
     }();
     return table;
@@ -154,7 +196,14 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
 // The drawing of a declared name, or nothing.
 Drawing Find(std::string_view name) {
     if (int level = Numbered(name, "minion_"); level >= 0) return [level](Painter& p) { MinionArt::Paint(p, level); };
+    if (int level = Numbered(name, "minion_dead_"); level >= 0)
+        return [level](Painter& p) {
+            MinionArt::Paint(p, level);
+            MinigameArt::DeadMinion(p);
+        };
     if (int colour = Numbered(name, "badge_"); colour >= 0) return [colour](Painter& p) { BoardArt::Badge(p, colour); };
+    if (int project = Numbered(name, "project_icon_"); project >= 0)
+        return [project](Painter& p) { BoardArt::Badge(p, project); };
     const auto& table = Table();
     if (auto it = table.find(name); it != table.end()) return it->second;
     return {};
@@ -218,7 +267,7 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
 
 const std::vector<std::string>& ProceduralArt::KnownSprites() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"minion_0", "minion_504", "badge_0", "badge_11"};
+        std::vector<std::string> all{"minion_0", "minion_504", "minion_dead_0", "badge_0", "badge_11"};
         for (const auto& entry : Table()) all.push_back(entry.first);
         return all;
     }();

@@ -13,8 +13,11 @@
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/MinigamePanels.hpp"
+#include "scenes/NftDev.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -108,9 +111,19 @@ std::vector<DevAction> MakeGameDevActions() {
          [](engine::Scene& s, const nlohmann::json&) { DevOpenUpgrades(s); }},
         {"buy_upgrade", "index (list position) or key (name), max (bool): buys as a tap on its row",
          [](engine::Scene& s, const nlohmann::json& a) { DevBuyUpgrade(s, a); }},
+        {"nft_enter", "opens the NFT layer as the main screen's wallet button does",
+         [](engine::Scene& s, const nlohmann::json&) { DevEnterNft(s); }},
+        {"nft_merge_bot", "on (bool, default true): runs or stops the NFT board's merge bot",
+         [](engine::Scene& s, const nlohmann::json& a) { DevMergeBot(s, a); }},
+        {"nft_reset_airdrops", "refills the NFT board's free mints to 5/5",
+         [](engine::Scene& s, const nlohmann::json&) { DevResetAirdrops(s); }},
+        {"reachability", "online (bool): switches the device's network reachability (NFT offline panel)",
+         [](engine::Scene& s, const nlohmann::json& a) { DevReachability(s, a); }},
     };
     AddProgressionDevActions(actions);
     AddEventsDevActions(actions);
+    AddTimedRewardsDevActions(actions);
+    AddMinigameDevActions(actions);
     return actions;
 }
 
@@ -146,6 +159,7 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     }
     out["cells"] = std::move(cells);
     out["upgrades"] = DumpUpgrades(scene);
+    out["nft"] = DumpNft(scene);
     if (const auto* clicker = scene.Get<Clicker>())
         out["dropTimer"] = {{"running", clicker->_isActivated},
                             {"timeLeft", clicker->_currTimer},
@@ -156,6 +170,8 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         out["dropTimer"] = nullptr;
     DumpProgression(scene, out);
     DumpEvents(scene, out);
+    DumpTimedRewards(scene, out);
+    DumpMinigames(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }

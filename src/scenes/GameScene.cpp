@@ -9,11 +9,14 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
+#include "scenes/MinigamePanels.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SettingsPanel.hpp"
+#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/UpgradesPanel.hpp"
+#include "scenes/WalletButton.hpp"
 
 namespace scenes {
 
@@ -51,8 +54,11 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayerLevel(scene, managers, tuning);
     BuildPrestige(scene, managers, tuning);
     BuildEvents(scene, managers, tuning);
+    BuildTimedRewards(scene, managers, tuning);
     BuildConfiguration(scene, managers);
+    BuildMinigames(scene, managers, tuning);
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    BuildWalletButton(scene);
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     RaisePanels(scene);
 }

@@ -4,11 +4,12 @@
 #include "engine/Scene.hpp"
 #include "scenes/FirstScene.hpp"
 #include "scenes/GameScene.hpp"
+#include "scenes/NftScene.hpp"
 
 namespace scenes {
 
 const std::vector<std::string>& SceneNames() {
-    static const std::vector<std::string> names{"First", "Main", "Main_SimpleVersion"};
+    static const std::vector<std::string> names{"First", "Main", "Main_SimpleVersion", "Nft"};
     return names;
 }
 
@@ -19,6 +20,8 @@ std::unique_ptr<engine::Scene> BuildScene(engine::Game& game, int index) {
                                                  &game);
     if (index == kFirstScene)
         BuildFirstScene(*scene);
+    else if (index == kNftScene)
+        BuildNftScene(*scene);
     else
         BuildGameScene(*scene);
     return scene;

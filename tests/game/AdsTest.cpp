@@ -101,12 +101,12 @@ TEST(AdsTest, RewardsGoToTheHandlerOfTheirTypeAndAnUnclaimedRewardGrantsNothing)
 
     f.log.Take();
     const double coins = f.wallet().TotalCoins;
-    f.adsManager().ShowRewardedVideo(VideoType::DoublePinata);  // no pinata in this scene
+    f.adsManager().ShowRewardedVideo(VideoType::RewardNFT);  // the NFT scene's rewards panel
     f.Frames(2);
     EXPECT_EQ(f.adsManager().RewardsGranted(), 1);
     EXPECT_EQ(f.wallet().TotalCoins, coins);
     bool logged = false;
-    for (const auto& entry : f.log.Take()) logged |= entry.text.find("DoublePinata") != std::string::npos;
+    for (const auto& entry : f.log.Take()) logged |= entry.text.find("RewardNFT") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 

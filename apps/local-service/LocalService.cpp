@@ -1,0 +1,133 @@
+#include "LocalService.hpp"
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "Emulator.hpp"
+#include "engine/Log.hpp"
+#include "nft/ServiceSettings.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/http/CurlHttp.hpp"
+#include "platform/secrets/SodiumSecretBox.hpp"
+
+namespace local {
+
+std::unique_ptr<LocalService> LocalService::Start(const LocalServiceOptions& options, engine::Log& log) {
+    std::string error;
+    auto settings = Vantor::ServiceSettings::LoadFile(options.assetsDir + "/nft-service.json", &error);
+    if (!settings) {
+        log.Error("local service: cannot read " + options.assetsDir + "/nft-service.json: " + error);
+        return nullptr;
+    }
+    orlo::EmulatorOptions emulatorOptions;
+    emulatorOptions.host = "127.0.0.1";
+    emulatorOptions.port = 0;
+    emulatorOptions.dbPath = options.dbPath;
+    emulatorOptions.tenantId = settings->tenantId;
+    emulatorOptions.apiKey = settings->apiKey;
+    emulatorOptions.threads = 4;
+    emulatorOptions.seedTraders = options.traders;
+    emulatorOptions.newPlayerBalanceWei = options.newWalletWei;
+    std::unique_ptr<LocalService> service(new LocalService());
+    service->_emulator = std::make_unique<orlo::Emulator>(emulatorOptions);
+    if (!service->_emulator->Start(&error)) {
+        log.Error("local service: cannot start the emulator with its store at " + options.dbPath + ": " + error);
+        return nullptr;
+    }
+    log.Info("local service on " + service->Url());
+    return service;
+}
+
+LocalService::~LocalService() {
+    if (_emulator) _emulator->Stop();
+}
+
+std::string LocalService::Url() const { return _emulator ? _emulator->BaseUrl() : std::string(); }
+
+NetworkServices::NetworkServices() = default;
+NetworkServices::~NetworkServices() = default;
+NetworkServices::NetworkServices(NetworkServices&&) noexcept = default;
+NetworkServices& NetworkServices::operator=(NetworkServices&&) noexcept = default;
+
+NetworkServices NetworkServices::Make(const std::string& keyFolder, engine::Log& log) {
+    NetworkServices n;
+    n.http = std::make_unique<SettlingHttp>(std::make_unique<platform::CurlHttp>());
+    n.secrets = std::make_unique<platform::SodiumSecretBox>(platform::SodiumSecretBox::FromKeyFolder(keyFolder, log));
+    n.reachability = std::make_unique<platform::SwitchableReachability>(true);
+    return n;
+}
+
+// Requests still open, and during a settle the ones it waits for; an answer to a request sent
+// during the settle waits for the next one, so it lands a frame later as its request did.
+struct SettlingHttp::State {
+    struct Held {
+        platform::HttpResponse response;
+        platform::HttpCallback callback;
+    };
+    std::set<platform::HttpRequestId> open;
+    std::optional<std::set<platform::HttpRequestId>> waiting;
+    std::deque<Held> held;
+};
+
+SettlingHttp::SettlingHttp(std::unique_ptr<platform::Http> inner)
+    : _inner(std::move(inner)), _state(std::make_shared<State>()) {}
+
+SettlingHttp::~SettlingHttp() = default;
+
+platform::HttpRequestId SettlingHttp::Send(platform::HttpRequest request, platform::HttpCallback callback) {
+    std::weak_ptr<State> state = _state;
+    auto id = std::make_shared<platform::HttpRequestId>(0);
+    const platform::HttpRequestId sent = _inner->Send(
+        std::move(request), [state, id, callback = std::move(callback)](const platform::HttpResponse& r) {
+            auto s = state.lock();
+            if (!s) return;
+            s->open.erase(*id);
+            if (s->waiting && !s->waiting->count(*id)) {
+                s->held.push_back({r, callback});
+                return;
+            }
+            if (callback) callback(r);
+        });
+    *id = sent;
+    _state->open.insert(sent);
+    return sent;
+}
+
+bool SettlingHttp::Cancel(platform::HttpRequestId id) {
+    _state->open.erase(id);
+    return _inner->Cancel(id);
+}
+
+void SettlingHttp::Settle(double limitSeconds) {
+    std::shared_ptr<State> state = _state;
+    // Answers held back by the last settle come first: their requests were sent a frame ago.
+    std::deque<State::Held> held;
+    held.swap(state->held);
+    for (auto& h : held)
+        if (h.callback) h.callback(h.response);
+    state->waiting = state->open;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    auto answered = [&] {
+        for (platform::HttpRequestId id : *state->waiting)
+            if (state->open.count(id)) return false;
+        return true;
+    };
+    _inner->Poll();
+    while (!answered() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        _inner->Poll();
+    }
+    state->waiting.reset();
+}
+
+void SettleHttp(platform::Http& http, double limitSeconds) {
+    if (auto* settling = dynamic_cast<SettlingHttp*>(&http))
+        settling->Settle(limitSeconds);
+    else
+        http.Poll();
+}
+
+}  // namespace local

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Http.hpp"
+
+namespace engine {
+class Log;
+}
+
+namespace orlo {
+class Emulator;
+}
+
+namespace platform {
+class Http;
+class SecretBox;
+class SwitchableReachability;
+}  // namespace platform
+
+namespace local {
+
+// Settings of the local service a host starts for play without a network: a few other players
+// with open sell orders, and a test balance for every new wallet.
+struct LocalServiceOptions {
+    std::string assetsDir;  // its credentials are those of nft-service.json, so the game is let in
+    std::string dbPath;     // the store: in the data folder, so accounts and tokens survive restarts
+    int traders = 3;
+    long long newWalletWei = 20'000'000'000'000'000;  // 0.02 ETH
+};
+
+// The blockchain service emulator inside the host's process, on a free loopback port.
+class LocalService {
+public:
+    // nullptr (logged) when it cannot start; the NFT layer then shows its service errors.
+    static std::unique_ptr<LocalService> Start(const LocalServiceOptions& options, engine::Log& log);
+    ~LocalService();
+
+    std::string Url() const;  // the service root, "http://127.0.0.1:<port>"
+
+private:
+    LocalService() = default;
+    std::unique_ptr<orlo::Emulator> _emulator;
+};
+
+// What every host wires for the NFT layer: the HTTP client, the secret box and a reachability
+// switch that starts "on".
+struct NetworkServices {
+    std::unique_ptr<platform::Http> http;
+    std::unique_ptr<platform::SecretBox> secrets;
+    std::unique_ptr<platform::SwitchableReachability> reachability;
+
+    static NetworkServices Make(const std::string& keyFolder, engine::Log& log);
+    ~NetworkServices();
+    NetworkServices();
+    NetworkServices(NetworkServices&&) noexcept;
+    NetworkServices& operator=(NetworkServices&&) noexcept;
+};
+
+// An HTTP client that can wait for its answers: Settle() polls until every request that was in
+// flight when it was called has been answered (or `limitSeconds` of wall time have passed).
+// The headless host settles before each frame, so every answer lands in the frame after its
+// request, whatever the machine's speed; requests sent from answers wait for the next frame.
+class SettlingHttp final : public platform::Http {
+public:
+    explicit SettlingHttp(std::unique_ptr<platform::Http> inner);
+    ~SettlingHttp() override;
+    platform::HttpRequestId Send(platform::HttpRequest request, platform::HttpCallback callback) override;
+    bool Cancel(platform::HttpRequestId id) override;
+    void Poll() override { _inner->Poll(); }
+    std::size_t InFlight() const override { return _inner->InFlight(); }
+    void Settle(double limitSeconds);
+
+private:
+    struct State;
+    std::unique_ptr<platform::Http> _inner;
+    std::shared_ptr<State> _state;
+};
+
+void SettleHttp(platform::Http& http, double limitSeconds);
+
+}  // namespace local

@@ -1,0 +1,79 @@
+#include "events/CoinsBox.hpp"
+
+#include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
+#include "core/Map.hpp"
+#include "core/MinionsManager.hpp"
+#include "engine/Random.hpp"
+#include "engine/Time.hpp"
+#include "events/EventsUi.hpp"
+#include "events/TimedCrate.hpp"
+#include "ui/Utilities.hpp"
+
+void CoinsBox::Start() { StartTimerWithDelay(); }
+
+void CoinsBox::StartTimerWithDelay() {
+    Invoke(kStartDelay, [this] {
+        _startDelayPassed = true;
+        StartTimer();
+    });
+}
+
+void CoinsBox::StartTimer() {
+    auto* minions = Get<MinionsManager>();
+    if (!Enable || activated || !minions || minions->LastUnlockedMinion < kMinimumDiscoveredLevel) return;
+    activated = true;
+    currTimer = static_cast<float>(timer);
+}
+
+void CoinsBox::Update() {
+    if (!Enable) return;
+    // A player who reaches the level during play gets the box without a restart.
+    if (!activated && _startDelayPassed) StartTimer();
+    if (!activated || currTimer <= 0) return;
+    currTimer -= static_cast<float>(GetTime().deltaTime);
+    if (currTimer <= 0) DropStep();
+}
+
+void CoinsBox::DropStep() {
+    engine::Scene& scene = GetScene();
+    const int roll = scene.GetRandom().Range(0, 100);
+    auto* map = Get<Map>();
+    if (roll < chanceToDrop && map && map->IsFreeCellAvailable()) {
+        if (TimedCrate::Drop(scene, kCrateKind, crateSprite, [this](TimedCrate&) { OnUnbox(); }))
+            hooks::PlaySound(scene, Sounds::DropBox);
+    }
+    currTimer = static_cast<float>(timer);
+}
+
+void CoinsBox::OnUnbox() {
+    engine::Scene& scene = GetScene();
+    hooks::PlaySound(scene, Sounds::OpenGiftPanel);
+    hooks::PlaySound(scene, Sounds::OpenPanel);
+    if (PanelGO) {
+        PanelGO->SetActive(true);
+        PanelGO->SetAsLastSibling();
+    }
+    events::Trigger(PanelGO, "Open");
+    auto* gm = Get<GameManager>();
+    coinsReward = gm ? gm->CoinsSec * kRewardSeconds : 0;
+    events::SetText(CoinsAmountText, "You received " + Utilities::NiceCurrencyFormat(coinsReward, 2) +
+                                         " coins. Would you like to <color=#ffa500ff>triple</color> them to "
+                                         "<color=#ffa500ff>" +
+                                         Utilities::NiceCurrencyFormat(3 * coinsReward, 2) + "</color>?");
+    if (gm) gm->AddCoins(coinsReward);
+    events::Show(WatchButtonGO, false);
+}
+
+void CoinsBox::OnClick_Watch() {
+    if (auto* ads = Get<Ads::AdsManager>()) ads->ShowRewardedVideo(Ads::VideoType::CoinsBox);
+}
+
+void CoinsBox::OnClick_Close() {
+    if (!IsPanelShown()) return;
+    events::Trigger(PanelGO, "Close");
+    Invoke(kHideDelay, [this] { events::Show(PanelGO, false); });
+    hooks::PlaySound(GetScene(), Sounds::DoubleProductionWatched);
+}
+
+bool CoinsBox::IsPanelShown() const { return PanelGO && PanelGO->ActiveInHierarchy(); }

@@ -1,0 +1,135 @@
+#include "events/MysteryBox.hpp"
+
+#include <algorithm>
+
+#include "core/CratesManager.hpp"
+#include "core/FeatureHooks.hpp"
+#include "core/Map.hpp"
+#include "core/MinionsManager.hpp"
+#include "engine/Random.hpp"
+#include "engine/Time.hpp"
+#include "events/EventsUi.hpp"
+#include "events/TimedCrate.hpp"
+
+namespace {
+constexpr double kFirstStartDelay = 3;
+}
+
+void MysteryBox::Start() {
+    events::RegisterReward(GetScene(), Ads::VideoType::MysteryBox, [this] { OnVideoWatched(); });
+    Invoke(kFirstStartDelay, [this] {
+        _startDelayPassed = true;
+        StartTimer();
+    });
+}
+
+void MysteryBox::StartTimer() {
+    auto* minions = Get<MinionsManager>();
+    if (!Enable || activated || !minions || minions->LastUnlockedMinion < kMinimumDiscoveredLevel) return;
+    if (timer == kShortenedFrom) timer = kShortenedTo;
+    activated = true;
+    currTimer = static_cast<float>(timer);
+}
+
+void MysteryBox::Update() {
+    if (!Enable) return;
+    if (!activated && _startDelayPassed) StartTimer();
+    if (!activated) return;
+    if (currTimer > 0) {
+        currTimer -= static_cast<float>(GetTime().deltaTime);
+        return;
+    }
+    auto* map = Get<Map>();
+    if (map && map->IsFreeCellAvailable()) DropStep();
+}
+
+void MysteryBox::DropStep() {
+    engine::Scene& scene = GetScene();
+    if (platform::Prefs* prefs = events::PrefsOf(scene); prefs && prefs->GetInt(kMoreMysteryKey, 0) == 1)
+        chanceToDrop = 100;
+    const int roll = scene.GetRandom().Range(0, 100);
+    if (roll < chanceToDrop) {
+        TimedCrate* crate = TimedCrate::Drop(scene, kCrateKind, crateSprite,
+                                             [this](TimedCrate& c) { OpenPanel(c.GetTitleText()); });
+        if (crate) {
+            crate->OnClick_SetTitleText(crateTitle);
+            hooks::PlaySound(scene, Sounds::DropBox);
+        }
+    }
+    currTimer = static_cast<float>(timer);
+}
+
+int MysteryBox::MaximumMinionIndexFor(int L) { return std::max(0, L - 4); }
+
+void MysteryBox::OpenPanel(const std::string& title) {
+    engine::Scene& scene = GetScene();
+    hooks::PlaySound(scene, Sounds::OpenGiftPanel);
+    hooks::PlaySound(scene, Sounds::OpenPanel);
+    if (PanelGO) {
+        PanelGO->SetActive(true);
+        PanelGO->SetAsLastSibling();
+    }
+    events::Trigger(PanelGO, "Open");
+    events::SetText(TitleText, title);
+    auto* minions = Get<MinionsManager>();
+    const int L = minions ? minions->LastUnlockedMinion : 0;
+    maximumMinionIndex = MaximumMinionIndexFor(L);
+    const int low = std::max(0, L - 6);
+    const int a = low < maximumMinionIndex ? scene.GetRandom().Range(low, maximumMinionIndex) : low;
+    currMinionIndex = a == 0 ? 1 : a;
+    ShowMinion();
+    events::Show(UpgradedSuccesfulGO, false);
+    // An offer already at the limit has nothing to upgrade: without this check the upgrade never
+    // reached the limit and went on past every level found.
+    const bool canUpgrade = currMinionIndex < maximumMinionIndex;
+    events::Show(UpgradeButtonGO, canUpgrade);
+    events::Show(WatchAdTextGO, canUpgrade && !mysterySherlockActivated);
+    events::Show(UpgradedSuccesfulGO, !canUpgrade);
+    events::Show(CloseButtonGO, false);
+    Invoke(kCloseButtonDelay, [this] { events::Show(CloseButtonGO, true); });
+    events::Trigger(TitleAnimator, "Start");
+}
+
+void MysteryBox::ShowMinion() {
+    auto* minions = Get<MinionsManager>();
+    events::SetText(MinionNameText, minions ? minions->GetNameByIndex(currMinionIndex) : std::string());
+    events::SetSprite(MinionImg, "minion_" + std::to_string(currMinionIndex));
+}
+
+void MysteryBox::OnClick_Upgrade() {
+    if (!IsPanelShown() || currMinionIndex >= maximumMinionIndex) return;
+    if (mysterySherlockActivated) {
+        Upgrade();
+        return;
+    }
+    if (auto* ads = Get<Ads::AdsManager>()) ads->ShowRewardedVideo(Ads::VideoType::MysteryBox);
+}
+
+// The video's reward: the upgrade the player watched for.
+void MysteryBox::OnVideoWatched() {
+    if (IsPanelShown()) Upgrade();
+}
+
+void MysteryBox::Upgrade() {
+    if (currMinionIndex >= maximumMinionIndex) return;
+    currMinionIndex += 1;
+    ShowMinion();
+    if (currMinionIndex >= maximumMinionIndex) {
+        events::Show(UpgradeButtonGO, false);
+        events::Show(WatchAdTextGO, false);
+        events::Show(UpgradedSuccesfulGO, true);
+        hooks::PlaySound(GetScene(), Sounds::OpenPanel);
+    }
+}
+
+void MysteryBox::OnClick_Close() {
+    // One box per panel: the close button goes with the first tap, before the panel hides.
+    if (!IsPanelShown() || !CloseButtonGO || !CloseButtonGO->ActiveSelf()) return;
+    events::Show(CloseButtonGO, false);
+    events::Trigger(PanelGO, "Close");
+    Invoke(kHideDelay, [this] { events::Show(PanelGO, false); });
+    if (auto* crates = Get<CratesManager>()) crates->SpawnCrate(currMinionIndex, false);
+    hooks::PlaySound(GetScene(), Sounds::ClosePanel);
+}
+
+bool MysteryBox::IsPanelShown() const { return PanelGO && PanelGO->ActiveInHierarchy(); }

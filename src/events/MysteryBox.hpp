@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "engine/SingletonBehaviour.hpp"
+
+namespace engine {
+class Node;
+}
+class TimedCrate;
+
+// A crate that drops every few minutes and shows a random recent minion; the player may upgrade
+// it (for a video, or at once with the sherlock perk) up to four levels below the best one found,
+// and closing the panel drops a box of that minion.
+class MysteryBox : public engine::SingletonBehaviour<MysteryBox> {
+public:
+    static constexpr const char* kCrateKind = "MysteryBoxCrate";
+    static constexpr const char* kMoreMysteryKey = "MoreMystery";
+    static constexpr int kMinimumDiscoveredLevel = 3;  // above index 2
+    static constexpr int kShortenedFrom = 280;
+    static constexpr int kShortenedTo = 100;
+    static constexpr double kCloseButtonDelay = 1;
+    static constexpr double kHideDelay = 0.5;
+
+    engine::Node* TitleText = nullptr;
+    engine::Node* PanelGO = nullptr;
+    engine::Node* MinionNameText = nullptr;
+    engine::Node* MinionImg = nullptr;
+    engine::Node* UpgradeButtonGO = nullptr;
+    engine::Node* UpgradedSuccesfulGO = nullptr;
+    engine::Node* WatchAdTextGO = nullptr;
+    engine::Node* CloseButtonGO = nullptr;
+    engine::Node* TitleAnimator = nullptr;
+    bool Enable = true;
+    float currTimer = 0;
+    bool activated = false;
+    int currMinionIndex = 0;
+    int timer = 300;
+    int chanceToDrop = 100;
+    int maximumMinionIndex = 0;
+    bool mysterySherlockActivated = false;
+    std::string crateSprite = "crate_mystery";
+    std::string crateTitle = "MYSTERY BOX";
+
+    void Start() override;
+    void Update() override;
+    void StartTimer();
+    void DropStep();
+    void OpenPanel(const std::string& title);
+    void OnClick_Upgrade();
+    void OnVideoWatched();
+    void OnClick_Close();
+    bool IsPanelShown() const;
+
+    // The minion the panel offers for the highest discovered index L, and the upgrade limit.
+    static int MaximumMinionIndexFor(int L);
+
+private:
+    void Upgrade();
+    void ShowMinion();
+    bool _startDelayPassed = false;
+};

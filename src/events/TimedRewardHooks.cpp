@@ -1,0 +1,40 @@
+#include "core/FeatureHooks.hpp"
+#include "engine/Scene.hpp"
+#include "events/CoinsBox.hpp"
+#include "events/DoubleCoinsProduction.hpp"
+#include "events/FlyingItem.hpp"
+#include "events/GiftBox.hpp"
+#include "events/MysteryBox.hpp"
+
+namespace hooks {
+
+bool DoubleProductionActive(engine::Scene& scene) {
+    auto* boost = scene.Get<DoubleCoinsProduction>();
+    return boost && boost->IsActivated();
+}
+
+void ExtendDoubleProduction(engine::Scene& scene) {
+    if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->ExtendBonus();
+}
+
+void SetX2BoostLength(engine::Scene& scene, int minutes) {
+    if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->SetX2BoostLength(minutes);
+}
+
+void StartMysteryBoxTimer(engine::Scene& scene) {
+    if (auto* box = scene.Get<MysteryBox>()) box->StartTimer();
+}
+
+void StartCoinsBoxTimer(engine::Scene& scene) {
+    if (auto* box = scene.Get<CoinsBox>()) box->StartTimerWithDelay();
+}
+
+void StartGiftBox(engine::Scene& scene) {
+    if (auto* gift = scene.Get<GiftBox>()) gift->StartIfAvailable();
+}
+
+void StartFlyingItemTimer(engine::Scene& scene) {
+    if (auto* timer = scene.Get<Features::FlyingItem::Timer>()) timer->StartTimer();
+}
+
+}  // namespace hooks

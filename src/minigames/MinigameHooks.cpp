@@ -1,0 +1,16 @@
+#include "core/FeatureHooks.hpp"
+#include "engine/Scene.hpp"
+#include "minigames/Pinata.hpp"
+#include "minigames/ThrowingKnifes.hpp"
+
+namespace hooks {
+
+void KnivesBoxOnNewMinion(engine::Scene& scene, int level) {
+    if (auto* spawner = scene.Get<ThrowingKnifesBoxSpawner>()) spawner->OnNewMinionDiscovered(level);
+}
+
+void DestroyPinataHeadBox(engine::Scene& scene) {
+    if (auto* pinata = scene.Get<Pinata::Pinata>()) pinata->DestroyHeadBox();
+}
+
+}  // namespace hooks

@@ -1,0 +1,222 @@
+#include "minigames/PickABox.hpp"
+
+#include "ads/AdsManager.hpp"
+#include "core/Cell.hpp"
+#include "core/Clicker.hpp"
+#include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
+#include "core/Map.hpp"
+#include "core/MapSettings.hpp"
+#include "engine/Scene.hpp"
+#include "ui/Utilities.hpp"
+
+namespace PickABoxMinigame {
+
+namespace {
+
+void Show(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+void SetText(engine::Node* node, const std::string& text) {
+    if (node && node->text) node->text->text = text;
+}
+
+}  // namespace
+
+void Box::SetReward(std::any reward) {
+    const double* coins = std::any_cast<double>(&reward);
+    coinsReward = coins ? *coins : 0;
+    if (rewardGameObject) SetText(rewardGameObject->Child("Amount"), Utilities::NiceCurrencyFormat(coinsReward, 2));
+}
+
+void Box::OnGameStart() {
+    if (rewardGameObject) rewardGameObject->localScale = {0, 0};
+    engine::Node* node = GetBoxGO();
+    node->localScale = {1, 1};
+    if (node->button) node->button->interactable = true;
+    Invoke(kStartDelay, [this] {
+        if (engine::Node* n = GetBoxGO(); n && n->animator) {
+            n->animator->enabled = true;
+            n->SetTrigger("Start");
+        }
+    });
+}
+
+void Box::OnPick() {
+    if (game) game->Pick(*this);
+}
+
+void CoinsReward::Start() {
+    if (auto* ads = Get<Ads::AdsManager>())
+        ads->RegisterRewardHandler(Ads::VideoType::PickABoxMinigame, [this] { OnVideoWatched(); });
+}
+
+void CoinsReward::SetRewardsToBoxes(std::vector<IBox*>& boxes) {
+    boxesLst = boxes;
+    std::vector<IBox*> shuffled = boxes;
+    GetScene().GetRandom().Shuffle(shuffled);
+    auto* gm = Get<GameManager>();
+    const double coinsSec = gm ? gm->CoinsSec : 0;
+    int seconds = kFirstSeconds;
+    for (IBox* box : shuffled) {
+        box->SetReward(std::any(coinsSec * seconds));
+        seconds += kStepSeconds;
+    }
+}
+
+void CoinsReward::NullifySettings() {
+    _picked = _offered = _tripled = _watchRequested = false;
+    currReward = 0;
+    Show(_watchAdText, false);
+    for (IBox* box : boxesLst)
+        if (engine::Node* reward = box->GetRewardGO(); reward && reward->image) reward->image->sprite = defaultCoinsSpr;
+    Show(rewardAmountText, false);
+    Show(_watchBtnGo, false);
+    Show(_closeBtnGo, false);
+    Show(rewardCoinGO, false);
+}
+
+void CoinsReward::GiveRewardToUser(IBox& picked) {
+    if (_picked) return;
+    _picked = true;
+    engine::Scene& scene = GetScene();
+    const double* amount = nullptr;
+    std::any value = picked.GetRewardValue();
+    amount = std::any_cast<double>(&value);
+    currReward = amount ? *amount : 0;
+    if (engine::Node* reward = picked.GetRewardGO(); reward && reward->image) reward->image->sprite = glowCoinsSpr;
+    for (IBox* box : boxesLst) {
+        engine::Node* node = box->GetBoxGO();
+        if (node->animator) node->animator->enabled = false;
+        if (node->button) node->button->interactable = false;
+        scene.Tweens().Scale(*node, 0.f, kShrinkSeconds).SetOwner(*this);
+        if (engine::Node* reward = box->GetRewardGO()) {
+            scene.Tweens().Scale(*reward, box == &picked ? kPickedScale : kOtherScale, kOpenSeconds).SetOwner(*this);
+        }
+    }
+    hooks::PlaySound(scene, Sounds::AchievementGetReward);
+    Invoke(kOfferDelay, [this] {
+        _offered = true;
+        Show(_watchAdText, true);
+        SetText(_watchAdText, kTripleQuestion);
+        Show(rewardAmountText, true);
+        SetText(rewardAmountText, Utilities::NiceCurrencyFormat(currReward, 2));
+        Show(_watchBtnGo, true);
+        Show(_closeBtnGo, true);
+        Show(rewardCoinGO, true);
+    });
+}
+
+void CoinsReward::OnClick_Watch() {
+    if (!_offered || _tripled) return;
+    _watchRequested = true;
+    hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::PickABoxMinigame));
+}
+
+// Only the video this offer asked for triples it, and only once.
+void CoinsReward::OnVideoWatched() {
+    if (!_watchRequested || _tripled || !_offered) return;
+    _watchRequested = false;
+    _tripled = true;
+    Show(_watchBtnGo, false);
+    SetText(_watchAdText, kTripled);
+    currReward *= 3;
+    SetText(rewardAmountText, Utilities::NiceCurrencyFormat(currReward, 2));
+    for (IBox* box : boxesLst)
+        if (engine::Node* reward = box->GetRewardGO())
+            GetScene().Tweens().Scale(*reward, 0.f, kTripleShrinkSeconds).SetOwner(*this);
+}
+
+void CoinsReward::OnClick_Close() {
+    if (!_offered) return;
+    _offered = false;
+    _watchRequested = false;
+    hooks::PlayCoinRewardEffect(GetScene(), currReward);
+    Show(panel, false);
+}
+
+void Game::Open() {
+    if (!panel || IsOpen()) return;
+    panel->SetActive(true);
+    panel->SetAsLastSibling();
+    StartGame();
+}
+
+bool Game::IsOpen() const { return panel && panel->ActiveInHierarchy(); }
+
+void Game::StartGame() {
+    if (reward) {
+        reward->SetRewardsToBoxes(boxesLst);
+        reward->NullifySettings();
+    }
+    for (IBox* box : boxesLst) box->OnGameStart();
+    _canPick = true;
+}
+
+void Game::Pick(IBox& box) {
+    if (!_canPick || !IsOpen()) return;
+    _canPick = false;
+    if (reward) reward->GiveRewardToUser(box);
+    hooks::PlaySound(GetScene(), Sounds::BoxOpen);
+}
+
+void GiftBox::OnClick_Open() {
+    engine::Scene& scene = GetScene();
+    if (auto* game = Get<Game>()) game->Open();
+    if (Cell* cell = GetNode()->GetComponentInParent<Cell>()) cell->IsEmpty = true;
+    if (auto* clicker = Get<Clicker>()) clicker->StartTimerIfFreeCellAvailable();
+    if (auto* spawner = Get<GiftBoxSpawner>()) spawner->OnBoxOpened();
+    hooks::PlaySound(scene, Sounds::BoxOpen);
+    scene.Destroy(*GetNode());
+}
+
+void GiftBoxSpawner::Update() {
+    if (waiting) return;
+    currTimer += static_cast<float>(GetTime().deltaTime);
+    if (currTimer < interval) return;
+    waiting = true;
+    SpawnBox();
+}
+
+GiftBox* GiftBoxSpawner::BoxOnBoard() const {
+    auto* map = Get<Map>();
+    if (!map) return nullptr;
+    for (Cell* cell : map->Cells)
+        for (const auto& child : cell->GetNode()->Children())
+            if (!child->IsBeingDestroyed())
+                if (auto* box = child->GetComponent<GiftBox>()) return box;
+    return nullptr;
+}
+
+void GiftBoxSpawner::SpawnBox() {
+    CancelInvoke(_retry);
+    if (BoxOnBoard()) return;
+    engine::Scene& scene = GetScene();
+    auto* map = Get<Map>();
+    auto* gm = Get<GameManager>();
+    Cell* cell = map && gm && gm->CoinsSec > 0 ? map->GetRndFreeCellTransform() : nullptr;
+    if (!cell) {
+        _retry = Invoke(kRetrySeconds, [this] { SpawnBox(); });
+        return;
+    }
+    waiting = true;
+    cell->IsEmpty = false;
+    engine::Node& node = cell->GetNode()->AddChild("PickABoxGift");
+    node.sizeDelta = {400, 400};
+    node.AddImage(boxSprite);
+    auto& box = scene.Add<GiftBox>(&node);
+    node.AddButton().AddListener([&box] { box.OnClick_Open(); });
+    cell->TakeItem(node);
+    const float scale = MapSettings::GetCrateScale(0);
+    node.localScale = {scale, scale};
+    hooks::PlaySound(scene, Sounds::DropEventBox);
+}
+
+void GiftBoxSpawner::OnBoxOpened() {
+    CancelInvoke(_retry);
+    waiting = false;
+    currTimer = 0;
+}
+
+}  // namespace PickABoxMinigame

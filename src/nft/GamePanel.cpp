@@ -1,0 +1,601 @@
+#include "nft/GamePanel.hpp"
+
+#include <algorithm>
+
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "engine/Scene.hpp"
+#include "nft/BLOCKCHAIN.hpp"
+#include "nft/Cell.hpp"
+#include "nft/CheckOnlinePanel.hpp"
+#include "nft/DecimalFormat.hpp"
+#include "nft/ETHtoUSD.hpp"
+#include "nft/Grid.hpp"
+#include "nft/ImagesCache.hpp"
+#include "nft/Item.hpp"
+#include "nft/NetTime.hpp"
+#include "nft/NftUi.hpp"
+#include "nft/NiceTime.hpp"
+#include "nft/ProgressScreens.hpp"
+#include "nft/UserManager.hpp"
+#include "persistence/Sounds.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/Services.hpp"
+#include "ui/LerpNumbers.hpp"
+
+namespace Vantor {
+
+namespace {
+
+constexpr const char* kAirdropCountLeft = "AirdropCountLeft";
+constexpr const char* kNextAirdropTime = "NextAirdropTime";
+constexpr const char* kMergeTutorialFinished = "MergeTutorialFinished";
+constexpr double kMergeEffectSeconds = 0.5;
+constexpr double kMergeDestroySeconds = 0.25;
+
+std::string PictureUrl(const Asset& asset) {
+    return asset.image_url.empty() ? asset.metadata.image_url : asset.image_url;
+}
+
+}  // namespace
+
+std::string GamePanel::CutTokenId(const std::string& tokenId) {
+    return tokenId.size() > 12 ? tokenId.substr(tokenId.size() - 12) : tokenId;
+}
+
+std::function<void()> GamePanel::Guarded(std::function<void()> fn) const {
+    std::weak_ptr<int> life = _life;
+    return [life, fn = std::move(fn)] {
+        if (!life.expired()) fn();
+    };
+}
+
+void GamePanel::Awake() {
+    OnClick(airdropButton, [this] { OnClick_GetFreeItem(); });
+    if (grid) {
+        grid->onMerge = [this](Item& a, Item& b) { Merge(a, b); };
+        grid->itemsThatExist = [this] { return static_cast<int>(SpawnedItems().size()); };
+    }
+    if (progress) progress->onOk = [this] { CheckNewItemDiscovered(); };
+    if (auto* users = Get<UserManager>()) {
+        UserManagerHooks& hooks = users->Hooks();
+        hooks.UpdateTotalSupply = [this](int n) { UpdateTotalSupply(n); };
+        hooks.UpdateMintedCount = [this](int n) { UpdateMintedCount(n); };
+        hooks.UpdateBurnedCount = [this](int n) { UpdateBurnedCount(n); };
+        hooks.UpdateProjectIcon = [this](const Project& p) { UpdateProjectIcon(p); };
+        hooks.RemoveAllItems = [this] { RemoveAllItems(); };
+        hooks.ResetAirdropCounter = [this] { ResetAirdropCounter(); };
+    }
+    SetShown(hintFinger, false);
+    RefreshAirdropLabel();
+}
+
+std::vector<Item*> GamePanel::SpawnedItems() const {
+    std::vector<Item*> items;
+    for (engine::NodeId id : _spawnedItems) {
+        engine::Node* node = GetScene().FindNode(id);
+        if (!node || node->IsBeingDestroyed()) continue;
+        if (auto* item = node->GetComponent<Item>()) items.push_back(item);
+    }
+    return items;
+}
+
+Cell* GamePanel::SpawnCell() const {
+    engine::Node* node = _spawnCell ? GetScene().FindNode(_spawnCell) : nullptr;
+    return node && !node->IsBeingDestroyed() ? node->GetComponent<Cell>() : nullptr;
+}
+
+std::string GamePanel::PlayerToken() const {
+    auto* users = Get<UserManager>();
+    return users && users->userData ? users->userData->user_token : std::string();
+}
+
+std::string GamePanel::ProjectId() const {
+    auto* users = Get<UserManager>();
+    if (users && users->project && !users->project->project_id.empty()) return users->project->project_id;
+    auto* client = Get<BLOCKCHAIN>();
+    return client ? client->Settings().defaultProjectId : std::string();
+}
+
+std::string GamePanel::Collection() const {
+    auto* users = Get<UserManager>();
+    if (users && users->project && !users->project->collection_address.empty())
+        return users->project->collection_address;
+    return fallbackCollectionAddress;
+}
+
+int GamePanel::TotalSupply() const {
+    auto* users = Get<UserManager>();
+    return users && users->project ? users->project->total_supply : 0;
+}
+
+void GamePanel::Init() {
+    if (_initialised) return;
+    _initialised = true;
+    platform::Prefs* prefs = GetScene().Services().prefs;
+    freeItemsLeft = prefs ? prefs->GetInt(kAirdropCountLeft, kFreeItems) : kFreeItems;
+    RefreshAirdropLabel();
+    LoadRefillTime();
+    Invoke(kLoadDelay, [this] { LoadTokens(Collection()); });
+    if (auto* users = Get<UserManager>(); users && users->project) {
+        const Project p = *users->project;
+        UpdateTotalSupply(p.total_supply);
+        UpdateMintedCount(p.minted_count);
+        UpdateBurnedCount(p.burned_count);
+    }
+}
+
+void GamePanel::LoadTokens(const std::string& collection) {
+    auto* users = Get<UserManager>();
+    auto* client = Get<BLOCKCHAIN>();
+    if (!users || !users->userData || users->userData->address.empty() || !client) return;
+    std::weak_ptr<int> life = _life;
+    client->GetListOfAssets(collection, users->userData->address, [this, life](const std::vector<Asset>& answer) {
+        if (!life.expired()) SpawnAll(answer);
+    });
+}
+
+void GamePanel::SpawnAll(const std::vector<Asset>& answer) {
+    if (answer.empty()) {
+        SetShown(loading, false);
+        SetShown(airdropButton, true);
+        return;
+    }
+    loadedAssets.clear();
+    for (const Asset& a : answer)
+        if (a.status == "MINTED") loadedAssets.push_back(a);
+    SetShown(airdropButton, false);
+    SetShown(loading, true);
+    const std::vector<Asset> toSpawn = loadedAssets;
+    for (std::size_t i = 0; i < toSpawn.size(); ++i) SpawnItem(toSpawn[i], i + 1 == toSpawn.size());
+    if (toSpawn.empty()) {
+        SetShown(loading, false);
+        SetShown(airdropButton, true);
+    }
+}
+
+void GamePanel::SpawnItem(const Asset& asset, bool showAirdropButton, bool justBought, bool freeCell) {
+    if (!grid || !grid->CanSpawn()) return;
+    auto* cache = Get<ImagesCache>();
+    const std::string url = PictureUrl(asset);
+    if (!cache || url.empty()) {
+        Place(asset, showAirdropButton, justBought, freeCell);
+        return;
+    }
+    std::weak_ptr<int> life = _life;
+    cache->GetSprite(url, [this, life, asset, showAirdropButton, justBought, freeCell](SpritePtr) {
+        if (!life.expired()) Place(asset, showAirdropButton, justBought, freeCell);
+    });
+}
+
+void GamePanel::Place(const Asset& asset, bool showAirdropButton, bool justBought, bool freeCell) {
+    Cell* target = freeCell ? grid->GetFreeCell() : (SpawnCell() ? SpawnCell() : grid->GetFreeCell());
+    if (target && itemTemplate) {
+        Item& item = itemTemplate(*target);
+        engine::Node& node = *item.GetNode();
+        PlayNftSound(*this, static_cast<int>(Sounds::AchievementUnlocked));
+        item.grid = grid;
+        item.SetAsset(asset);
+        item.SetCell(target);
+        node.anchoredPosition = {Item::kRestPosition.x, Item::kRestPosition.y + kSpawnDrop};
+        GetScene().Tweens().AnchoredMoveY(node, Item::kRestPosition.y, kSpawnFallSeconds)
+            .SetEase(engine::Ease::OutBounce)
+            .SetTarget(node.Id());
+        node.SetAsFirstSibling();
+        target->ShowLevel(asset.metadata.level);
+        target->IsEmpty = false;
+        _spawnedItems.push_back(node.Id());
+        newItemBought = justBought;
+        if (justBought) item.ShowNewBadge();
+        if (asset.market_status == "active") item.ListToMarket();
+    }
+    SetShown(loading, false);
+    if (showAirdropButton) Invoke(mintingDelay, [this] { ShowAirdropButton(); });
+    if (progress && progress->IsOpen())
+        Invoke(mintingDelay, [this] {
+            if (progress->IsOpen()) progress->ShowCompleteStep();
+        });
+    grid->CheckCellsCount(static_cast<int>(SpawnedItems().size()) + 1);
+    CheckMergeHint();
+    Invoke(kLoadDelay, [this] { EstimatedBalance(loadedAssets); });
+}
+
+void GamePanel::RefreshAirdropLabel() {
+    SetText(airdropLabel, "Airdrop " + std::to_string(freeItemsLeft) + "/5");
+    SetSprite(airdropButton, freeItemsLeft > 0 ? "button_green" : "button_gray");
+}
+
+void GamePanel::OnClick_GetFreeItem() {
+    if (!IsOnline(*this) || freeItemsLeft <= 0) return;
+    if (PlayerToken().empty()) {
+        // The account is still being made: keep the free mint for when it exists.
+        GetScene().GetLog().Warning("GamePanel: no player account yet; the free mint waits for the sign-in");
+        return;
+    }
+    PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
+    --freeItemsLeft;
+    if (platform::Prefs* prefs = GetScene().Services().prefs) prefs->SetInt(kAirdropCountLeft, freeItemsLeft);
+    RefreshAirdropLabel();
+    _spawnCell = 0;
+    Mint();
+    if (freeItemsLeft == 0) isTimerActivated = true;
+}
+
+void GamePanel::Mint() {
+    _spawnCell = 0;
+    PlayLoadingAnimation();
+    if (auto* client = Get<BLOCKCHAIN>()) {
+        std::weak_ptr<int> life = _life;
+        client->MintNFT(PlayerToken(), ProjectId(), [this, life](const Asset& asset) {
+            if (!life.expired()) OnMint(asset);
+        });
+    }
+    SaveRefillTime();
+}
+
+void GamePanel::PlayLoadingAnimation() {
+    SetShown(airdropButton, false);
+    SetShown(loading, true);
+    if (progress) progress->ShowApproveAnimation();
+}
+
+void GamePanel::SaveRefillTime() {
+    auto* net = Get<NetTime>();
+    if (!net) return;
+    std::weak_ptr<int> life = _life;
+    net->GetNetTime([this, life](platform::DateTime now) {
+        if (life.expired()) return;
+        if (now > timeToNextAirdrop) timeToNextAirdrop = now.AddHours(kRefillHours);
+        const platform::Clock* clock = GetScene().Services().clock;
+        platform::Prefs* prefs = GetScene().Services().prefs;
+        if (clock && prefs) {
+            prefs->SetString(kNextAirdropTime, timeToNextAirdrop.ToStoredText(*clock));
+            prefs->Save();
+        }
+    });
+}
+
+void GamePanel::LoadRefillTime() {
+    const platform::Clock* clock = GetScene().Services().clock;
+    platform::Prefs* prefs = GetScene().Services().prefs;
+    if (!clock || !prefs || !prefs->HasKey(kNextAirdropTime)) return;
+    auto stored = platform::DateTime::FromStoredText(prefs->GetString(kNextAirdropTime), *clock);
+    if (!stored) {
+        GetScene().GetLog().Warning("GamePanel: the stored \"NextAirdropTime\" is not a date; it is ignored");
+        return;
+    }
+    timeToNextAirdrop = *stored;
+    auto* net = Get<NetTime>();
+    if (!net) return;
+    std::weak_ptr<int> life = _life;
+    net->GetNetTime([this, life](platform::DateTime now) {
+        if (life.expired()) return;
+        if ((now - timeToNextAirdrop).TotalSeconds() > 0) {
+            freeItemsLeft = kFreeItems;
+            if (platform::Prefs* p = GetScene().Services().prefs) p->SetInt(kAirdropCountLeft, kFreeItems);
+            RefreshAirdropLabel();
+        } else {
+            isTimerActivated = true;
+        }
+    });
+}
+
+void GamePanel::Update() {
+    if (!timerLabel) return;
+    const platform::Clock* clock = GetScene().Services().clock;
+    if (isTimerActivated && freeItemsLeft == 0 && clock)
+        SetText(timerLabel, NiceTime::HoursMinutes(timeToNextAirdrop - clock->LocalNow()));
+    else if (!TextOf(timerLabel).empty())
+        SetText(timerLabel, "");
+}
+
+void GamePanel::ResetAirdropCounter() {
+    freeItemsLeft = kFreeItems;
+    if (platform::Prefs* prefs = GetScene().Services().prefs) prefs->SetInt(kAirdropCountLeft, kFreeItems);
+    RefreshAirdropLabel();
+}
+
+void GamePanel::DevResetTimer() {
+    ResetAirdropCounter();
+    SaveRefillTime();
+    isTimerActivated = false;
+}
+
+void GamePanel::OnMint(const Asset& asset) {
+    loadedAssets.push_back(asset);
+    if (auto* users = Get<UserManager>(); users && users->userData) {
+        users->userData->last_minted_level = asset.metadata.level;
+        ++users->userData->total_airdrop_count;
+    }
+    if (progress) progress->ShowMintStep();
+    UpdateMintedCount(asset.minted_count);
+    UpdateBurnedCount(asset.burned_count);
+    SpawnItem(asset, true);
+}
+
+void GamePanel::Merge(Item& item1, Item& item2) {
+    StartRoutine(MergeRoutine(item1.GetNode()->Id(), item2.GetNode()->Id()));
+}
+
+engine::Routine GamePanel::MergeRoutine(engine::NodeId id1, engine::NodeId id2) {
+    engine::Scene& scene = GetScene();
+    platform::Prefs* prefs = scene.Services().prefs;
+    if (prefs && !prefs->HasKey(kMergeTutorialFinished)) {
+        prefs->SetInt(kMergeTutorialFinished, 1);
+        SetShown(hintFinger, false);
+        CancelInvoke(_hint);
+        _hint = {};
+    }
+    auto itemOf = [&scene](engine::NodeId id) -> Item* {
+        engine::Node* node = scene.FindNode(id);
+        return node && !node->IsBeingDestroyed() ? node->GetComponent<Item>() : nullptr;
+    };
+    Item* item1 = itemOf(id1);
+    Item* item2 = itemOf(id2);
+    if (!item1 || !item2) co_return;
+    firstBurnedTokenId = item1->asset.token_id;
+    secondBurnedTokenId = item2->asset.token_id;
+    auto answered = std::make_shared<bool>(false);
+    if (auto* client = Get<BLOCKCHAIN>()) {
+        std::weak_ptr<int> life = _life;
+        ++_burnsInFlight;
+        client->BurnNFTs(
+            PlayerToken(), ProjectId(), firstBurnedTokenId, secondBurnedTokenId,
+            [this, life, answered](const BurnResponse& answer) {
+                if (life.expired()) return;
+                --_burnsInFlight;
+                *answered = true;
+                OnBurn(answer);
+            },
+            [this, life] {
+                // The client issues the burn again itself; it stays one request.
+                if (life.expired()) return;
+                ++_burnFailures;
+                GetScene().GetLog().Warning("GamePanel: the burn failed; the service client issues it again");
+            });
+    }
+    Cell* cell = item1->GetCell();
+    engine::NodeId effect = 0;
+    if (cell) {
+        cell->HideLevel();
+        _spawnCell = cell->GetNode()->Id();
+        if (mergeEffectTemplate) effect = mergeEffectTemplate(*cell).Id();
+    }
+    item1->GetNode()->SetActive(false);
+    item2->GetNode()->SetActive(false);
+    PlayNftSound(*this, static_cast<int>(Sounds::MinionMerge));
+
+    co_await engine::WaitForSeconds(kMergeEffectSeconds);
+    if (engine::Node* e = effect ? scene.FindNode(effect) : nullptr) scene.Destroy(*e);
+    PlayLoadingAnimation();
+    if (*answered) {
+        // The merged token came before the progress screen opened: nothing else will close it.
+        Invoke(mintingDelay, [this] {
+            if (progress && progress->IsOpen()) progress->ShowCompleteStep();
+        });
+        Invoke(mintingDelay, [this] { ShowAirdropButton(); });
+    }
+
+    co_await engine::WaitForSeconds(kMergeDestroySeconds);
+    if (Item* a = itemOf(id1)) DestroyItem(*a);
+    if (Item* b = itemOf(id2)) DestroyItem(*b);
+}
+
+void GamePanel::OnBurn(const BurnResponse& answer) {
+    std::erase_if(loadedAssets, [&answer](const Asset& a) {
+        const std::string cut = CutTokenId(a.token_id);
+        return std::find(answer.burned_token_ids.begin(), answer.burned_token_ids.end(), cut) !=
+               answer.burned_token_ids.end();
+    });
+    loadedAssets.push_back(answer.new_token_data);
+    if (auto* users = Get<UserManager>(); users && users->userData)
+        users->userData->last_minted_level = answer.new_token_data.metadata.level;
+    if (progress) progress->ShowMintStep();
+    SpawnItem(answer.new_token_data, true);
+    UpdateBurnedCount(answer.new_token_data.burned_count);
+}
+
+void GamePanel::DestroyItem(Item& item) {
+    const engine::NodeId id = item.GetNode()->Id();
+    std::erase(_spawnedItems, id);
+    GetScene().Destroy(*item.GetNode());
+}
+
+void GamePanel::UpdateTotalSupply(int n) { SetText(totalSupplyLabel, "Total Supply: " + std::to_string(n)); }
+
+void GamePanel::UpdateMintedCount(int m) {
+    const int left = TotalSupply() - m;
+    if (supplyLeftLabel) LerpNumbers::lerpTextLabel("Supply Left: ", *supplyLeftLabel, oldMintedCount, left);
+    if (auto* users = Get<UserManager>()) users->UpdateMintedCount(m);
+    oldMintedCount = left;
+}
+
+void GamePanel::UpdateBurnedCount(int b) {
+    if (burnedLabel) LerpNumbers::lerpTextLabel("Total Burned: ", *burnedLabel, oldBurnedCount, b);
+    if (auto* users = Get<UserManager>()) users->UpdateBurnedCount(b);
+    oldBurnedCount = b;
+}
+
+void GamePanel::UpdateProjectIcon(const Project& p) {
+    auto* cache = Get<ImagesCache>();
+    if (!cache || p.project_icon_url.empty()) return;
+    std::function<void()> show = Guarded([this, projectNo = p.project_no] {
+        SetSprite(projectIcon, "project_icon_" + std::to_string(projectNo));
+    });
+    cache->GetSprite(p.project_icon_url, [show](SpritePtr) { show(); });
+}
+
+void GamePanel::ShowAirdropButton() {
+    SetShown(loading, false);
+    SetShown(airdropButton, true);
+}
+
+void GamePanel::CheckNewItemDiscovered() {
+    auto* users = Get<UserManager>();
+    if (!users || !users->userData) return;
+    UserData& data = *users->userData;
+    if (data.last_minted_level > data.highest_minted_level) {
+        data.highest_minted_level = data.last_minted_level;
+        if (data.highest_minted_level > 1 && !loadedAssets.empty()) ShowNewItemDiscovered(loadedAssets.back());
+    }
+}
+
+void GamePanel::ShowNewItemDiscovered(const Asset& asset) {
+    auto* users = Get<UserManager>();
+    const int minted = users && users->project ? users->project->minted_count : 0;
+    if (newLevel) newLevel->Show(asset, TotalSupply(), minted);
+    PlayNftSound(*this, static_cast<int>(Sounds::NewMinionDiscovered));
+}
+
+void GamePanel::EstimatedBalance(const std::vector<Asset>& assets) {
+    float sum = 0;
+    auto* prices = Get<ETHtoUSD>();
+    for (const Asset& a : assets) {
+        if (a.status != "MINTED" && a.status != "active") continue;
+        const int level = a.metadata.level;
+        sum += level == 1 ? 2.0f : static_cast<float>(level) * 2.1f;
+        const float usd = sum / 100.f;
+        const std::string eth = prices ? prices->NiceShortFormatETH(usd) : std::string();
+        SetText(estimatedBalance, "<color=#3CCC2F>" + eth + "</color>($" + FormatOptionalDecimals(usd, 2) + ")");
+    }
+}
+
+std::string GamePanel::GetEstimatedBalance() const { return TextOf(estimatedBalance); }
+
+void GamePanel::SpawnPurchasedItems() {
+    auto* users = Get<UserManager>();
+    auto* client = Get<BLOCKCHAIN>();
+    if (!users || !users->userData || !client) return;
+    std::weak_ptr<int> life = _life;
+    client->GetListOfAssets(Collection(), users->userData->address, [this, life](const std::vector<Asset>& answer) {
+        if (life.expired()) return;
+        std::vector<Asset> fresh;
+        std::vector<Asset> minted;
+        for (const Asset& a : answer) {
+            if (a.status != "MINTED") continue;
+            minted.push_back(a);
+            const bool known = std::any_of(loadedAssets.begin(), loadedAssets.end(),
+                                           [&a](const Asset& l) { return l.token_id == a.token_id; });
+            if (!known) fresh.push_back(a);
+        }
+        for (std::size_t i = 0; i < fresh.size(); ++i) SpawnItem(fresh[i], i + 1 == fresh.size(), true, true);
+        loadedAssets = minted;
+    });
+}
+
+void GamePanel::SpawnItemsAfterNewMinionDiscovered() {
+    auto* users = Get<UserManager>();
+    auto* client = Get<BLOCKCHAIN>();
+    if (!users || !users->userData || !client) return;
+    SetShown(loading, true);
+    std::weak_ptr<int> life = _life;
+    client->GetListOfAssets(Collection(), users->userData->address, [this, life](const std::vector<Asset>& answer) {
+        if (life.expired()) return;
+        std::vector<Asset> fresh;
+        for (const Asset& a : answer) {
+            if (a.status != "MINTED") continue;
+            const std::string cut = CutTokenId(a.token_id);
+            const bool known = std::any_of(loadedAssets.begin(), loadedAssets.end(),
+                                           [&cut](const Asset& l) { return CutTokenId(l.token_id) == cut; });
+            if (!known) fresh.push_back(a);
+        }
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            SpawnItem(fresh[i], i + 1 == fresh.size(), false, true);
+            loadedAssets.push_back(fresh[i]);
+        }
+        SetShown(loading, false);
+    });
+}
+
+void GamePanel::SwitchProject(const Project& project) {
+    RemoveAllItems();
+    UpdateProjectIcon(project);
+    LoadTokens(project.collection_address);
+    justSwitchedProject = true;
+}
+
+void GamePanel::RemoveAllItems() {
+    for (Item* item : SpawnedItems()) GetScene().Destroy(*item->GetNode());
+    _spawnedItems.clear();
+    loadedAssets.clear();
+    if (grid) {
+        grid->ClearAllCells();
+        grid->CheckCellsCount(0);
+    }
+}
+
+void GamePanel::Show() {
+    SetShown(panel, true);
+    if (justSwitchedProject && grid) {
+        justSwitchedProject = false;
+        grid->CheckCellsCount(static_cast<int>(SpawnedItems().size()) + 1);
+    }
+    if (newItemBought && grid) {
+        newItemBought = false;
+        grid->CheckCellsCount(static_cast<int>(SpawnedItems().size()) + 1);
+    }
+}
+
+void GamePanel::Hide() { SetShown(panel, false); }
+
+void GamePanel::CheckMergeHint() {
+    platform::Prefs* prefs = GetScene().Services().prefs;
+    if (prefs && prefs->HasKey(kMergeTutorialFinished)) return;
+    const std::vector<Item*> items = SpawnedItems();
+    if (items.size() != 2 || !hintFinger) return;
+    _itemsToMerge = {items[0]->GetNode()->Id(), items[1]->GetNode()->Id()};
+    SetShown(hintFinger, true);
+    CancelInvoke(_hint);
+    _hint = InvokeRepeating(0, kHintPeriod, [this] {
+        engine::Node* first = GetScene().FindNode(_itemsToMerge[0]);
+        engine::Node* second = GetScene().FindNode(_itemsToMerge[1]);
+        if (!first || !second || first->IsBeingDestroyed() || second->IsBeingDestroyed()) {
+            SetShown(hintFinger, false);
+            CancelInvoke(_hint);
+            _hint = {};
+            return;
+        }
+        hintFinger->SetWorldPosition(second->WorldPosition());
+        GetScene().Tweens().Move(*hintFinger, first->WorldPosition(), 1).SetOwner(*this);
+    });
+}
+
+void NewNFTUnlocked::Awake() {
+    OnClick(closeButton, [this] { Close(); });
+}
+
+bool NewNFTUnlocked::IsOpen() const { return IsShown(panel); }
+
+void NewNFTUnlocked::Show(const Asset& asset, int totalSupply, int mintedCount) {
+    ++_shown;
+    SetShown(panel, true);
+    engine::TweenRunner& tweens = GetScene().Tweens();
+    SetText(levelLabel, "Level " + std::to_string(asset.metadata.level));
+    SetSprite(picture, "minion_" + std::to_string(asset.metadata.level > 0 ? asset.metadata.level - 1 : 0));
+    if (picture) picture->SetTrigger("Start");
+    for (engine::Node* n : {closeButton, title, levelLabel})
+        if (n) n->localScale = {0, 0};
+    SetText(supplyLabel, "LEFT: " + std::to_string(totalSupply));
+    for (engine::Node* circle : circles) {
+        if (!circle) continue;
+        engine::TweenHandle seq = tweens.Sequence().SetOwner(*this);
+        seq.Append(tweens.Scale(*circle, 1.1f, 0.5)).Append(tweens.Scale(*circle, 1.f, 0.5));
+    }
+    Invoke(1, [this, totalSupply, mintedCount] {
+        engine::TweenRunner& t = GetScene().Tweens();
+        if (supplyLabel) LerpNumbers::lerpTextLabel("", *supplyLabel, totalSupply, totalSupply - mintedCount);
+        for (engine::Node* n : {closeButton, title, levelLabel}) {
+            if (!n) continue;
+            engine::TweenHandle seq = t.Sequence().SetOwner(*this);
+            seq.Append(t.Scale(*n, 1.25f, 0.5)).Append(t.Scale(*n, 1.f, 0.5));
+        }
+    });
+}
+
+void NewNFTUnlocked::Close() {
+    PlayNftSound(*this, static_cast<int>(Sounds::GotNewMinion));
+    SetShown(panel, false);
+}
+
+}  // namespace Vantor

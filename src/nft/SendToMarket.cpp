@@ -1,0 +1,244 @@
+#include "nft/SendToMarket.hpp"
+
+#include <cstdlib>
+
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "engine/Scene.hpp"
+#include "nft/BLOCKCHAIN.hpp"
+#include "nft/Cell.hpp"
+#include "nft/DecimalFormat.hpp"
+#include "nft/ETHtoUSD.hpp"
+#include "nft/GamePanel.hpp"
+#include "nft/Grid.hpp"
+#include "nft/Item.hpp"
+#include "nft/NftUi.hpp"
+#include "nft/UserManager.hpp"
+
+namespace Vantor {
+
+namespace {
+
+std::string Eth(double value) { return FormatOptionalDecimals(value, 10); }
+
+// The token's record everywhere the board keeps it: the item and the loaded list.
+template <typename Fn>
+void UpdateRecord(GamePanel* board, Item* item, const std::string& tokenId, Fn&& change) {
+    if (item) change(item->asset);
+    if (!board) return;
+    for (Asset& a : board->loadedAssets)
+        if (a.token_id == tokenId) change(a);
+}
+
+}  // namespace
+
+Item* MarketCell::HeldItem() const {
+    engine::Node* node = _item ? GetScene().FindNode(_item) : nullptr;
+    return node && !node->IsBeingDestroyed() ? node->GetComponent<Item>() : nullptr;
+}
+
+Cell* MarketCell::ParentCell() const {
+    engine::Node* node = _parentCell ? GetScene().FindNode(_parentCell) : nullptr;
+    return node && !node->IsBeingDestroyed() ? node->GetComponent<Cell>() : nullptr;
+}
+
+void MarketCell::OnDrop(engine::PointerEventData&) {
+    Item* item = grid ? grid->ItemBeingDragged() : nullptr;
+    if (!item || !IsEmpty) return;
+    Cell* home = item->GetCell();
+    if (!home) return;
+    IsEmpty = false;
+    _item = item->GetNode()->Id();
+    _parentCell = home->GetNode()->Id();
+    item->GetNode()->SetParent(*GetNode(), false);
+    item->GetNode()->anchoredPosition = {0, 0};
+    if (sendToMarket) sendToMarket->Show(item->asset);
+}
+
+void MarketCell::BackItemToParentCell() {
+    Item* item = HeldItem();
+    Cell* cell = ParentCell();
+    IsEmpty = true;
+    _item = 0;
+    _parentCell = 0;
+    if (!item || !cell) return;
+    item->RestIn(*cell);
+    cell->ShowLevel(item->Level());
+    if (item->OnSale())
+        item->ListToMarket();
+    else
+        item->CancelOrder();
+}
+
+std::string SendToMarket::PriceText(double eth) { return FormatOptionalDecimals(eth, 18); }
+
+void SendToMarket::Awake() {
+    OnClick(screenCloseButton, [this] { Hide(); });
+    OnClick(closeButton, [this] { Hide(); });
+    OnClick(cancelCloseButton, [this] { Hide(); });
+    OnClick(increaseButton, [this] { OnClick_IncreasePrice(); });
+    OnClick(decreaseButton, [this] { OnClick_DecreasePrice(); });
+    OnClick(listButton, [this] { OnClick_List(); });
+    OnClick(cancelButton, [this] { OnCLick_CancelOrder(); });
+}
+
+bool SendToMarket::IsOpen() const { return IsShown(panel); }
+
+void SendToMarket::Show(const Asset& a) {
+    asset = a;
+    SetShown(panel, true);
+    const std::string sprite = "minion_" + std::to_string(a.metadata.level > 0 ? a.metadata.level - 1 : 0);
+    SetSprite(picture, sprite);
+    SetSprite(cancelPicture, sprite);
+    SetShown(screenCloseButton, false);
+    SetShown(loading, false);
+    SetShown(cancelLoading, false);
+    if (asset.market_status == "active") {
+        SetShown(cancelWindow, true);
+        SetText(cancelName, asset.name);
+        SetText(cancelDescription, asset.description);
+        SetShown(cancelCloseButton, true);
+        SetShown(cancelButton, true);
+        return;
+    }
+    SetShown(cancelWindow, false);
+    SetText(title, asset.name);
+    SetText(description, asset.description);
+    ShowPrices();
+}
+
+void SendToMarket::ShowPrices() {
+    auto* prices = Get<ETHtoUSD>();
+    if (!prices || !prices->usdCost) {
+        // No rate yet: no price can be offered. Ask for it and look again shortly.
+        _waitingForRate = true;
+        if (prices) prices->NiceFormatETH(1);
+        for (engine::Node* n : {decreaseButton, increaseButton, listButton}) SetShown(n, false);
+        SetShown(loading, true);
+        SetShown(closeButton, true);
+        std::weak_ptr<int> life = _life;
+        Invoke(kRateRetrySeconds, [this, life] {
+            if (!life.expired() && IsOpen() && _waitingForRate && asset.market_status != "active") ShowPrices();
+        });
+        return;
+    }
+    _waitingForRate = false;
+    SetShown(loading, false);
+    const float r = prices->usdCost->ETH;
+    const float c = r / 100.f;
+    price = static_cast<double>(5.f * c);
+    minPrice = static_cast<double>(2.f * c);
+    maxPrice = static_cast<double>(r * 100.f);
+    SetText(minPriceLabel, Eth(minPrice));
+    SetText(maxPriceLabel, Eth(maxPrice));
+    for (engine::Node* n : {closeButton, decreaseButton, increaseButton, listButton}) SetShown(n, true);
+    RefreshPrices();
+    SetShown(increaseButton, true);
+    SetShown(decreaseButton, true);
+}
+
+void SendToMarket::RefreshPrices() {
+    auto* prices = Get<ETHtoUSD>();
+    SetText(priceLabel, Eth(price));
+    SetText(minUsdLabel, prices ? prices->NiceFormatUSD(minPrice) : "");
+    SetText(maxUsdLabel, prices ? prices->NiceFormatUSD(maxPrice) : "");
+    SetText(priceUsdLabel, prices ? prices->NiceFormatUSD(price) : "");
+}
+
+void SendToMarket::OnClick_IncreasePrice() {
+    price *= 1.0 + static_cast<double>(kPriceStep);
+    RefreshPrices();
+    SetShown(increaseButton, price + price * 0.05 < maxPrice);
+    SetShown(decreaseButton, minPrice < price - price * 0.05);
+}
+
+void SendToMarket::OnClick_DecreasePrice() {
+    price *= 1.0 - static_cast<double>(kPriceStep);
+    RefreshPrices();
+    SetShown(increaseButton, price + price * 0.05 < maxPrice);
+    SetShown(decreaseButton, minPrice < price - price * 0.05);
+}
+
+void SendToMarket::OnClick_List() {
+    auto* client = Get<BLOCKCHAIN>();
+    auto* users = Get<UserManager>();
+    if (!client || !users || !users->userData) return;
+    for (engine::Node* n : {closeButton, decreaseButton, increaseButton, listButton}) SetShown(n, false);
+    SetShown(loading, true);
+    std::weak_ptr<int> life = _life;
+    client->CreateOrder(users->userData->user_token, asset.token_id, PriceText(price),
+                        [this, life](const CreateOrderResponse& answer) {
+                            if (!life.expired()) ListCallback(answer);
+                        });
+}
+
+void SendToMarket::ListCallback(const CreateOrderResponse& answer) {
+    SellOrder order;
+    order.order_id = std::atoi(answer.order_id.c_str());
+    const std::string tokenId = asset.token_id;
+    auto change = [&order](Asset& a) {
+        a.orders.sell_orders.push_back(order);
+        a.market_status = "active";
+    };
+    change(asset);
+    UpdateRecord(Get<GamePanel>(), BoardItem(tokenId), tokenId, change);
+    SetShown(loading, false);
+    SetShown(closeButton, true);
+    Hide();
+}
+
+void SendToMarket::OnCLick_CancelOrder() {
+    auto* client = Get<BLOCKCHAIN>();
+    auto* users = Get<UserManager>();
+    if (!client || !users || !users->userData || asset.orders.sell_orders.empty()) {
+        GetScene().GetLog().Warning("SendToMarket: the token has no sell order to cancel");
+        return;
+    }
+    SetShown(cancelCloseButton, false);
+    SetShown(cancelButton, false);
+    SetShown(cancelLoading, true);
+    const std::string tokenId = asset.token_id;
+    std::weak_ptr<int> life = _life;
+    client->CancelOrder(
+        std::to_string(asset.orders.sell_orders.back().order_id), users->userData->user_token,
+        [this, life, tokenId] {
+            if (!life.expired()) CancelSucceeded(tokenId);
+        },
+        [this, life] {
+            if (life.expired() || !IsOpen()) return;
+            SetShown(cancelLoading, false);
+            SetShown(cancelCloseButton, true);
+            Hide();
+        });
+}
+
+void SendToMarket::CancelSucceeded(const std::string& tokenId) {
+    Item* item = BoardItem(tokenId);
+    auto change = [](Asset& a) { a.market_status = "inactive"; };
+    if (asset.token_id == tokenId) change(asset);
+    UpdateRecord(Get<GamePanel>(), item, tokenId, change);
+    SetShown(cancelLoading, false);
+    SetShown(cancelCloseButton, true);
+    if (IsOpen()) {
+        Hide();
+    } else if (item && (!marketCell || marketCell->HeldItem() != item)) {
+        item->CancelOrder();  // the screen closed on a failure; the re-issued cancel went through
+    }
+}
+
+Item* SendToMarket::BoardItem(const std::string& tokenId) const {
+    if (marketCell)
+        if (Item* held = marketCell->HeldItem(); held && held->asset.token_id == tokenId) return held;
+    if (auto* board = Get<GamePanel>())
+        for (Item* item : board->SpawnedItems())
+            if (item->asset.token_id == tokenId) return item;
+    return nullptr;
+}
+
+void SendToMarket::Hide() {
+    SetShown(panel, false);
+    if (marketCell) marketCell->BackItemToParentCell();
+    SetShown(screenCloseButton, true);
+}
+
+}  // namespace Vantor

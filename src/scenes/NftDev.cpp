@@ -1,0 +1,136 @@
+#include "scenes/NftDev.hpp"
+
+#include "engine/Scene.hpp"
+#include "nft/BottomNavigator.hpp"
+#include "nft/Cart.hpp"
+#include "nft/Cell.hpp"
+#include "nft/CheckOnlinePanel.hpp"
+#include "nft/GamePanel.hpp"
+#include "nft/Grid.hpp"
+#include "nft/Item.hpp"
+#include "nft/MarketPanel.hpp"
+#include "nft/NftUi.hpp"
+#include "nft/ProgressScreens.hpp"
+#include "nft/UserManager.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/Services.hpp"
+#include "scenes/DevTools.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace scenes {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json OrderRow(const Vantor::Order& order) {
+    return Json{{"order_id", order.order_id},
+                {"name", order.sell.data.properties.name},
+                {"level", Vantor::MarketPanel::LevelOf(order)},
+                {"price", Vantor::MarketPanel::PriceOf(order)}};
+}
+
+Vantor::GamePanel& RequireBoard(engine::Scene& scene) {
+    auto* board = scene.Get<Vantor::GamePanel>();
+    if (!board) throw DevError("this scene has no NFT board: enter the NFT layer first (dev action nft_enter)");
+    return *board;
+}
+
+}  // namespace
+
+Json DumpNft(engine::Scene& scene) {
+    auto* board = scene.Get<Vantor::GamePanel>();
+    if (!board) return nullptr;
+    Json out;
+    auto* users = scene.Get<Vantor::UserManager>();
+    const bool signedIn = users && users->userData && !users->userData->address.empty();
+    out["signedIn"] = signedIn;
+    out["address"] = signedIn ? Json(users->userData->address) : Json();
+    out["project"] = users && users->project ? Json(users->project->project_name) : Json();
+    auto* nav = scene.Get<Vantor::BottomNavigator>();
+    out["tab"] = nav ? Json(nav->Tab()) : Json();
+    out["freeItemsLeft"] = board->FreeItemsLeft();
+    out["airdropLabel"] = Vantor::TextOf(board->airdropLabel);
+    out["airdropTimer"] = Vantor::TextOf(board->timerLabel);
+    out["counters"] = Json{{"totalSupply", Vantor::TextOf(board->totalSupplyLabel)},
+                           {"supplyLeft", Vantor::TextOf(board->supplyLeftLabel)},
+                           {"totalBurned", Vantor::TextOf(board->burnedLabel)}};
+    out["estimatedValue"] = board->GetEstimatedBalance();
+    out["loadedAssets"] = board->loadedAssets.size();
+    out["progressStep"] = board->progress ? board->progress->Step() : 0;
+    out["newLevelOpen"] = board->newLevel && board->newLevel->IsOpen();
+    Json cells = Json::array();
+    if (board->grid) {
+        for (const Vantor::Cell* cell : board->grid->cells) {
+            Json c{{"path", cell->GetNode()->Path()}, {"IsEmpty", cell->IsEmpty}, {"label", cell->LevelShown() ? Json(cell->LevelText()) : Json()}};
+            if (const Vantor::Item* item = cell->Occupant()) {
+                c["token_id"] = Vantor::GamePanel::CutTokenId(item->asset.token_id);
+                c["level"] = item->Level();
+                c["onSale"] = item->OnSale();
+            } else {
+                c["token_id"] = nullptr;
+            }
+            cells.push_back(std::move(c));
+        }
+    }
+    out["cells"] = std::move(cells);
+    if (auto* market = scene.Get<Vantor::MarketPanel>()) {
+        Json rows = Json::array();
+        for (const Vantor::MarketItem* row : market->Rows()) {
+            Json r = OrderRow(row->order);
+            r["path"] = row->GetNode()->Path();
+            r["selected"] = row->IsSelected;
+            rows.push_back(std::move(r));
+        }
+        out["market"] = Json{{"rows", std::move(rows)},
+                             {"levelFilter", market->levelFilter},
+                             {"selectedItems", market->selectedItems},
+                             {"Balance", market->Balance},
+                             {"BalanceUpdated", market->BalanceUpdated}};
+    }
+    if (auto* cart = scene.Get<Vantor::Cart>()) {
+        Json rows = Json::array();
+        for (const Vantor::BuyItem* row : cart->Rows()) {
+            Json r = OrderRow(row->order);
+            r["path"] = row->GetNode()->Path();
+            rows.push_back(std::move(r));
+        }
+        out["cart"] = Json{{"open", cart->IsOpen()},
+                           {"rows", std::move(rows)},
+                           {"bulkBuy", Vantor::TextOf(cart->bulkBuyLabel)},
+                           {"totalPrice", cart->totalPrice}};
+    }
+    if (auto* bot = scene.Get<Vantor::MergeBot>()) out["mergeBot"] = bot->Running();
+    const platform::Reachability* reach = scene.Services().reachability;
+    out["reachable"] = !reach || reach->IsReachable();
+    return out;
+}
+
+void DevEnterNft(engine::Scene& scene) {
+    if (scene.BuildIndex() == kNftScene) return;
+    scene.LoadScene(kNftScene);
+}
+
+void DevMergeBot(engine::Scene& scene, const Json& args) {
+    RequireBoard(scene);
+    auto* bot = scene.Get<Vantor::MergeBot>();
+    if (!bot) throw DevError("this scene has no merge bot");
+    auto on = args.find("on");
+    if (on != args.end() && !on->is_boolean()) throw DevError("needs a true or false \"on\"");
+    if (on == args.end() || on->get<bool>())
+        bot->OnClick_Start();
+    else
+        bot->Stop();
+}
+
+void DevReachability(engine::Scene& scene, const Json& args) {
+    auto online = args.find("online");
+    if (online == args.end() || !online->is_boolean()) throw DevError("needs a true or false \"online\"");
+    auto* reach = dynamic_cast<platform::SwitchableReachability*>(scene.Services().reachability);
+    if (!reach) throw DevError("this host's network reachability cannot be switched");
+    reach->Set(online->get<bool>());
+}
+
+void DevResetAirdrops(engine::Scene& scene) { RequireBoard(scene).DevResetTimer(); }
+
+}  // namespace scenes

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+
+// The NFT layer in the headless dump: the board's cells with their tokens, free mints, the
+// counters, the market rows and the cart. Null in a scene without the layer. Secrets never
+// appear: the account shows only whether it exists and its public address.
+nlohmann::json DumpNft(engine::Scene& scene);
+
+// Developer actions of the NFT layer.
+void DevEnterNft(engine::Scene& scene);
+void DevMergeBot(engine::Scene& scene, const nlohmann::json& args);
+void DevReachability(engine::Scene& scene, const nlohmann::json& args);
+void DevResetAirdrops(engine::Scene& scene);
+
+}  // namespace scenes

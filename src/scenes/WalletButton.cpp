@@ -1,0 +1,27 @@
+#include "scenes/WalletButton.hpp"
+
+#include "engine/Scene.hpp"
+#include "persistence/Save.hpp"
+#include "persistence/SoundManager.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace scenes {
+
+void BuildWalletButton(engine::Scene& scene) {
+    engine::Node& button = scene.Root().AddChild("WalletButton");
+    // Top left, under the top bar: clear of the board and of the buttons along the bottom.
+    button.anchoredPosition = {-275, 460};
+    button.sizeDelta = {150, 80};
+    button.AddImage("button_purple");
+    button.AddButton().AddListener([&scene] {
+        if (auto* sounds = scene.Get<SoundManager>()) sounds->PlaySound(Sounds::ButtonClick);
+        if (auto* save = scene.Get<Save>()) save->SaveToPreferences();
+        scene.LoadScene(kNftScene);
+    });
+    engine::Node& label = button.AddChild("Text");
+    label.sizeDelta = {140, 60};
+    label.AddText("Wallet").fontSize = 30;
+    label.text->bold = true;
+}
+
+}  // namespace scenes

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TimedRewardsFixture.hpp"
+#include "events/DoubleCoinsProduction.hpp"
+#include "events/FlyingItem.hpp"
+#include "events/FreeCoinsWithTimer.hpp"
+#include "events/GemsRain.hpp"
+#include "events/GiftBox.hpp"
+#include "events/MysteryBox.hpp"
+#include "events/TimedCrate.hpp"
+#include "platform/MemoryPrefs.hpp"
+#include "progression/LevelSystem.hpp"
+
+namespace {
+
+TEST(TimedRewardsTest, AMysteryBoxOf280SecondsDropsEvery100) {
+    TimedRewardsFixture f;
+    f.StopBoxDrops();
+    f.Get<MinionsManager>().LastUnlockedMinion = 3;
+    auto& box = f.Get<MysteryBox>();
+    ASSERT_EQ(box.timer, 280);
+    f.Play(3.1);  // it starts 3 s after the scene
+    ASSERT_TRUE(box.activated);
+    EXPECT_EQ(box.timer, 100);
+    f.Play(99.5);
+    EXPECT_TRUE(CratesOfKind(f.scene, MysteryBox::kCrateKind).empty());
+    f.Play(1);
+    EXPECT_EQ(CratesOfKind(f.scene, MysteryBox::kCrateKind).size(), 1u);
+    f.Play(100);
+    EXPECT_EQ(CratesOfKind(f.scene, MysteryBox::kCrateKind).size(), 2u);
+}
+
+TEST(TimedRewardsTest, TheMysteryBoxOffersMinionOneAtLevelsThreeAndFourAndStopsAtItsLimit) {
+    for (int L : {3, 4}) {
+        TimedRewardsFixture f;
+        f.Get<MinionsManager>().LastUnlockedMinion = L;
+        auto& box = f.Get<MysteryBox>();
+        box.OpenPanel("MYSTERY BOX");
+        EXPECT_EQ(box.currMinionIndex, 1) << L;
+        // Already beyond its limit of max(0, L - 4): nothing to upgrade, however often asked.
+        box.mysterySherlockActivated = true;
+        box.OnClick_Upgrade();
+        box.OnVideoWatched();
+        EXPECT_EQ(box.currMinionIndex, 1) << L;
+        EXPECT_FALSE(box.UpgradeButtonGO->ActiveSelf());
+    }
+    TimedRewardsFixture f;
+    f.Get<MinionsManager>().LastUnlockedMinion = 12;
+    auto& box = f.Get<MysteryBox>();
+    box.OpenPanel("MYSTERY BOX");
+    EXPECT_GE(box.currMinionIndex, 6);
+    EXPECT_LT(box.currMinionIndex, 8);
+    // The video pays its upgrade, up to the limit.
+    for (int i = 0; i < 5; ++i) {
+        box.OnClick_Upgrade();
+        f.Seconds(4);  // the video plays
+    }
+    EXPECT_EQ(box.currMinionIndex, 8);
+    EXPECT_TRUE(box.UpgradedSuccesfulGO->ActiveSelf());
+}
+
+TEST(TimedRewardsTest, OneVideoOfDoubleProductionGivesTwoHoursAndTheWatchButtonOnlyInTheLastFiveMinutes) {
+    TimedRewardsFixture f;
+    auto& boost = f.Get<DoubleCoinsProduction>();
+    boost.SetX2BoostLength(120);  // the configuration's default
+    boost.OnClick_Watch();
+    f.Seconds(4);
+    ASSERT_TRUE(boost.IsActivated());
+    EXPECT_NEAR(boost.SecondsLeft(), 7200, 1);
+    f.clock.AdvanceSeconds(7200 - 301);
+    f.Frames(1);
+    EXPECT_FALSE(boost.WatchBtnGO->ActiveSelf());
+    f.clock.AdvanceSeconds(2);
+    f.Frames(1);
+    EXPECT_TRUE(boost.WatchBtnGO->ActiveSelf());
+    // A second video in the last minutes tops up to two hours, not beyond.
+    boost.OnClick_Watch();
+    f.Seconds(4);
+    EXPECT_NEAR(boost.SecondsLeft(), 7200, 1);
+    f.clock.AdvanceSeconds(7201);
+    f.Frames(1);
+    EXPECT_FALSE(boost.IsActivated());
+}
+
+TEST(TimedRewardsTest, DoubleProductionComesBackAtTheNextLaunchAndDoublesTheProduction) {
+    platform::MemoryPrefs prefs;
+    platform::SettableClock clock{platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc)};
+    {
+        TimedRewardsFixture f(&prefs, &clock);
+        f.Get<DoubleCoinsProduction>().SetX2BoostLength(120);
+        f.Get<DoubleCoinsProduction>().OnClick_Watch();
+        f.Seconds(4);
+        f.scene.SendApplicationQuit();
+    }
+    clock.AdvanceSeconds(1800);
+    TimedRewardsFixture f(&prefs, &clock);
+    auto& boost = f.Get<DoubleCoinsProduction>();
+    EXPECT_TRUE(boost.IsActivated());
+    EXPECT_NEAR(boost.SecondsLeft(), 5400, 2);
+    f.Play(2.1);  // a production pass
+    const auto minions = f.scene.Get<Map>()->MinionsOnMap();
+    ASSERT_FALSE(minions.empty());  // the video filled the board, and the save kept it
+    for (const Minion* m : minions)
+        EXPECT_DOUBLE_EQ(m->GetProduceCoinsValue(), 2 * f.wallet().Math().GetCoinsAmountMinionProduce(m->Index));
+    // A clock set a day back does not stretch the boost by a day.
+    clock.AdvanceSeconds(-86400);
+    f.Frames(1);
+    EXPECT_LE(boost.SecondsLeft(), 7800);
+}
+
+TEST(TimedRewardsTest, TheBoostLengthReadsInWords) {
+    const std::pair<int, const char*> cases[] = {{40, "40 MINUTES"},  {60, "1 HOUR"},      {90, "1.5 HOURS"},
+                                                 {100, "1.66 HOURS"}, {120, "2 HOURS"},    {61, "1.01 HOURS"},
+                                                 {102, "1.7 HOURS"},  {0, "0 MINUTES"}};
+    for (auto [minutes, words] : cases) EXPECT_EQ(DoubleCoinsProduction::LengthInWords(minutes), words) << minutes;
+    engine::Log log;
+    EXPECT_EQ(DoubleCoinsProduction::LengthInWords(-1, &log), "");
+    const auto lines = log.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "wrong minutes input");
+}
+
+TEST(TimedRewardsTest, TheGiftCoolsDownFor90Then120Then180Seconds) {
+    TimedRewardsFixture f;
+    f.StopBoxDrops();
+    f.Get<LevelSystem>().CurrentLevel = 6;
+    auto& gift = f.Get<GiftBox>();
+    for (float expected : {90.f, 90.f, 120.f, 180.f, 180.f}) {
+        f.Play(expected - 1);
+        EXPECT_FALSE(gift.IsAvailable()) << expected;
+        f.Play(1.1);
+        ASSERT_TRUE(gift.IsAvailable()) << expected;
+        gift.OnClick_GetGift();
+        // The gift crate opens into a box of the better-boxes level.
+        auto gifts = CratesOfKind(f.scene, GiftBox::kCrateKind);
+        ASSERT_EQ(gifts.size(), 1u);
+        Cell* cell = gifts.front()->GetNode()->Parent()->GetComponent<Cell>();
+        gifts.front()->OnClick_Unbox();
+        f.Frames(2);
+        ASSERT_NE(cell->Item(), nullptr);
+        EXPECT_EQ(std::string(cell->Item()->ItemKind()), "box");
+    }
+    EXPECT_EQ(f.prefs.GetInt(GiftBox::kGiftLevelKey, -1), 2);
+}
+
+TEST(TimedRewardsTest, FreeCoinsPayTheProductionAtThePanelsOpeningAndComeBackAfterTwoHours) {
+    TimedRewardsFixture f;
+    f.Get<MinionsManager>().LastUnlockedMinion = 7;
+    auto& free = f.Get<Features::FreeCoinsWithTimer::FreeCoinsWithTimer>();
+    f.Play(3.1);
+    ASSERT_TRUE(free.isAvailable);
+    f.wallet().CoinsSec = 10;
+    free.OnClick_OpenPanel();
+    f.wallet().CoinsSec = 1000;  // what it earns later does not change the offer
+    const double before = f.wallet().TotalCoins;
+    free.OnClick_GetReward();
+    free.OnClick_GetReward();
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, 1800);
+    EXPECT_FALSE(free.isAvailable);
+    f.clock.AdvanceSeconds(7199);
+    f.Frames(1);
+    EXPECT_FALSE(free.isAvailable);
+    f.clock.AdvanceSeconds(2);
+    f.Frames(1);
+    EXPECT_TRUE(free.isAvailable);
+}
+
+TEST(TimedRewardsTest, TheFlyingItemsArcsBulgeToOppositeSides) {
+    using Features::FlyingItem::Move;
+    const engine::Vec2 a{0, 700}, b{0, 200}, c{0, -300};
+    EXPECT_LT(Move::ControlPoint(a, b, 0).x, 0);
+    EXPECT_GT(Move::ControlPoint(b, c, 1).x, 0);
+    EXPECT_FLOAT_EQ(Move::Bezier(a, Move::ControlPoint(a, b, 0), b, 0.5f).x, -300);
+    EXPECT_FLOAT_EQ(Move::Bezier(b, Move::ControlPoint(b, c, 1), c, 0.5f).x, 300);
+
+    // In play: it flies the whole zigzag and hides again.
+    TimedRewardsFixture f;
+    f.Get<MinionsManager>().LastUnlockedMinion = 2;
+    auto& timer = f.Get<Features::FlyingItem::Timer>();
+    f.Play(3.1 + timer.timer);
+    ASSERT_TRUE(timer.move->flying);
+    bool left = false, right = false;
+    for (int i = 0; i < 40 * 8 && timer.move->flying; ++i) {
+        f.Play(1.0 / 40);
+        left |= timer.flyingItem->anchoredPosition.x < -200;
+        right |= timer.flyingItem->anchoredPosition.x > 200;
+    }
+    EXPECT_TRUE(left && right);
+    EXPECT_FALSE(timer.move->flying);
+    EXPECT_FALSE(timer.flyingItem->ActiveSelf());
+}
+
+TEST(TimedRewardsTest, AGemStormDropsFifteenGemsAndATapOnOneGivesAGem) {
+    TimedRewardsFixture f;
+    auto& rain = f.Get<GemsRain>();
+    f.Play(1);
+    EXPECT_FLOAT_EQ(rain.timer, 180);  // the more-storms upgrade at level 0, no storm passed
+    f.Play(180);
+    ASSERT_TRUE(rain.rainActivated);
+    f.Play(4);
+    engine::Node* gem = f.scene.Find("Canvas/GemsRain/Gem0");
+    ASSERT_NE(gem, nullptr);
+    const double gems = f.wallet().TotalGems;
+    gem->GetComponent<FallingGem>()->OnClick_Collect();
+    gem->GetComponent<FallingGem>()->OnClick_Collect();
+    EXPECT_EQ(f.wallet().TotalGems, gems + 1);
+    f.Play(10);
+    EXPECT_EQ(rain.gemsCreated, 15);
+    EXPECT_FALSE(rain.rainActivated);
+    EXPECT_EQ(f.scene.Find("Canvas/GemsRain")->Children().size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TimedRewardsFixture.hpp"
+#include "events/DoubleCoinsProduction.hpp"
+#include "events/RewardEffect.hpp"
+#include "events/WelcomeBack.hpp"
+#include "platform/MemoryPrefs.hpp"
+#include "progression/OfflineProduction.hpp"
+#include "progression/UpgradesManager.hpp"
+#include "ui/ArrowCollect.hpp"
+#include "ui/Utilities.hpp"
+
+namespace {
+
+TEST(WelcomeBackTest, EarningsFollowTheCapTheBonusAndTheUpgrades) {
+    struct Case {
+        const char* what;
+        double S;
+        int W, D, percent, cap;
+        double expected;
+    };
+    const Case cases[] = {
+        {"ten minutes", 100, 600, 0, 10, 1200, 100 * 600 / 10.0},
+        {"an hour pays like twenty minutes", 100, 3600, 0, 10, 1200, 100 * 1200 / 10.0},
+        {"half the time doubled: 12.5 % more", 100, 1200, 600, 10, 1200, 12000 * 1.125},
+        {"a boost longer than the capped time: above 25 %", 100, 3600, 3600, 10, 1200, 12000 * (1 + 3.0 * 0.25)},
+        {"an empty board pays nothing, bonus or not", 0, 3600, 3600, 10, 1200, 0},
+        {"no time away", 100, 0, 0, 10, 1200, 0},
+        {"15 % instead of 10 %", 100, 600, 0, 15, 1200, 100 * 600 / 10.0 * 1.5},
+        {"a longer period raises the cap", 100, 3600, 0, 10, 3000, 100 * 3000 / 10.0},
+        {"a negative time pays nothing", 100, -50, 10, 10, 1200, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(WelcomeBack::OfflineEarnings(c.S, c.W, c.D, c.percent, c.cap), c.expected) << c.what;
+    // The ratio is taken in single precision: 1/3 as a float, not as a double.
+    const double third = static_cast<double>(1.f / 3.f);
+    EXPECT_EQ(WelcomeBack::OfflineEarnings(10, 1200, 400, 10, 1200), 1200 + 1200 * third * 0.25);
+}
+
+TEST(WelcomeBackTest, BothOfflineUpgradesAtLevelZeroLeaveTheFormulaAndEachLevelPays) {
+    TimedRewardsFixture f;
+    auto& welcome = f.Get<WelcomeBack>();
+    EXPECT_EQ(welcome.Percent(), 10);
+    EXPECT_EQ(welcome.CapSeconds(), 1200);
+    for (Upgrades::UpgradeBase* upgrade : f.Get<Upgrades::UpgradesManager>().Upgrades)
+        if (dynamic_cast<Upgrades::OfflineProduction*>(upgrade)) upgrade->OnUpgradeBought();
+    EXPECT_EQ(welcome.Percent(), 11);
+    EXPECT_EQ(welcome.CapSeconds(), 1200 + 1800);
+}
+
+TEST(WelcomeBackTest, ThePanelShowsTheRealTimeAwayAndCountsToTheBaseAndThreeTimesIt) {
+    TimedRewardsFixture f;
+    f.Spawn(4, 0);
+    f.Spawn(6, 3);
+    const double S = f.ProductionPerPass();
+    ASSERT_GT(S, 0);
+    auto& welcome = f.Get<WelcomeBack>();
+    welcome.DisplayPanel(3 * 3600 + 5, 0);
+    EXPECT_TRUE(welcome.IsShown());
+    EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/TimePeriod"), "3h:00m:05s");
+    EXPECT_DOUBLE_EQ(welcome.earnedCoins, S * 1200 / 10);
+    f.Seconds(1.5);
+    EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/CoinsAmount"), Utilities::NiceCurrencyFormat(S * 120));
+    EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/TripleCoinsAmount"), Utilities::NiceCurrencyFormat(3 * S * 120));
+}
+
+TEST(WelcomeBackTest, CollectingPaysOnceAndTheVideoPaysThreeTimes) {
+    for (bool video : {false, true}) {
+        TimedRewardsFixture f;
+        f.Spawn(5, 0);
+        auto& welcome = f.Get<WelcomeBack>();
+        welcome.DisplayPanel(600, 0);
+        const double base = welcome.earnedCoins;
+        ASSERT_GT(base, 0);
+        f.Seconds(3.5);  // the collect button has grown in
+        GameEvents::RewardEffect* effect = video ? welcome.tripleRewardEffect : welcome.rewardEffect;
+        if (video) {
+            welcome.OnClick_Double();
+            f.Frames(1);
+            ASSERT_TRUE(welcome.IsDoubledShown());
+            welcome.OnClick_PlayTripleCoinEffect();
+            welcome.OnClick_PlayTripleCoinEffect();
+        } else {
+            welcome.OnClick_PlayCoinEffect();
+            welcome.OnClick_PlayCoinEffect();
+            welcome.OnClick_Close();
+        }
+        EXPECT_FALSE(welcome.IsShown());
+        EXPECT_FALSE(welcome.IsDoubledShown());
+        // One coin flies with the whole amount, and nothing waits behind it.
+        EXPECT_DOUBLE_EQ(effect->rewardAmount, video ? 3 * base : base) << (video ? "video" : "collect");
+        EXPECT_EQ(effect->Queued(), 0u);
+        const double before = f.wallet().TotalCoins;
+        f.Seconds(4);  // the coin lands and the counter counts it in
+        EXPECT_GE(f.wallet().TotalCoins - before, video ? 3 * base : base);
+    }
+}
+
+TEST(WelcomeBackTest, TheArrowPaysTheMultiplierUnderItAtTheTap) {
+    TimedRewardsFixture f;
+    f.Spawn(5, 0);
+    auto& welcome = f.Get<WelcomeBack>();
+    welcome.arrowMultiplierEnabled = true;
+    welcome.DisplayPanel(600, 0);
+    const double base = welcome.earnedCoins;
+    f.Seconds(1);
+    ASSERT_NE(welcome.arrowCollect, nullptr);
+    engine::Node* arrow = welcome.arrowCollect->arrow->GetNode();
+    arrow->rotation = 0;  // the middle: x4
+    f.Frames(1);
+    arrow->rotation = 0;
+    f.Frames(1);
+    ASSERT_EQ(welcome.arrowCollect->multiplier, 4);
+    welcome.OnClick_Double();
+    EXPECT_EQ(f.TextAt("Canvas/WelcomeBackDoubledPanel/Window/Amount"), Utilities::NiceCurrencyFormat(base * 4));
+    arrow->rotation = 55;  // swung on to x2 while the video plays
+    f.Frames(2);
+    ASSERT_TRUE(welcome.IsDoubledShown());
+    EXPECT_DOUBLE_EQ(welcome.earnedCoins, 4 * base);
+}
+
+// The next launch on the same store and clock.
+struct Relaunch {
+    platform::MemoryPrefs prefs;
+    platform::SettableClock clock{platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc)};
+
+    // Plays a board with a level-5 minion for 10 s and quits; answers its production per pass.
+    double FirstSession() {
+        TimedRewardsFixture f(&prefs, &clock);
+        f.Spawn(5, 0);
+        f.Play(10);
+        const double S = f.ProductionPerPass();
+        f.scene.SendApplicationQuit();
+        return S;
+    }
+};
+
+TEST(WelcomeBackTest, ALaunchAfterHalfAnHourOpensThePanelWithTheCappedAmountOnce) {
+    Relaunch r;
+    const double S = r.FirstSession();
+    r.clock.AdvanceSeconds(1800);
+    {
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Play(3.5);
+        EXPECT_FALSE(f.Get<WelcomeBack>().IsShown());  // the check waits 4 s
+        f.Play(1);
+        auto& welcome = f.Get<WelcomeBack>();
+        ASSERT_TRUE(welcome.IsShown());
+        EXPECT_EQ(welcome.lastAbsence, 1804);
+        EXPECT_DOUBLE_EQ(welcome.earnedCoins, S * 1200 / 10);
+        // No video on offer: the panel opens anyway, its watch button greyed out.
+        f.ads.SetNext(platform::SimulatedAdProvider::Outcome::Unavailable);
+        f.Play(3.5);
+        engine::Node* watch = f.scene.Find("Canvas/WelcomeBackPanel/Window/WatchButton");
+        EXPECT_FALSE(watch->button->interactable);
+        EXPECT_EQ(watch->image->sprite, "button_video_gray");
+    }
+    // A start right after pays nothing again: the absence was consumed.
+    r.clock.AdvanceSeconds(5);
+    TimedRewardsFixture again(&r.prefs, &r.clock);
+    again.Play(5);
+    EXPECT_FALSE(again.Get<WelcomeBack>().IsShown());
+}
+
+TEST(WelcomeBackTest, AClockMovedBackPaysNothingAndABoostDuringTheAbsenceCounts) {
+    {
+        Relaunch r;
+        r.FirstSession();
+        r.clock.AdvanceSeconds(-3600);
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Play(5);
+        EXPECT_FALSE(f.Get<WelcomeBack>().IsShown());
+        EXPECT_EQ(f.Get<WelcomeBack>().lastAbsence, 0);
+    }
+    {
+        Relaunch r;
+        r.FirstSession();
+        // A boost that ran 15 minutes into an absence of an hour.
+        const platform::DateTime quit = r.clock.UtcNow();
+        r.prefs.SetString(DoubleCoinsProduction::kKey, r.clock.ToLocal(quit.AddSeconds(900)).ToStoredText(r.clock));
+        r.clock.AdvanceSeconds(3600);
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Play(4.5);
+        auto& welcome = f.Get<WelcomeBack>();
+        ASSERT_TRUE(welcome.IsShown());
+        EXPECT_EQ(welcome.lastDoubleSeconds, 900);
+        EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/AdBoostTime"), "0h:15m:00s");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "HeadlessHost.hpp"
+#include "engine/Scene.hpp"
+#include "nft/BLOCKCHAIN.hpp"
+#include "nft/BottomNavigator.hpp"
+#include "nft/Cart.hpp"
+#include "nft/Cell.hpp"
+#include "nft/ETHtoUSD.hpp"
+#include "nft/GamePanel.hpp"
+#include "nft/Grid.hpp"
+#include "nft/Item.hpp"
+#include "nft/MarketPanel.hpp"
+#include "nft/NftUi.hpp"
+#include "nft/Onboarding.hpp"
+#include "nft/ProgressScreens.hpp"
+#include "nft/SendToMarket.hpp"
+#include "nft/UserManager.hpp"
+
+// The NFT layer in the headless host, against the local service on a loopback port.
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kBoard = "Canvas/GamePanel/Board/Grid/";
+
+struct NftLayerTest : ::testing::Test {
+    std::filesystem::path dir;
+    std::unique_ptr<sim::HeadlessHost> host;
+
+    NftLayerTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("mw-nft-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Start();
+    }
+    ~NftLayerTest() override {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Start() {
+        sim::HostOptions o;
+        o.dataDir = dir.string();
+        o.scene = "nft";
+        host = std::make_unique<sim::HeadlessHost>(o);
+        host->Advance(1.5);
+    }
+
+    engine::Scene& Scene() { return host->Scene(); }
+    template <typename T>
+    T& Get() {
+        T* t = Scene().Get<T>();
+        EXPECT_NE(t, nullptr);
+        return *t;
+    }
+    Json Nft() { return host->Dump()["nft"]; }
+    bool Active(const std::string& panel) {
+        const Json dump = host->Dump();
+        for (const auto& p : dump["active"])
+            if (p == panel) return true;
+        return false;
+    }
+
+    void SignIn() {
+        host->Tap("Canvas/AuthPanel/Window/Guest");
+        host->Advance(6);  // the wallet screen's steps and its automatic OK
+        host->Tap("Canvas/TutorialPanel/Window/Step0/Next");
+        host->Tap("Canvas/TutorialPanel/Window/Step1/Next");
+        host->Tap("Canvas/TutorialPanel/Window/Step2/GetStarted");
+        host->Advance(2);
+    }
+    void FreeMint() {
+        host->Tap("Canvas/GamePanel/AirdropButton");
+        host->Advance(3);
+    }
+    std::vector<Vantor::Item*> Items() { return Get<Vantor::GamePanel>().SpawnedItems(); }
+    std::string PathOf(Vantor::Item* item) { return item->GetNode()->Path(); }
+    std::string CellPath(Vantor::Item* item) { return item->GetCell()->GetNode()->Path(); }
+};
+
+TEST_F(NftLayerTest, PrivacyConsentDisablesAndRestoresTheSignInButtons) {
+    auto& auth = Get<Vantor::AuthPanel>();
+    for (bool consent : {false, true}) {
+        host->Tap("Canvas/AuthPanel/Window/Privacy");
+        EXPECT_EQ(auth.privacyConsent, consent);
+        for (engine::Node* b : {auth.googleButton, auth.appleButton, auth.guestButton}) {
+            EXPECT_EQ(b->button->interactable, consent);
+            EXPECT_FLOAT_EQ(b->image->color.a, consent ? 1.f : 0.5f);
+        }
+    }
+    // Without consent the guest button makes no account.
+    host->Tap("Canvas/AuthPanel/Window/Privacy");
+    host->Tap("Canvas/AuthPanel/Window/Guest");
+    host->Advance(1);
+    EXPECT_FALSE(Nft()["signedIn"].get<bool>());
+}
+
+TEST_F(NftLayerTest, TappedAndAutomaticOkOpenTheTutorialOnceAndARestartGoesStraightToTheBoard) {
+    host->Tap("Canvas/AuthPanel/Window/Guest");
+    host->Advance(3.7);  // the third step: OK shown
+    ASSERT_TRUE(Active("Canvas/WalletCreationProcess"));
+    host->Tap("Canvas/WalletCreationProcess/Window/OK");
+    host->Advance(3);  // past the automatic OK
+    EXPECT_EQ(Get<Vantor::TutorialPanel>().TimesShown(), 1);
+    EXPECT_FALSE(Active("Canvas/AuthPanel"));
+    const Json first = Nft();
+    ASSERT_TRUE(first["signedIn"].get<bool>());
+    EXPECT_EQ(first["project"], "Clockwork Legion");
+
+    host->Restart();
+    host->Advance(1.5);
+    EXPECT_FALSE(Active("Canvas/AuthPanel"));
+    EXPECT_TRUE(Active("Canvas/GamePanel"));
+    EXPECT_EQ(Nft()["address"], first["address"]);
+}
+
+TEST_F(NftLayerTest, GridGrowsByTheNextRowsRangeAndShrinksOnlyEmptyCellsButTheFirst) {
+    auto& grid = Get<Vantor::Grid>();
+    ASSERT_EQ(grid.cells.size(), 4u);
+    struct Step {
+        int count;
+        std::size_t cells;
+        int pattern;
+    };
+    // 4 cells for 0..3; 4..9 adds 6; 10..19 adds 10; back to 0 removes the current row's range.
+    for (const Step& s : {Step{1, 4, 0}, Step{3, 4, 0}, Step{4, 10, 1}, Step{10, 20, 2}, Step{5, 10, 1}}) {
+        grid.CheckCellsCount(s.count);
+        EXPECT_EQ(grid.cells.size(), s.cells) << s.count;
+        EXPECT_EQ(grid.currentPatternIndex, s.pattern) << s.count;
+    }
+    // Beyond every row: logged, and the last row is used (16 more cells).
+    host->Dump();
+    grid.CheckCellsCount(99);
+    bool logged = false;
+    const Json dump = host->Dump();
+    for (const auto& e : dump["log"])
+        if (e["text"] == "NULL, 99") logged = true;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(grid.currentPatternIndex, 3);
+    EXPECT_EQ(grid.cells.size(), 26u);
+
+    // Shrinking keeps occupied cells and the first one.
+    Vantor::Cell* first = grid.cells.front();
+    for (std::size_t i = 14; i < grid.cells.size(); ++i) grid.cells[i]->IsEmpty = false;  // the last 12
+    grid.CheckCellsCount(0);
+    EXPECT_EQ(grid.cells.front(), first);
+    int occupied = 0;
+    for (Vantor::Cell* c : grid.cells) occupied += c->IsEmpty ? 0 : 1;
+    EXPECT_EQ(occupied, 12);
+    EXPECT_EQ(grid.cells.size(), 13u);  // 16 to go, but only 13 empty cells after the first
+}
+
+TEST_F(NftLayerTest, FreeMintsMergeIntoLevelTwoWithOneBurnAndTheNewLevelScreenOnce) {
+    SignIn();
+    FreeMint();
+    EXPECT_FALSE(Get<Vantor::NewNFTUnlocked>().IsOpen());  // a level-1 mint never opens it
+    FreeMint();
+    Json nft = Nft();
+    EXPECT_EQ(nft["freeItemsLeft"], 3);
+    EXPECT_EQ(nft["airdropLabel"], "Airdrop 3/5");
+    ASSERT_EQ(Items().size(), 2u);
+    auto* target = Items()[0];
+    const std::string targetCell = CellPath(target);
+    const std::string burnedBefore = nft["counters"]["totalBurned"];
+
+    host->Drag(PathOf(Items()[1]), PathOf(target));
+    EXPECT_EQ(Get<Vantor::GamePanel>().BurnsInFlight(), 1);  // one burn, answered in the next frame
+    host->Advance(4);
+    nft = Nft();
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Items()[0]->Level(), 2);
+    EXPECT_EQ(CellPath(Items()[0]), targetCell);  // into the merge's cell although the answer came early
+    EXPECT_NE(nft["counters"]["totalBurned"], burnedBefore);
+    EXPECT_EQ(nft["progressStep"], 0);  // the progress screen closed
+    EXPECT_EQ(Get<Vantor::NewNFTUnlocked>().TimesShown(), 1);
+    EXPECT_EQ(Get<Vantor::GamePanel>().BurnFailures(), 0);
+
+    // The account and the token survive a restart.
+    host->Restart();
+    host->Advance(3);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Items()[0]->Level(), 2);
+}
+
+TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
+    host->Dev({{"action", "set_pref"}, {"key", "AirdropCountLeft"}, {"int", 1}});
+    SignIn();
+    FreeMint();
+    const Json nft = Nft();
+    EXPECT_EQ(nft["freeItemsLeft"], 0);
+    EXPECT_EQ(Get<Vantor::GamePanel>().airdropButton->image->sprite, "button_gray");
+    const std::string timer = nft["airdropTimer"];
+    EXPECT_TRUE(timer == "7h:59m" || timer == "8h:00m") << timer;
+    FreeMint();  // nothing left: no mint
+    EXPECT_EQ(Items().size(), 1u);
+}
+
+TEST_F(NftLayerTest, DropsMoveSwapOrReturnTheItem) {
+    SignIn();
+    FreeMint();
+    FreeMint();
+    FreeMint();
+    host->Drag(PathOf(Items()[1]), PathOf(Items()[0]));  // a level-2 one in cell 0
+    host->Advance(4);
+    host->Tap("Canvas/NewNFTUnlocked/Window/Close");
+    ASSERT_EQ(Items().size(), 2u);
+    Vantor::Item* two = Items()[0]->Level() == 2 ? Items()[0] : Items()[1];
+    Vantor::Item* one = two == Items()[0] ? Items()[1] : Items()[0];
+
+    // Different levels, one of them on sale: they swap.
+    two->asset.market_status = "active";
+    const std::string cellOfOne = CellPath(one), cellOfTwo = CellPath(two);
+    host->Drag(PathOf(one), PathOf(two));
+    EXPECT_EQ(CellPath(one), cellOfTwo);
+    EXPECT_EQ(CellPath(two), cellOfOne);
+    EXPECT_EQ(one->GetCell()->LevelText(), "lvl 1");
+    two->asset.market_status = "inactive";
+
+    // Outside every cell: back to its place with its label.
+    host->Drag(PathOf(one), "Canvas/GamePanel/Header");
+    host->Advance(0.5);
+    EXPECT_EQ(CellPath(one), cellOfTwo);
+    EXPECT_FALSE(one->GetCell()->IsEmpty);
+    EXPECT_TRUE(one->GetCell()->LevelShown());
+
+    // Into an empty cell.
+    const std::string empty = std::string(kBoard) + "Cell3";
+    host->Drag(PathOf(one), empty);
+    EXPECT_EQ(CellPath(one), empty);
+
+    // Same level, one on sale: nothing happens and the item returns.
+    FreeMint();
+    Vantor::Item* fresh = nullptr;
+    for (auto* i : Items())
+        if (i != one && i->Level() == 1) fresh = i;
+    ASSERT_NE(fresh, nullptr);
+    one->asset.market_status = "active";
+    const std::string freshCell = CellPath(fresh);
+    host->Drag(PathOf(fresh), PathOf(one));
+    host->Advance(1);
+    EXPECT_EQ(Items().size(), 3u);
+    EXPECT_EQ(CellPath(fresh), freshCell);
+    EXPECT_FALSE(fresh->GetCell()->IsEmpty);
+}
+
+TEST_F(NftLayerTest, TwoFingersNeverStartADrag) {
+    SignIn();
+    FreeMint();
+    Vantor::Item* item = Items()[0];
+    const engine::Vec2 at = item->GetNode()->WorldPosition();
+    engine::EventSystem& events = Scene().Events();
+    events.PointerDown(0, at);
+    events.PointerDown(1, {710, 1275});  // a corner with no button
+    host->Frames(1);
+    events.PointerMove(0, at + engine::Vec2{200, 200});
+    host->Frames(3);
+    EXPECT_FALSE(item->IsDragging());
+    EXPECT_EQ(Get<Vantor::Grid>().ItemBeingDragged(), nullptr);
+    events.PointerUp(0, at + engine::Vec2{200, 200});
+    events.PointerUp(1, {710, 1275});
+    host->Frames(2);
+    ASSERT_EQ(host->Dump()["scene"], "Nft");
+    EXPECT_FALSE(item->GetCell()->IsEmpty);
+}
+
+TEST_F(NftLayerTest, ListingStepsThePriceByFivePercentToTheHundredDollarLimitThenCancels) {
+    SignIn();
+    FreeMint();
+    Vantor::Item* item = Items()[0];
+    host->Drag(PathOf(item), "Canvas/GamePanel/MarketCell");
+    auto& listing = Get<Vantor::SendToMarket>();
+    ASSERT_TRUE(listing.IsOpen());
+    const double r = Get<Vantor::ETHtoUSD>().usdCost->ETH;
+    EXPECT_DOUBLE_EQ(listing.price, static_cast<double>(5.f * static_cast<float>(r / 100.f)));
+    EXPECT_DOUBLE_EQ(listing.maxPrice, static_cast<double>(static_cast<float>(r) * 100.f));
+    int presses = 0;
+    while (listing.increaseButton->ActiveSelf() && presses < 1000) {
+        const double before = listing.price;
+        listing.OnClick_IncreasePrice();
+        EXPECT_DOUBLE_EQ(listing.price, before * (1.0 + 0.05000000074505806));
+        ++presses;
+    }
+    EXPECT_GT(presses, 50);
+    EXPECT_LT(listing.price, listing.maxPrice);
+    EXPECT_GE(listing.price + listing.price * 0.05, listing.maxPrice);
+    EXPECT_EQ(Vantor::SendToMarket::PriceText(0.000025), "0.000025");  // never an exponent
+
+    host->Tap("Canvas/SendToMarket/Window/List");
+    host->Advance(2);
+    EXPECT_FALSE(listing.IsOpen());
+    EXPECT_TRUE(item->OnSale());
+    EXPECT_TRUE(item->onSaleBadge->ActiveSelf());
+
+    // The on-sale item on the market cell offers the cancel window instead.
+    host->Drag(PathOf(item), "Canvas/GamePanel/MarketCell");
+    EXPECT_TRUE(listing.cancelWindow->ActiveSelf());
+    host->Tap("Canvas/SendToMarket/Window/CancelWindow/Cancel");
+    host->Advance(2);
+    EXPECT_FALSE(item->OnSale());
+    EXPECT_FALSE(item->GetCell()->IsEmpty);
+}
+
+TEST_F(NftLayerTest, MarketHidesOwnOrdersFiltersByLevelAndBuysInTurnSkippingAFailedTrade) {
+    SignIn();
+    FreeMint();
+    host->Drag(PathOf(Items()[0]), "Canvas/GamePanel/MarketCell");
+    host->Tap("Canvas/SendToMarket/Window/List");
+    host->Advance(2);
+    const int ownOrder = Items()[0]->asset.orders.sell_orders.back().order_id;
+
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    auto& market = Get<Vantor::MarketPanel>();
+    EXPECT_TRUE(market.BalanceUpdated);
+    EXPECT_GT(market.Balance, 0.f);
+    auto rows = market.Rows();
+    ASSERT_EQ(rows.size(), 6u);  // the traders' orders, not the player's own
+    for (auto* row : rows) EXPECT_NE(row->order.order_id, ownOrder);
+
+    host->Tap("Canvas/MarketPanel/Filters/LVL2");
+    host->Advance(1);
+    for (auto* row : market.Rows()) EXPECT_EQ(Vantor::MarketPanel::LevelOf(row->order), 2);
+    EXPECT_EQ(market.Rows().size(), 3u);
+    host->Tap("Canvas/MarketPanel/Filters/All");
+    host->Advance(1);
+    rows = market.Rows();
+    ASSERT_EQ(rows.size(), 6u);
+
+    // Cart: removing a row recounts.
+    for (int i = 0; i < 3; ++i) host->Tap(rows[static_cast<std::size_t>(i)]->GetNode()->Path());
+    host->Tap("Canvas/MarketPanel/CartButton");
+    auto& cart = Get<Vantor::Cart>();
+    ASSERT_EQ(cart.Rows().size(), 3u);
+    const float third = Vantor::MarketPanel::PriceOf(cart.Rows()[2]->order);
+    cart.RemoveItem(*cart.Rows()[2]);
+    host->Frames(1);
+    EXPECT_EQ(Vantor::TextOf(cart.bulkBuyLabel), "Bulk buy (2)");
+    EXPECT_FLOAT_EQ(cart.totalPrice, Vantor::MarketPanel::PriceOf(cart.Rows()[0]->order) +
+                                         Vantor::MarketPanel::PriceOf(cart.Rows()[1]->order));
+    (void)third;
+
+    // Three orders, the second the player's own (refused by the service with trade id 0).
+    Vantor::Order own;
+    own.order_id = ownOrder;
+    std::vector<Vantor::Order> orders{rows[0]->order, own, rows[1]->order};
+    auto& purchase = Get<Vantor::Purchase>();
+    purchase.Buy(orders);
+    std::vector<std::string> counts{Vantor::TextOf(purchase.countLabel)};
+    for (int i = 0; i < 6; ++i) {
+        host->Frames(1);
+        if (counts.back() != Vantor::TextOf(purchase.countLabel)) counts.push_back(Vantor::TextOf(purchase.countLabel));
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
+    EXPECT_EQ(Get<Vantor::PurchaseLoadingProcess>().Step(), 3);
+    ASSERT_EQ(purchase.purchasedOrders.size(), 2u);
+    const int firstId = rows[0]->order.order_id, thirdId = rows[1]->order.order_id;
+    host->Tap("Canvas/PurchaseLoadingProcess/Window/OK");
+    host->Advance(3);
+    std::vector<int> left;
+    for (auto* row : market.Rows()) left.push_back(row->order.order_id);
+    EXPECT_EQ(std::count(left.begin(), left.end(), firstId), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), thirdId), 0);
+    EXPECT_EQ(left.size(), 4u);
+    EXPECT_EQ(Get<Vantor::GamePanel>().SpawnedItems().size(), 3u);  // the two bought tokens joined the board
+}
+
+TEST_F(NftLayerTest, OfflineBlocksFreeMintsAndThePanelHidesOnceTheNetworkIsBack) {
+    SignIn();
+    host->Dev({{"action", "reachability"}, {"online", false}});
+    host->Tap("Canvas/GamePanel/AirdropButton");
+    host->Advance(2);
+    EXPECT_TRUE(Active("Canvas/OfflinePanel"));
+    EXPECT_EQ(Nft()["freeItemsLeft"], 5);
+    host->Dev({{"action", "reachability"}, {"online", true}});
+    host->Advance(1.1);
+    EXPECT_FALSE(Active("Canvas/OfflinePanel"));
+}
+
+TEST_F(NftLayerTest, LeavingWithRequestsPendingGoesBackToTheClassicGame) {
+    SignIn();
+    host->Tap("Canvas/GamePanel/AirdropButton");  // the mint is on its way
+    host->Tap("Canvas/BottomNavigator/Back");
+    host->Advance(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(3);
+    EXPECT_EQ(host->Dump()["scene"], "Nft");
+    EXPECT_EQ(Items().size(), 1u);  // the mint went through at the service
+}
+
+TEST_F(NftLayerTest, TheMergeBotMintsAndMerges) {
+    SignIn();
+    host->Dev({{"action", "nft_merge_bot"}});
+    host->Advance(12);
+    host->Dev({{"action", "nft_merge_bot"}, {"on", false}});
+    EXPECT_GE(Get<Vantor::MergeBot>().Rounds(), 4);
+    bool higher = false;
+    for (auto* i : Items()) higher = higher || i->Level() >= 2;
+    EXPECT_TRUE(higher);
+}
+
+TEST_F(NftLayerTest, TheEstimatedValueCountsLiveTokensAndKeepsItsTextOverNone) {
+    auto& board = Get<Vantor::GamePanel>();
+    Vantor::SetText(board.estimatedBalance, "before");
+    Vantor::Asset burned;
+    burned.status = "BURNED";
+    burned.metadata.level = 3;
+    board.EstimatedBalance({});
+    board.EstimatedBalance({burned});
+    EXPECT_EQ(board.GetEstimatedBalance(), "before");
+    Vantor::Asset one, three;
+    one.status = "MINTED";
+    one.metadata.level = 1;
+    three.status = "active";
+    three.metadata.level = 3;
+    board.EstimatedBalance({one, burned, three});  // (2.0 + 3 * 2.1) / 100 dollars
+    const std::string text = board.GetEstimatedBalance();
+    EXPECT_NE(text.find("</color>($0.08)"), std::string::npos) << text;
+}
+
+TEST(NftRules, TokenIdsAreCutToTwelveCharactersAndLevelsReadFromOrderNames) {
+    const std::string id77(77, '7');
+    EXPECT_EQ(Vantor::GamePanel::CutTokenId(id77 + "123456789012"), "123456789012");
+    EXPECT_EQ(Vantor::GamePanel::CutTokenId("abc"), "abc");
+    struct Case {
+        const char* name;
+        int level;
+    };
+    for (const Case& c : {Case{"Clockwork Legion LVL3", 3}, Case{"LVL12 drake", 12}, Case{"no level", -1},
+                          Case{"LVL", -1}}) {
+        Vantor::Order o;
+        o.sell.data.properties.name = c.name;
+        EXPECT_EQ(Vantor::MarketPanel::LevelOf(o), c.level) << c.name;
+    }
+}
+
+}  // namespace
