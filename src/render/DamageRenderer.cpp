@@ -191,6 +191,7 @@ const std::vector<IntRect>& DamageRenderer::Render(const engine::Node& root, Sof
     Recorder recorder(canvas, _current);
     _stats = _nodes.Render(root, recorder, viewport);
     Age();
+    Keep();
 
     const IntRect all{0, 0, canvas.Width(), canvas.Height()};
     if (canvas.Width() != _width || canvas.Height() != _height) _full = true;
@@ -213,10 +214,10 @@ const std::vector<IntRect>& DamageRenderer::Render(const engine::Node& root, Sof
     }
     canvas.Texts().NextFrame();
     for (const IntRect& r : _damage) {
-        if (Overlays(r)) {
+        if (WorthOverlaying(r)) {
             if (!_settledValid) BuildSettled(canvas, all);
             canvas.CopyFrom(_settled, r.x, r.y, r.w, r.h);
-            Replay(canvas, &r, Layer::Moving);
+            Replay(canvas, &r, Layer::Over);
             ++_overlaid;
         } else {
             Replay(canvas, &r, Layer::All);
@@ -248,8 +249,21 @@ void DamageRenderer::Age() {
     }
 }
 
-std::vector<IntRect> DamageRenderer::Changes(bool settledOnly, const IntRect& all) const {
-    auto counts = [settledOnly](const Op& op) { return Draws(op) && (!settledOnly || op.Settled()); };
+// A settled operation is kept in the settled picture unless it is drawn over a pixel that an
+// earlier operation left out of it may touch: then it is left out too.
+void DamageRenderer::Keep() {
+    _over.clear();
+    for (Op& op : _current) {
+        if (!Draws(op)) continue;
+        op.kept = op.age >= kSettledFrames;
+        for (std::size_t i = 0; op.kept && i < _over.size(); ++i)
+            if (_over[i].Intersects(op.bounds)) op.kept = false;
+        if (!op.kept) _over.push_back(op.bounds);
+    }
+}
+
+std::vector<IntRect> DamageRenderer::Changes(bool keptOnly, const IntRect& all) const {
+    auto counts = [keptOnly](const Op& op) { return Draws(op) && (!keptOnly || op.kept); };
     std::vector<IntRect> rects;
     auto touch = [&rects](const IntRect& r) {
         if (!r.Empty()) rects.push_back(r);
@@ -343,37 +357,24 @@ void DamageRenderer::UpdateSettled(SoftwareCanvas& canvas, const IntRect& all) {
         return;
     }
     canvas.SwapPixels(_settled);
-    for (const IntRect& r : rects) Replay(canvas, &r, Layer::Settled);
+    for (const IntRect& r : rects) Replay(canvas, &r, Layer::Kept);
     canvas.SwapPixels(_settled);
 }
 
 void DamageRenderer::BuildSettled(SoftwareCanvas& canvas, const IntRect& all) {
     if (_settled.width != all.w || _settled.height != all.h) _settled = Bitmap(all.w, all.h);
     canvas.SwapPixels(_settled);
-    Replay(canvas, &all, Layer::Settled);  // clipped to the canvas: the text cache ages once a frame
+    Replay(canvas, &all, Layer::Kept);  // clipped to the canvas: the text cache ages once a frame
     canvas.SwapPixels(_settled);
     _settledValid = true;
 }
 
-// Whether `r` may be repainted as the settled picture with the moving operations drawn over it:
-// no settled operation is drawn after a moving one on a pixel of `r` they both touch. Worth it
-// when there are settled layers to skip besides the clearing.
-bool DamageRenderer::Overlays(const IntRect& r) const {
-    std::vector<IntRect> moving;
-    int settled = 0;
-    for (const Op& op : _current) {
-        if (!Draws(op)) continue;
-        IntRect part = op.bounds.Intersect(r);
-        if (part.Empty()) continue;
-        if (!op.Settled()) {
-            moving.push_back(part);
-            continue;
-        }
-        ++settled;
-        for (const IntRect& m : moving)
-            if (m.Intersects(part)) return false;
-    }
-    return settled > 1;
+// Copying the settled picture pays when it holds more of `r` than the clearing.
+bool DamageRenderer::WorthOverlaying(const IntRect& r) const {
+    int kept = 0;
+    for (const Op& op : _current)
+        if (Draws(op) && op.kept && op.bounds.Intersects(r) && ++kept > 1) return true;
+    return false;
 }
 
 void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only, Layer layer) const {
@@ -384,8 +385,8 @@ void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only, Layer l
     for (const Op& op : _current) {
         if (Draws(op)) {
             if (only && !op.bounds.Intersects(*only)) continue;
-            if (layer == Layer::Settled && !op.Settled()) continue;
-            if (layer == Layer::Moving && op.Settled()) continue;
+            if (layer == Layer::Kept && !op.kept) continue;
+            if (layer == Layer::Over && op.kept) continue;
         }
         switch (op.kind) {
             case Op::Kind::Clear:

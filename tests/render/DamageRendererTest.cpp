@@ -100,8 +100,8 @@ TEST_F(DamageFixture, EveryKindOfChangeRepaintsToTheWholePicture) {
     }
 }
 
-// Moving things over a picture that has settled: the rectangles are repainted from the kept
-// picture of the still layers where that is exact, and the result is the whole picture every frame.
+// Moving things among layers that have settled: the rectangles are repainted over the kept
+// picture of the still layers, and the result is the whole picture every frame.
 TEST_F(DamageFixture, MovingThingsOverSettledLayersRepaintToTheWholePicture) {
     struct Case {
         const char* what;
@@ -136,6 +136,24 @@ TEST_F(DamageFixture, MovingThingsOverSettledLayersRepaintToTheWholePicture) {
              Add(root, "Badge", "minion_40", {140, 140}, {0, 0});  // on top of the text's way
              Add(root, "Far", "cell", {160, 160}, {0, 450});
              return [&text](int) { text.anchoredPosition.y += 23; };
+         }},
+        {"a bar shimmers under a still text, with a frame drawn over the text's end", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& bar = Add(root, "Bar", "", {200, 60}, {0, 300});
+             bar.image->color = {0.9f, 0.5f, 0.2f, 0.8f};
+             engine::Node& label = root.AddChild("Label");
+             label.sizeDelta = {500, 90};
+             label.anchoredPosition = {0, 300};
+             label.AddText("STORM IN 02:56").fontSize = 70;
+             // Overlaps the text but not the bar: it stays over the text only if it is left
+             // out of the kept picture with the text.
+             Add(root, "Frame", "panel", {140, 140}, {230, 300});
+             engine::Node& text = riser(root, "Coins", {200, 0});  // rises through the frame's corner
+             return [&bar, &text](int f) {
+                 bar.image->color.a = 0.5f + 0.02f * static_cast<float>(f);
+                 text.anchoredPosition.y += 25;
+             };
          }},
         {"a timer's text changes every few frames beside a rising text", true,
          [&](engine::Node& root) -> std::function<void(int)> {
