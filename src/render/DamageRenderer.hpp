@@ -72,6 +72,7 @@ public:
         bool bold = false;
         IntRect bounds;  // the pixels it may touch, clip applied; empty for the clip operations
         std::uint64_t hash = 0;
+        std::uint64_t id = 0;  // the hash without a bar's fill amount (see FillStrip); else `hash`
         int age = 0;  // frames drawn unchanged before this one, up to kSettledFrames
         bool kept = false;  // in the picture of the settled layers
     };

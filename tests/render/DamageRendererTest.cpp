@@ -155,6 +155,25 @@ TEST_F(DamageFixture, MovingThingsOverSettledLayersRepaintToTheWholePicture) {
                  text.anchoredPosition.y += 25;
              };
          }},
+        {"bars fill from the left and from the bottom under a still text", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& across = Add(root, "Across", "panel", {520, 70}, {10, -200});
+             across.image->fillMethod = engine::FillMethod::Horizontal;
+             across.image->fillAmount = 0.1f;
+             engine::Node& up = Add(root, "Up", "", {90, 400}, {-250, 250});
+             up.image->color = {0.3f, 0.9f, 0.5f, 0.9f};
+             up.image->fillMethod = engine::FillMethod::Vertical;
+             up.image->fillAmount = 0.05f;
+             engine::Node& label = root.AddChild("Label");
+             label.sizeDelta = {500, 90};
+             label.anchoredPosition = {10, -200};
+             label.AddText("2 OF 5").fontSize = 70;
+             return [&across, &up](int f) {
+                 across.image->fillAmount = 0.1f + 0.037f * static_cast<float>(f);  // runs past full
+                 up.image->fillAmount = f < 12 ? 0.05f + 0.08f * static_cast<float>(f) : 0.3f;
+             };
+         }},
         {"a timer's text changes every few frames beside a rising text", true,
          [&](engine::Node& root) -> std::function<void(int)> {
              Add(root, "Back", "game_background", {720, 1280}, {0, 0});
