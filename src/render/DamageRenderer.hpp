@@ -26,8 +26,9 @@ struct IntRect {
 // changed since the previous frame. Each frame the tree is first recorded as a list of drawing
 // operations (cheap: no pixels); the list is compared with the previous frame's, and only the
 // pixels under operations that appeared, went away or changed their order are drawn again, by
-// replaying the whole list clipped to those rectangles. An idle screen costs a walk of the tree
-// and no drawing at all, and the host copies only the changed rectangles to the screen.
+// replaying the whole list clipped to those rectangles (a bar whose fill amount alone changed
+// marks just the strip between the two amounts). An idle screen costs a walk of the tree and no
+// drawing at all, and the host copies only the changed rectangles to the screen.
 //
 // Operations drawn unchanged for a few frames are "settled". The renderer keeps a second picture,
 // brought up to date the same way, of the settled operations that lie beneath everything else:
