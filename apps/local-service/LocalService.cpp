@@ -9,6 +9,7 @@
 #include "Emulator.hpp"
 #include "engine/Log.hpp"
 #include "nft/ServiceSettings.hpp"
+#include "persistence/ConfigSettings.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/http/CurlHttp.hpp"
 #include "platform/secrets/SodiumSecretBox.hpp"
@@ -31,6 +32,7 @@ std::unique_ptr<LocalService> LocalService::Start(const LocalServiceOptions& opt
     emulatorOptions.threads = 4;
     emulatorOptions.seedTraders = options.traders;
     emulatorOptions.newPlayerBalanceWei = options.newWalletWei;
+    emulatorOptions.configFile = options.assetsDir + "/" + kConfigDocument;
     std::unique_ptr<LocalService> service(new LocalService());
     service->_emulator = std::make_unique<orlo::Emulator>(emulatorOptions);
     if (!service->_emulator->Start(&error)) {
@@ -46,6 +48,16 @@ LocalService::~LocalService() {
 }
 
 std::string LocalService::Url() const { return _emulator ? _emulator->BaseUrl() : std::string(); }
+
+std::string ConfigDownloadUrl(const std::string& commandLineUrl, const LocalService* service,
+                              const std::string& assetsDir, engine::Log& log) {
+    if (!commandLineUrl.empty()) return commandLineUrl;
+    if (service) return service->ConfigUrl();
+    std::string error;
+    if (auto settings = ConfigSettings::Load(assetsDir, &error)) return settings->url;
+    log.Warning("config: " + error + "; no configuration is downloaded");
+    return {};
+}
 
 NetworkServices::NetworkServices() = default;
 NetworkServices::~NetworkServices() = default;

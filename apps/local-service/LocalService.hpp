@@ -38,11 +38,20 @@ public:
     ~LocalService();
 
     std::string Url() const;  // the service root, "http://127.0.0.1:<port>"
+    // The game's configuration document (assets/remote-config.json), served as a static file.
+    std::string ConfigUrl() const { return Url() + "/config.json"; }
+    static constexpr const char* kConfigDocument = "remote-config.json";
 
 private:
     LocalService() = default;
     std::unique_ptr<orlo::Emulator> _emulator;
 };
+
+// Where a host's game downloads its configuration: the address given on the command line, else
+// the local service's document when the host runs one, else the address of the settings
+// (assets/remote-config-settings.json). Empty (logged) when none can be had.
+std::string ConfigDownloadUrl(const std::string& commandLineUrl, const LocalService* service,
+                              const std::string& assetsDir, engine::Log& log);
 
 // What every host wires for the NFT layer: the HTTP client, the secret box and a reachability
 // switch that starts "on".

@@ -109,6 +109,9 @@ void HeadlessHost::Boot() {
             _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/" + kServiceStore}, _log);
         if (_localService) _services.serviceUrl = _localService->Url();
     }
+    _services.tutorialForNewPlayers = _options.newPlayerTutorial;
+    if (_options.downloadConfig)
+        _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene,
                                            _options.seed);
     _paused = false;

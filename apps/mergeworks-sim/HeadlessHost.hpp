@@ -52,8 +52,15 @@ struct HostOptions {
     bool simulateAds = false;
     std::string serviceUrl;           // empty: the local service, started in-process
     std::string assetsDir;            // default: platform::DefaultAssetsFolder()
-    std::string scene;                // scene to start in (a name of the catalogue); default the first
     std::string configFile;           // a configuration document applied at every game start
+    std::string scene;                // scene to start in (a name of the catalogue); default the first
+    // A save without a tutorial step plays the tutorial (the command line's default, off with
+    // --skip-tutorial); off, it starts as a player who has finished it (in-process tests).
+    bool newPlayerTutorial = false;
+    // The configuration download when a game scene starts (the command line's default): from
+    // `configUrl`, else the local service's document, else the address of the settings.
+    bool downloadConfig = false;
+    std::string configUrl;
 };
 
 // The game without a window: frames of 1/40 s of real time, input by node path, a wall clock

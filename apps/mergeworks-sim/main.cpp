@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
     run->add_option("--config", options.configFile,
                     "Configuration document ({\"DefaultValues\": {...}, \"ABTests\": [...]}) applied at every game start")
         ->check(CLI::ExistingFile);
+    bool skipTutorial = false;
+    run->add_flag("--skip-tutorial", skipTutorial,
+                  "A new save starts as a player who has finished the tutorial (QA scripts of later features)");
+    run->add_option("--config-url", options.configUrl,
+                    "Address of the configuration document downloaded at every game start (default: the local "
+                    "service's /config.json, or the address in assets/remote-config-settings.json with --service-url)");
     run->add_option("SCRIPT", script, "Script file, or - for standard input")->required();
 
     try {
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
 
     options.device = device;
     if (!date.empty()) options.date = date;
+    options.newPlayerTutorial = !skipTutorial;
+    options.downloadConfig = true;
     bool temporary = options.dataDir.empty();
     if (temporary) options.dataDir = MakeTemporaryDataDir().string();
 

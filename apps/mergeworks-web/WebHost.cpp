@@ -28,7 +28,7 @@ constexpr std::size_t kLogKept = 50;
 
 }  // namespace
 
-WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device) {
+WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device, bool skipTutorial) {
     _log.AddSink([this](const engine::LogEntry& e) {
         if (e.level == engine::LogLevel::Info) return;
         std::string line = std::string(engine::LogLevelName(e.level)) + ": " + e.text;
@@ -56,6 +56,7 @@ WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device) 
     _services.localisation = _localisation.get();
     _services.display = &_display;
     _services.assetsDir = kAssetsDir;
+    _services.tutorialForNewPlayers = !skipTutorial;
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, seed);
     _game->Start(scenes::kFirstScene);
 }

@@ -36,7 +36,8 @@ class WebPrefs;
 // draws on its software canvas and tells the page which rectangles of it changed.
 class WebHost {
 public:
-    WebHost(int width, int height, std::uint64_t seed, std::string device);
+    // skipTutorial: a new save starts as a player who has finished the tutorial.
+    WebHost(int width, int height, std::uint64_t seed, std::string device, bool skipTutorial = false);
     ~WebHost();
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;

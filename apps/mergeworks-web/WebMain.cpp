@@ -23,9 +23,10 @@ const char* Answer(std::string text) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int mw_start(int width, int height, double seed, int tablet) {
+EMSCRIPTEN_KEEPALIVE int mw_start(int width, int height, double seed, int tablet, int skipTutorial) {
     try {
-        host = std::make_unique<web::WebHost>(width, height, static_cast<std::uint64_t>(seed), tablet ? "tablet" : "phone");
+        host = std::make_unique<web::WebHost>(width, height, static_cast<std::uint64_t>(seed), tablet ? "tablet" : "phone",
+                                              skipTutorial != 0);
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeworks: %s\n", e.what());

@@ -86,6 +86,10 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
         _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/orlo-service.sqlite"}, _log);
         if (_localService) _services.serviceUrl = _localService->Url();
     }
+    // A save without a tutorial step is a new player; the configuration comes from the local
+    // service's document unless another address is named.
+    _services.tutorialForNewPlayers = !_options.skipTutorial;
+    _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
 }
 

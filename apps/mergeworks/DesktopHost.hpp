@@ -57,6 +57,8 @@ struct DesktopOptions {
     std::string screenshot;          // PNG of the window, written after `after` seconds, then quit
     double after = 2;
     std::string serviceUrl;          // the NFT service root; empty: a local service in-process
+    bool skipTutorial = false;       // a new save starts as a player who has finished the tutorial
+    std::string configUrl;           // the configuration document; empty: the local service's
     std::string stateFile;           // headless-style state dump, written on quit and on "dump"
     std::optional<DevScript> script;
     // When the program started: the start-up time runs from here to the first frame shown.

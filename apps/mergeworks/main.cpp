@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
     app.add_option("--config", options.configFile,
                    "Configuration document ({\"DefaultValues\": {...}}) applied at every game start")
         ->check(CLI::ExistingFile);
+    app.add_flag("--skip-tutorial", options.skipTutorial, "A new save starts as a player who has finished the tutorial");
+    app.add_option("--config-url", options.configUrl,
+                   "Address of the configuration document downloaded at every game start (default: the local "
+                   "service's /config.json, or the address in assets/remote-config-settings.json with --service-url)");
     app.add_option("--dev-script", script, "Run developer commands while playing (see below)")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);

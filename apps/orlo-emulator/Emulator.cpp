@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <string_view>
 
 #include <sys/socket.h>
 
@@ -16,6 +18,29 @@ namespace {
 constexpr size_t kRecordedLimit = 512;
 constexpr size_t kMaxBodyBytes = 64 * 1024;
 constexpr int kListenBacklog = 512;
+// An idle keep-alive connection holds a worker while it waits; a short wait frees the worker
+// for a player who sends something. (httplib counts it in whole seconds.)
+constexpr time_t kKeepAliveSeconds = 1;
+
+// A log line shows the decoded path, which can hold any byte: everything outside printable
+// ASCII (a line break that would forge a second line, a terminal escape) and the backslash
+// itself are written as \xNN.
+std::string ForLog(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
 
 const char* Reason(int status) {
     switch (status) {
@@ -115,6 +140,7 @@ bool Emulator::Start(std::string* error) {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_tcp_nodelay(true);
     // httplib's default is SO_REUSEPORT, which lets a second emulator bind the same port and
     // silently split the requests between two stores. Reusing the address after a restart is
@@ -198,12 +224,14 @@ bool Emulator::Start(std::string* error) {
         }
         impl.served.fetch_add(1, std::memory_order_relaxed);
         if (impl.options.log) {
-            impl.options.log(request.method + " " + request.path + " " + std::to_string(response.status));
+            impl.options.log(ForLog(request.method) + " " + ForLog(request.path) + " " +
+                             std::to_string(response.status));
         }
     });
 
     AddServiceRoutes(impl);
     AddPublicRoutes(impl);
+    AddConfigRoute(impl);
 
     if (impl.options.port == 0) {
         impl.port = server.bind_to_any_port(impl.options.host);

@@ -9,13 +9,20 @@
 
 namespace orlo {
 
+// The load tool's most concurrent players, one keep-alive connection each, and the workers the
+// standalone emulator runs so that as many connections, idle or not, never keep a request
+// waiting for a worker.
+inline constexpr int kLoadPlayersMax = 256;
+inline constexpr int kServiceThreads = kLoadPlayersMax + 32;
+
 struct EmulatorOptions {
     std::string host = "127.0.0.1";
     int port = 0;                    // 0 = pick a free port
     std::string dbPath = ":memory:"; // SQLite file or :memory:
     bool seedProjects = true;
     std::string tenantId, apiKey;    // the credentials it accepts
-    int threads = 32;                // request workers; each open keep-alive connection holds one
+    // Request workers; each open connection holds one until it has been idle for a second.
+    int threads = 32;
     bool recordRequests = false;     // keep the last requests for tests (Requests())
     // Local play: other players with open sell orders, added once to a store that has none, and
     // a test balance for every new wallet, so a newcomer's market has something to buy.
@@ -25,6 +32,9 @@ struct EmulatorOptions {
     // emulator: their requests are answered with CORS headers naming that origin, and their
     // preflight requests are answered at once. Other origins get no CORS headers at all.
     std::vector<std::string> allowOrigins;
+    // A static JSON file served at "/config.json": the game's remote configuration document.
+    // Read at every request, so an edit shows on the next start of the game; empty: no route.
+    std::string configFile;
     // One line per answered request ("POST /path 200"); never headers or bodies.
     std::function<void(const std::string&)> log;
 };

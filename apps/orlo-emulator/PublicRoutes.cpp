@@ -68,6 +68,7 @@ Price API:  GET /data/price?fsym=ETH&tsyms=BTC,USD,EUR  -> {"BTC":..,"USD":..,"E
             GET /data/price?fsym=USD&tsyms=ETH          -> {"ETH":..}
 Time:       every answer carries a "Date" header (RFC 1123, GMT); GET / is a small page.
 Pictures:   GET /images/tokens/{project_no}/{level}.png, GET /images/projects/{project_no}.png
+Config:     GET /config.json -> the file given with --config-file (the game's configuration document)
 )";
 }
 

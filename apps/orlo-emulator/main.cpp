@@ -80,9 +80,10 @@ int main(int argc, char** argv) {
     std::int64_t newPlayerBalanceWei = 0;
     std::string tenantId;
     std::string apiKey;
-    int threads = 128;
+    int threads = orlo::kServiceThreads;
     bool quiet = false;
     std::vector<std::string> allowOrigins;
+    std::string configFile;
     app.add_option("--settings", settingsPath,
                    "the client's settings file (default: assets/nft-service.json of the source tree); "
                    "gives the tenant id, the API key and the port of baseUrl");
@@ -94,14 +95,21 @@ int main(int argc, char** argv) {
     app.add_option("--tenant-id", tenantId, "tenant id to accept (default: tenantId of the settings)");
     app.add_option("--api-key", apiKey, "tenant API key to accept (default: apiKey of the settings)")
         ->envname("ORLO_API_KEY");
-    app.add_option("--threads", threads, "request worker threads; each open keep-alive connection holds one (default 128)")->check(CLI::Range(1, 512));
+    app.add_option("--threads", threads,
+                   "request worker threads; each open connection holds one until it has been idle for 1 s (default " +
+                       std::to_string(orlo::kServiceThreads) + ")")
+        ->check(CLI::Range(1, 512));
+    app.add_option("--allow-origin", allowOrigins,
+                   "a web page's origin (scheme://host:port) whose scripts may call the emulator; answered "
+                   "with CORS headers for that origin (repeatable)");
     app.add_option("--seed-traders", seedTraders, "players with open sell orders, added once to an empty market")
         ->check(CLI::Range(0, 100));
     app.add_option("--new-wallet-wei", newPlayerBalanceWei, "test balance of every new wallet, in wei")
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000'000'000'000}));
-    app.add_option("--allow-origin", allowOrigins,
-                   "a web page's origin (scheme://host:port) whose scripts may call the emulator; answered "
-                   "with CORS headers for that origin (repeatable)");
+    app.add_option("--config-file", configFile,
+                   "a JSON file served at /config.json: the game's remote configuration document "
+                   "(e.g. assets/remote-config.json)")
+        ->check(CLI::ExistingFile);
     app.add_flag("--quiet", quiet, "do not print a line per request");
     app.footer(std::string("\nEndpoints:\n") + orlo::EndpointHelp());
     CLI11_PARSE(app, argc, argv);
@@ -130,6 +138,7 @@ int main(int argc, char** argv) {
     options.apiKey = apiKey.empty() ? settings.apiKey : apiKey;
     options.threads = threads;
     options.allowOrigins = allowOrigins;
+    options.configFile = configFile;
     if (!quiet) {
         options.log = [](const std::string& line) { std::cout << line << std::endl; };
     }

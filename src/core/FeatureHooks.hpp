@@ -6,15 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "persistence/Sounds.hpp"
+#include "core/Sounds.hpp"
 #include "ui/TutorialStep.hpp"
 
 namespace engine {
 class Scene;
 }
 
-// Calls from the core loop into features that may not be in this scene. Each answers the neutral
-// value (factor 1, flag off, nothing done) until its feature exists, then forwards to it.
+// Calls from the core loop into features that may not be in this scene: the one list of what the
+// core asks of features. A hook's body lives with the feature that answers it (for example
+// progression/UpgradeHooks.cpp); hooks whose feature is still to come answer the neutral value
+// (factor 1, flag off, nothing done) in core/FeatureHooks.cpp. When a feature lands, its hooks'
+// bodies move out of that file into the feature's folder, so the core never includes a feature.
 namespace hooks {
 
 // Upgrades: refresh the marker that an upgrade is affordable.

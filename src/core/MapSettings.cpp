@@ -1,5 +1,6 @@
 #include "core/MapSettings.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,9 +104,13 @@ void MapSettings::CheckSimpleVersionSettings() {
             if (lockOverlays.size() > 3 && lockOverlays[3]) lockOverlays[3]->SetActive(false);
         } else {
             grid.cellSize = {125, 127.68f};
-            grid.paddingLeft = 7;
-            grid.paddingTop = -7;
             grid.spacing = {-12, -10};
+            // The smaller cells sit in the middle of the board, clear of the buttons above it.
+            const int columns = std::max(1, grid.columnCount);
+            const int rows = (static_cast<int>(map->Cells.size()) + columns - 1) / columns;
+            const auto span = [](int n, float cell, float gap) { return static_cast<float>(n) * cell + static_cast<float>(n - 1) * gap; };
+            grid.paddingLeft = std::max(7.0f, (board.sizeDelta.x - span(columns, grid.cellSize.x, grid.spacing.x)) / 2);
+            grid.paddingTop = std::max(-7.0f, (board.sizeDelta.y - span(rows, grid.cellSize.y, grid.spacing.y)) / 2);
             if (debugText && debugText->text) {
                 float aspect = GetScene().Root().sizeDelta.x / GetScene().Root().sizeDelta.y;
                 debugText->text->text = "aspect: " + std::to_string(aspect);

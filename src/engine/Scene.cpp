@@ -21,6 +21,7 @@ Scene::Scene(std::string name, int buildIndex, platform::Services& services, std
       _services(services),
       _game(game),
       _log(services.log ? services.log : &_ownLog),
+      _seed(seed),
       _random(seed),
       _cosmeticRandom(seed ^ kCosmeticSeedSalt),
       _scheduler(_time, *_log),

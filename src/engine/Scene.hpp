@@ -57,6 +57,8 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
     Random& CosmeticRandom() { return _cosmeticRandom; }  // shakes and effects; never game rules
+    // The seed the scene was made with, for a feature that keeps a seeded stream of its own.
+    std::uint64_t Seed() const { return _seed; }
     Scheduler& GetScheduler() { return _scheduler; }
     TweenRunner& Tweens() { return _tweens; }
     EventSystem& Events() { return _events; }
@@ -108,6 +110,7 @@ private:
     Log _ownLog;
     Log* _log;
     Time _time;
+    std::uint64_t _seed;
     Random _random;
     Random _cosmeticRandom;
     Scheduler _scheduler;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Sounds.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
 #include "nft/BLOCKCHAIN.hpp"
@@ -12,7 +13,6 @@
 #include "nft/NftUi.hpp"
 #include "nft/ProgressScreens.hpp"
 #include "nft/UserManager.hpp"
-#include "persistence/Sounds.hpp"
 
 namespace Vantor {
 

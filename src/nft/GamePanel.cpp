@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Sounds.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -18,7 +19,6 @@
 #include "nft/NiceTime.hpp"
 #include "nft/ProgressScreens.hpp"
 #include "nft/UserManager.hpp"
-#include "persistence/Sounds.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"

@@ -1,11 +1,11 @@
 #include "nft/Item.hpp"
 
+#include "core/Sounds.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
 #include "nft/Cell.hpp"
 #include "nft/Grid.hpp"
 #include "nft/NftUi.hpp"
-#include "persistence/Sounds.hpp"
 
 namespace Vantor {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Sounds.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -15,7 +16,6 @@
 #include "nft/ImagesCache.hpp"
 #include "nft/NftUi.hpp"
 #include "nft/UserManager.hpp"
-#include "persistence/Sounds.hpp"
 
 namespace Vantor {
 

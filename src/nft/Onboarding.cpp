@@ -1,5 +1,6 @@
 #include "nft/Onboarding.hpp"
 
+#include "core/Sounds.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -9,7 +10,6 @@
 #include "nft/GamePanel.hpp"
 #include "nft/ProgressScreens.hpp"
 #include "nft/UserManager.hpp"
-#include "persistence/Sounds.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 

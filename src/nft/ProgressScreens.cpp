@@ -1,8 +1,8 @@
 #include "nft/ProgressScreens.hpp"
 
+#include "core/Sounds.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
-#include "persistence/Sounds.hpp"
 
 namespace Vantor {
 

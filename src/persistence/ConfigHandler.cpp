@@ -113,6 +113,11 @@ void ConfigHandler::Debug(std::string_view key, const std::string& value) {
     debugText += "\n" + std::string(key) + ": " + value;
 }
 
+void ConfigHandler::AddDebugText(const std::string& text) {
+    debugText += text;
+    RefreshLabel();
+}
+
 void ConfigHandler::RefreshLabel() {
     if (debugLabel && debugLabel->text) debugLabel->text->text = debugText;
 }

@@ -21,6 +21,8 @@ public:
 
     void ApplyConfig(const parseJSON& config);
     void ApplyParametherFromABTest(const std::string& key, const std::string& value);
+    // A line of the configuration pipeline for the debug text (and its label, when shown).
+    void AddDebugText(const std::string& text);
 
 private:
     enum class Source { Record, Cohort };

@@ -17,7 +17,7 @@ class LegacySaveFile {
 public:
     static bool Exists(const platform::Files& files);
     // The record, or nullopt with a logged error naming what is wrong when the file cannot be
-    // read or is not a save of the older version.
+    // read, is not a save of the older version, or lacks a member this game loads.
     static std::optional<platform::nrbf::SaveData> Read(const platform::Files& files,
                                                          engine::Log& log);
 };

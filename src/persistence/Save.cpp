@@ -128,7 +128,7 @@ bool Save::SaveToPreferences() {
         prefs->SetInt(kLastUnlockedMinion, *last);
     }
 
-    prefs->SetInt(kPrefsSaveExist, 1);
+    if (!_legacyPending) prefs->SetInt(kPrefsSaveExist, 1);
     if (auto level = hooks::PlayerLevel(scene)) {
         prefs->SetString(kCurrLevelPoints, platform::StoredDouble::ToText(level->points));
         prefs->SetInt(kCurrLevel, level->level);
@@ -150,10 +150,12 @@ void Save::CheckIfLoadFromFileAvailable() {
 
     if (fileExists && !prefsSaveExist) {
         log.Info("user have saves in file, but no have player prefs saves yet");
-        if (auto record = LegacySaveFile::Read(*services.files, log))
+        if (auto record = LegacySaveFile::Read(*services.files, log)) {
             LoadFromFile(std::move(*record));
-        else
+        } else {
+            _legacyPending = true;
             LoadFromPreferences();
+        }
     } else {
         if (fileExists) log.Info("user have saves in file and have player prefs saves");
         LoadFromPreferences();

@@ -46,6 +46,10 @@ public:
     // scene yet stay here for them.
     const std::optional<platform::nrbf::SaveData>& LegacyRecord() const { return _legacy; }
     double AutosaveTimer() const { return _timer; }
+    // True while a legacy file waits to be loaded but could not be: saves then leave
+    // "PrefsSaveExist" unset, so the file is tried again at the next start instead of the
+    // migration counting as done with nothing migrated.
+    bool LegacyFilePending() const { return _legacyPending; }
 
 private:
     void CheckIfLoadFromFileAvailable();
@@ -55,4 +59,5 @@ private:
 
     double _timer = 0;  // real seconds since the last periodic save
     std::optional<platform::nrbf::SaveData> _legacy;
+    bool _legacyPending = false;
 };

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Sounds.hpp"
 #include "engine/SingletonBehaviour.hpp"
-#include "persistence/Sounds.hpp"
 #include "platform/Audio.hpp"
 
 // Plays every sound effect of the game by its Sounds value, so that features never handle clips.

@@ -1,5 +1,7 @@
 #include "persistence/parseJSON.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.hpp"
@@ -20,13 +22,21 @@ std::optional<std::string> ValueText(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-// A weight is a number or a text; in a text a comma separates digit groups ("33,3" is 333).
+// A weight is a number or a text in percent. A text with one comma and no point was written with
+// a decimal comma ("33,3" is 33.3); other commas separate digit groups ("1,000").
 float Weight(const nlohmann::json& value) {
     if (value.is_number()) return value.get<float>();
     if (!value.is_string()) return 0;
+    const std::string written = value.get<std::string>();
+    const auto commas = std::count(written.begin(), written.end(), ',');
+    const bool decimalComma = commas == 1 && written.find('.') == std::string::npos;
     std::string text;
-    for (char c : value.get<std::string>())
-        if (c != ',') text += c;
+    for (char c : written) {
+        if (c != ',')
+            text += c;
+        else if (decimalComma)
+            text += '.';
+    }
     return static_cast<float>(ConfigFloat(text).value_or(0));
 }
 
@@ -105,4 +115,24 @@ bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log,
         for (const auto& [name, value] : record.Paramethers) *debug += "\n" + name + ": " + value;
     }
     return true;
+}
+
+std::optional<std::string> ConfigDocumentProblem(std::string_view document) {
+    nlohmann::json doc = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return "the document is not valid JSON";
+    if (!doc.is_object()) return "the document is not a JSON object";
+    auto defaults = doc.find("DefaultValues");
+    if (defaults == doc.end()) return "the document has no \"DefaultValues\"";
+    if (!defaults->is_object()) return "\"DefaultValues\" is not an object";
+    if (auto tests = doc.find("ABTests"); tests != doc.end()) {
+        if (!tests->is_array()) return "\"ABTests\" is not a list";
+        for (const nlohmann::json& test : *tests) {
+            if (!test.is_object()) return "an entry of \"ABTests\" is not an object";
+            auto id = test.find("id");
+            if (id == test.end() || !(id->is_string() || id->is_number())) return "a cohort of \"ABTests\" has no \"id\"";
+            if (auto values = test.find("values"); values != test.end() && !values->is_object())
+                return "the \"values\" of cohort " + id->dump() + " are not an object";
+        }
+    }
+    return std::nullopt;
 }

@@ -38,3 +38,8 @@ public:
 // answers false. `debug`, when given, gets the record's values.
 bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log,
                  std::string* debug = nullptr);
+
+// What keeps a downloaded or cached document from being used: not JSON, not an object, no
+// "DefaultValues" object, an "ABTests" that is not a list of cohorts with an id. nullopt when
+// the document has the expected shape.
+std::optional<std::string> ConfigDocumentProblem(std::string_view document);

@@ -40,6 +40,11 @@ public:
     // which case the changes stay pending for the next save.
     virtual bool Save() = 0;
 
+    // False when Save() cannot write anything (a data folder the game may not write, a store
+    // that could not be opened): the game runs on what was read and tells the player that
+    // saving is off.
+    virtual bool IsPersistent() const { return true; }
+
     // Every key with its value, in key order (the headless dump prints them).
     virtual std::vector<PrefEntry> Entries() const = 0;
 };

@@ -49,6 +49,13 @@ struct Services {
     // when none was given.
     std::string configDocument;
     std::string configSource;
+    // The address of the configuration document the game downloads when a game scene starts;
+    // empty: nothing is downloaded and the features keep their own values.
+    std::string configUrl;
+    // What a save without a stored tutorial step is: a new player who plays the tutorial (the
+    // hosts' default), or, while this is false, a player who has finished it. Scenes built
+    // in-process (tests, benchmarks) start as finished players unless they turn this on.
+    bool tutorialForNewPlayers = false;
     // The NFT layer's service root ("http://127.0.0.1:8470"): the blockchain service under
     // "/api/v0.4", the price API and the time server beside it. Empty: the settings file's.
     std::string serviceUrl;

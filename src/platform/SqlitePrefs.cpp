@@ -29,6 +29,23 @@ bool IsCorruption(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// The URI of a store opened for reading only; '?', '#' and '%' in the path are escaped. An
+// unchanging file is read without the journal and shared-memory files beside it.
+std::string ReadOnlyUri(const std::string& path, bool unchanging) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (unchanging ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
@@ -71,15 +88,22 @@ SqlitePrefs::~SqlitePrefs() {
     if (_db) Save();
 }
 
-bool SqlitePrefs::IsPersistent() const { return _db != nullptr; }
+bool SqlitePrefs::IsPersistent() const { return _db != nullptr && !_readOnly; }
 
 void SqlitePrefs::Open() {
     std::error_code ec;
     if (const fs::path parent = fs::path(_path).parent_path(); !parent.empty())
         fs::create_directories(parent, ec);
 
+    if (fs::is_regular_file(_path, ec) && fs::file_size(_path, ec) == 0 && !ec)
+        _log.Warning("Prefs: the preference file " + _path +
+                     " is empty (0 bytes); nothing saved in it can be read, a fresh store starts");
+
     std::string problem;
-    OpenResult result = TryOpen(problem);
+    OpenResult result = TryOpen(problem, Access::ReadWrite);
+    // A store the game may not write is still the player's: read it, and play without saving.
+    if (result == OpenResult::Unavailable && fs::is_regular_file(_path, ec) && OpenReadOnly(problem))
+        return;
     if (result == OpenResult::Corrupt) {
         std::string movedTo;
         if (!MoveAside(movedTo)) {
@@ -89,7 +113,7 @@ void SqlitePrefs::Open() {
         }
         _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
                    "); moved it to " + movedTo + " and started a fresh store");
-        result = TryOpen(problem);
+        result = TryOpen(problem, Access::ReadWrite);
     }
     if (result != OpenResult::Ok) {
         _db.reset();
@@ -100,7 +124,26 @@ void SqlitePrefs::Open() {
     }
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
+bool SqlitePrefs::OpenReadOnly(const std::string& whyNotWritable) {
+    // Read-only first, so that a journal left by a crash is read too; a WAL store needs its
+    // shared-memory file beside it for that, which a folder the game may not write may lack:
+    // then it is read as an unchanging file.
+    std::string problem;
+    if (TryOpen(problem, Access::ReadOnly) != OpenResult::Ok &&
+        TryOpen(problem, Access::Unchanging) != OpenResult::Ok) {
+        _db.reset();
+        Values().clear();
+        _saved.clear();
+        return false;
+    }
+    _readOnly = true;
+    _log.Error("Prefs: the preference file " + _path + " cannot be written (" + whyNotWritable +
+               "); its values are loaded read-only and nothing will be saved: saving is off");
+    return true;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem, Access access) {
+    const bool readOnly = access != Access::ReadWrite;
     _db = std::make_unique<Database>();
     Values().clear();
     _saved.clear();
@@ -110,8 +153,10 @@ SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
     };
 
-    int code = sqlite3_open_v2(_path.c_str(), &_db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    const std::string name = readOnly ? ReadOnlyUri(_path, access == Access::Unchanging) : _path;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(name.c_str(), &_db->db, flags, nullptr);
     if (code != SQLITE_OK) {
         // A file that exists but cannot be opened is as good as corrupt to the game.
         std::error_code ec;
@@ -122,6 +167,9 @@ SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
         return exists ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
     sqlite3_busy_timeout(_db->db, 2000);
+    // SQLite opens a file it may not write for reading only, without an error.
+    if (!readOnly && sqlite3_db_readonly(_db->db, "main") == 1)
+        return fail(SQLITE_READONLY, "the file is read-only");
 
     // Checked before anything is written, so that a file moved aside is the file as it was.
     {
@@ -137,6 +185,8 @@ SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& problem) {
         _db.reset();
         return schema;
     }
+
+    if (readOnly) return _fresh ? OpenResult::Ok : Load(problem);
 
     {
         Statement journal = _db->Prepare("PRAGMA journal_mode=WAL", code);
@@ -280,9 +330,10 @@ bool SqlitePrefs::MoveAside(std::string& movedTo) {
 }
 
 bool SqlitePrefs::Save() {
-    if (!_db) {
+    if (!_db || _readOnly) {
         if (!_reportedUnavailable)
-            _log.Error("Prefs: preferences are not saved: the file " + _path + " could not be opened");
+            _log.Error("Prefs: preferences are not saved: the file " + _path +
+                       (_db ? " cannot be written" : " could not be opened"));
         _reportedUnavailable = true;
         return false;
     }

@@ -16,6 +16,8 @@ namespace platform {
 // returned survives a crash and a crash during a save leaves the previous save. A file that is
 // not a readable store of ours is moved aside to "<file>.corrupt-<n>" with a logged error and a
 // fresh store opens; if even that fails, the game runs on memory alone and Save() reports false.
+// A store the game may not write (a read-only data folder or file) is opened read-only: its values
+// load, and Save() reports false. An empty (zero-length) file is logged and starts a fresh store.
 // Pending changes are saved when the store is destroyed, as the engine did on quit.
 class SqlitePrefs final : public MemoryPrefs {
 public:
@@ -27,15 +29,19 @@ public:
     bool Save() override;
 
     const std::string& Path() const { return _path; }
-    // False when the file could not be opened at all and nothing will be written.
-    bool IsPersistent() const;
+    // False when nothing will be written: the file could not be opened, or only for reading.
+    bool IsPersistent() const override;
+    // True when the store was opened for reading only: its values are there, saving is off.
+    bool IsReadOnly() const { return _db && _readOnly; }
 
 private:
     struct Database;
     enum class OpenResult { Ok, Corrupt, Unavailable };
+    enum class Access { ReadWrite, ReadOnly, Unchanging };
 
     void Open();
-    OpenResult TryOpen(std::string& problem);
+    OpenResult TryOpen(std::string& problem, Access access);
+    bool OpenReadOnly(const std::string& whyNotWritable);
     OpenResult CheckSchema(std::string& problem);
     OpenResult Load(std::string& problem);
     bool MoveAside(std::string& movedTo);
@@ -45,6 +51,7 @@ private:
     std::unique_ptr<Database> _db;
     Table _saved;
     bool _fresh = false;
+    bool _readOnly = false;
     bool _reportedUnavailable = false;
 };
 

@@ -19,6 +19,10 @@ public:
 
     FasterBoxes() : StoredUpgrade(kKey) {}
 
+    // The level the drop interval and the label use: a stored level outside 0 to MaxLevel - 1
+    // (a damaged or hand-edited store) is cut to that range.
+    int Level() const;
+
     void Start() override;
     void OnUpgradeBought() override;
     void ResetUpgrade() override;

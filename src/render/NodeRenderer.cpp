@@ -28,6 +28,28 @@ const Bitmap& WhitePixel() {
 
 }  // namespace
 
+std::string VisibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t end = text.find('>', i);
+            if (end != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, end - i - 1);
+                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+                const std::string_view name = tag.substr(0, tag.find('='));
+                if (name == "color" || name == "b" || name == "i" || name == "size") {
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 NodeRenderer::Stats NodeRenderer::Render(const engine::Node& root, Canvas& canvas, const Viewport& viewport) {
     Stats stats;
     canvas.Clear(letterbox);
@@ -65,7 +87,10 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
         const engine::Text& t = *node.text;
         float size = t.fontSize * scale;
         if (size >= 2) {
-            canvas.DrawText(t.text, box, size, t.color, t.align, t.bold);
+            if (t.text.find('<') == std::string::npos)
+                canvas.DrawText(t.text, box, size, t.color, t.align, t.bold);
+            else
+                canvas.DrawText(VisibleText(t.text), box, size, t.color, t.align, t.bold);
             ++stats.texts;
         }
     }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/Node.hpp"
 #include "render/Canvas.hpp"
 #include "render/ProceduralArt.hpp"
 #include "render/Viewport.hpp"
 
 namespace render {
+
+// The text a label shows: its rich-text colour, bold, italic and size tags ("<color=#FFCE44>",
+// "</color>", ...) taken out; any other text stays as it is.
+std::string VisibleText(std::string_view text);
 
 // Draws a node tree on a canvas: every active node in sibling order (children over their
 // parent, later siblings over earlier ones), its image then its text, placed by anchors, pivot,

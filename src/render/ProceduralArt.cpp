@@ -127,11 +127,13 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_tickets"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
         t["button_tickets_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray); };
         t["button_video_gray"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Gray, ButtonMark::Video); };
-        t["ad_video_backdrop"] = UiArt::Backdrop;
+        t["ad_video_backdrop"] = UiArt::OpaqueBackdrop;
         t["level_slider_back"] = BoardArt::SliderTrack;
         t["level_slider_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
         t["icon_star_glow"] = UiArt::StarIcon;
-        for (const char* name : {"arrow", "arrow_scale", "icon_guns", "icon_tank"})
+        t["arrow"] = UiArt::Arrow;
+        t["arrow_scale"] = UiArt::ArrowScale;
+        for (const char* name : {"icon_guns", "icon_tank"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         // Tickets and bonus boxes.
         t["button_claim_ticket"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };

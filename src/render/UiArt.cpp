@@ -135,6 +135,10 @@ void UiArt::Backdrop(Painter& p) {
     (void)f;
 }
 
+void UiArt::OpaqueBackdrop(Painter& p) {
+    std::fill(p.Target().pixels.begin(), p.Target().pixels.end(), Rgba::Hex(0x0B0818).Pixel());
+}
+
 Rgba UiArt::ButtonFace(ButtonColour colour) {
     switch (colour) {
         case ButtonColour::Green: return Rgba::Hex(0x4CC74A);
@@ -385,10 +389,115 @@ void UiArt::Plus(Painter& p) {
     p.Capsule({f.cx, f.cy - k}, {f.cx, f.cy + k}, w, Rgba::Hex(0xFFFFFF));
 }
 
+namespace {
+
+// A coin seen from the side, for stacks (centre, half width).
+void FlatCoin(Painter& p, P2 c, float r) {
+    p.Ellipse({c.x, c.y + r * 0.22f}, r, r * 0.42f, Rgba::Hex(0x9A5A08));
+    p.Ellipse(c, r, r * 0.42f, Rgba::Hex(0xF5A623));
+    p.Ellipse({c.x, c.y - r * 0.04f}, r * 0.72f, r * 0.26f, Rgba::Hex(0xFFE88A));
+}
+
+void Bolt(Painter& p, P2 c, float g, Rgba colour) {
+    p.Polygon({{c.x + g * 0.3f, c.y - g * 1.1f}, {c.x - g * 0.6f, c.y + g * 0.15f}, {c.x - g * 0.05f, c.y + g * 0.15f},
+               {c.x - g * 0.35f, c.y + g * 1.1f}, {c.x + g * 0.6f, c.y - g * 0.2f}, {c.x + g * 0.05f, c.y - g * 0.2f}},
+              colour);
+}
+
+// The white glyph of a feature's icon, drawn over its disc (g: the glyph's unit).
+void FeatureGlyph(Painter& p, const std::string& name, P2 c, float g) {
+    const Rgba white = Rgba::Hex(0xFFFFFF), dark = Rgba::Hex(0x2B2262, 0.85f);
+    auto has = [&name](const char* w) { return name.find(w) != std::string::npos; };
+    if (has("magnet")) {  // a horseshoe magnet, its poles white
+        const Rgba red = Rgba::Hex(0xE8323C);
+        p.Arc({c.x, c.y + g * 0.1f}, g * 0.65f, g * 0.5f, 0, kPi, red);
+        p.RoundRect(c.x - g * 0.9f, c.y - g * 0.9f, g * 0.5f, g * 1.0f, g * 0.05f, red);
+        p.RoundRect(c.x + g * 0.4f, c.y - g * 0.9f, g * 0.5f, g * 1.0f, g * 0.05f, red);
+        p.RoundRect(c.x - g * 0.9f, c.y - g * 1.1f, g * 0.5f, g * 0.35f, g * 0.05f, white);
+        p.RoundRect(c.x + g * 0.4f, c.y - g * 1.1f, g * 0.5f, g * 0.35f, g * 0.05f, white);
+    } else if (has("fast_forward")) {  // two arrowheads
+        for (float dx : {-0.55f, 0.35f})
+            p.Polygon({{c.x + g * (dx - 0.45f), c.y - g * 0.75f}, {c.x + g * (dx + 0.55f), c.y},
+                       {c.x + g * (dx - 0.45f), c.y + g * 0.75f}},
+                      white);
+    } else if (has("faster_boxes")) {  // a box with a bolt on it
+        p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, white);
+        p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, white);
+        Bolt(p, {c.x, c.y + g * 0.15f}, g * 0.55f, Rgba::Hex(0xF5A623));
+    } else if (has("weapon_box")) {  // a crate with a ribbon
+        p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, Rgba::Hex(0xC98A4B));
+        p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, Rgba::Hex(0xE0A866));
+        p.RoundRect(c.x - g * 0.16f, c.y - g * 0.85f, g * 0.32f, g * 1.65f, 0, Rgba::Hex(0xE8323C));
+    } else if (has("x3_coins")) {  // a stack of three coins
+        for (int i = 0; i < 3; ++i)
+            FlatCoin(p, {c.x + g * (i % 2 ? 0.12f : -0.12f), c.y + g * (0.55f - 0.45f * static_cast<float>(i))}, g * 0.8f);
+    } else if (has("x2_coins")) {  // two round coins side by side
+        for (float dx : {-0.5f, 0.5f}) {
+            p.Circle({c.x + g * dx, c.y}, g * 0.62f, Rgba::Hex(0x9A5A08));
+            p.Circle({c.x + g * dx, c.y}, g * 0.5f, Rgba::Hex(0xFFD45A));
+        }
+    } else if (has("speed")) {
+        Bolt(p, c, g, white);
+    } else if (has("coins")) {
+        FlatCoin(p, {c.x, c.y + g * 0.3f}, g * 0.8f);
+        FlatCoin(p, {c.x, c.y - g * 0.2f}, g * 0.8f);
+    } else if (has("tank")) {  // a tank: tracks, hull, turret and gun
+        p.Capsule({c.x - g * 0.8f, c.y + g * 0.6f}, {c.x + g * 0.8f, c.y + g * 0.6f}, g * 0.3f, dark);
+        for (float dx : {-0.6f, -0.2f, 0.2f, 0.6f}) p.Circle({c.x + g * dx, c.y + g * 0.6f}, g * 0.14f, white);
+        p.RoundRect(c.x - g * 1.0f, c.y - g * 0.05f, g * 2.0f, g * 0.4f, g * 0.12f, white);
+        p.RoundRect(c.x - g * 0.45f, c.y - g * 0.5f, g * 0.9f, g * 0.5f, g * 0.2f, white);
+        p.RoundRect(c.x + g * 0.3f, c.y - g * 0.38f, g * 0.85f, g * 0.18f, g * 0.06f, white);
+    } else if (has("guns")) {  // a pistol
+        p.RoundRect(c.x - g * 0.9f, c.y - g * 0.55f, g * 1.8f, g * 0.45f, g * 0.1f, white);
+        p.Polygon({{c.x - g * 0.75f, c.y - g * 0.2f}, {c.x - g * 0.15f, c.y - g * 0.2f}, {c.x - g * 0.3f, c.y + g * 0.9f},
+                   {c.x - g * 0.9f, c.y + g * 0.9f}},
+                  white);
+        p.Ring({c.x - g * 0.02f, c.y - g * 0.02f}, g * 0.2f, g * 0.08f, white);
+    } else {
+        p.Polygon(Painter::Star(c, g, g * 0.45f, 5), white);
+    }
+}
+
+}  // namespace
+
 void UiArt::GenericIcon(Painter& p, const std::string& name) {
     Frame f = FrameOf(p);
+    const P2 c{f.cx, f.cy};
+    if (name.rfind("bonus_box_", 0) == 0) {
+        // A glass bubble on the board with the reward inside.
+        const float r = f.s * 0.46f;
+        p.Circle(c, r, Rgba::Hsv(NameHue(name), 0.45f, 0.85f, 0.55f));
+        p.Ring(c, r * 0.95f, r * 0.08f, Rgba{1, 1, 1, 0.8f});
+        FeatureGlyph(p, name, c, f.s * 0.24f);
+        p.Ellipse({c.x - r * 0.35f, c.y - r * 0.5f}, r * 0.3f, r * 0.16f, Rgba{1, 1, 1, 0.55f});
+        return;
+    }
     Disc(p, f, Rgba::Hsv(NameHue(name), 0.6f, 0.9f));
-    p.Polygon(Painter::RegularPolygon({f.cx, f.cy}, f.s * 0.18f, 4, kPi / 4), Rgba{1, 1, 1, 0.85f});
+    FeatureGlyph(p, name, c, f.s * 0.22f);
+}
+
+void UiArt::Arrow(Painter& p) {
+    Frame f = FrameOf(p);
+    // A needle pointing up, with its pin at the bottom.
+    const Rgba outline = Rgba::Hex(0x2B2262), body = Rgba::Hex(0xFFFFFF);
+    const float hw = f.w * 0.45f;
+    p.Polygon({{f.cx, f.h * 0.02f}, {f.cx + hw, f.h * 0.85f}, {f.cx - hw, f.h * 0.85f}}, outline);
+    p.Polygon({{f.cx, f.h * 0.08f}, {f.cx + hw * 0.6f, f.h * 0.82f}, {f.cx - hw * 0.6f, f.h * 0.82f}}, body);
+    p.Circle({f.cx, f.h - f.w * 0.5f}, f.w * 0.48f, outline);
+    p.Circle({f.cx, f.h - f.w * 0.5f}, f.w * 0.3f, Rgba::Hex(0xF5A623));
+}
+
+void UiArt::ArrowScale(Painter& p) {
+    Frame f = FrameOf(p);
+    // The multiplier scale the arrow swings over: low at the ends, high in the middle.
+    const float m = f.s * 0.06f, r = f.h * 0.2f;
+    p.RoundRect(0, f.h * 0.2f, f.w, f.h * 0.6f, r, Rgba::Hex(0x2B2262));
+    const Rgba colours[] = {Rgba::Hex(0x4FC3F7), Rgba::Hex(0x66BB6A), Rgba::Hex(0xFFCA28), Rgba::Hex(0xFF7043),
+                            Rgba::Hex(0xFFCA28), Rgba::Hex(0x66BB6A), Rgba::Hex(0x4FC3F7)};
+    const float segment = (f.w - 2 * m) / 7;
+    for (int i = 0; i < 7; ++i)
+        p.RoundRect(m + segment * static_cast<float>(i) + m * 0.3f, f.h * 0.2f + m, segment - m * 0.6f,
+                    f.h * 0.6f - 2 * m, r * 0.5f, colours[i]);
 }
 
 void UiArt::Placeholder(Painter& p) {

@@ -38,7 +38,11 @@ public:
     static void Hand(Painter& p);
     static void Check(Painter& p);
     static void Plus(Painter& p);
+    // A feature's round icon (or a bonus box's bubble) with the glyph its name asks for.
     static void GenericIcon(Painter& p, const std::string& name);
+    static void Arrow(Painter& p);       // the swinging multiplier arrow
+    static void ArrowScale(Painter& p);  // the scale it swings over
+    static void OpaqueBackdrop(Painter& p);  // covers the game entirely (the video screen)
     static void Tile(Painter& p, const std::string& name);
     static void Placeholder(Painter& p);  // a sprite name nobody declared
 

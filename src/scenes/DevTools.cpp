@@ -12,10 +12,12 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "ui/TutorialManager.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/NftDev.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/NftDev.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
@@ -170,6 +172,17 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
         out["dropTimer"] = nullptr;
     DumpProgression(scene, out);
     DumpEvents(scene, out);
+    if (const auto* tutorial = scene.Get<TutorialManager>()) {
+        const auto* panel = scene.Get<TutorialAnimationPanel>();
+        out["tutorial"] = {{"step", static_cast<int>(tutorial->currentStep)},
+                           {"active", tutorial->_isTutorialActive},
+                           {"timer", tutorial->_timer},
+                           {"fingerHint", tutorial->FingerHintRunning()},
+                           {"autoMerged", tutorial->_minionsWithTimerMerged},
+                           {"panelRunning", panel && panel->running}};
+    } else {
+        out["tutorial"] = nullptr;
+    }
     DumpTimedRewards(scene, out);
     DumpMinigames(scene, out);
 }

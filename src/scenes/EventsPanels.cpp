@@ -14,6 +14,7 @@
 #include "events/RewardManagers.hpp"
 #include "events/TicketBoosters.hpp"
 #include "events/Tickets.hpp"
+#include "persistence/ABTestsManager.hpp"
 #include "persistence/Config.hpp"
 #include "persistence/ConfigHandler.hpp"
 #include "persistence/FeatureConfig.hpp"
@@ -189,10 +190,11 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     // One ticket per video, five in a row.
     engine::Node& watch = Button(*window, "WatchButton", video.greenSpr, {280, 90}, {160, 290},
                                  [&video] { video.OnClick_Watch(); });
-    Label(watch, "Text", Term(scene, "+1 FOR VIDEO"), 24, {220, 40}, {10, 0});
+    // The play mark on the left, the ticket it pays on the right.
+    Label(watch, "Text", Term(scene, "+1 FOR VIDEO"), 24, {160, 40}, {10, 0});
     video.watchButtonImg = &watch;
-    video.icon = &Picture(watch, "Icon", "icon_ticket", {40, 40}, {-105, 0});
-    video.ticketsCount = &Label(watch, "Left", "5", 22, {40, 30}, {115, 30});
+    video.icon = &Picture(watch, "Icon", "icon_ticket", {36, 36}, {112, -4});
+    video.ticketsCount = &Label(watch, "Left", "5", 22, {40, 30}, {118, 30});
     video.timerText = &Label(*window, "VideoTimer", "", 24, {280, 34}, {160, 228});
 
     BoosterRow(*window, "Magnet", Term(scene, "MAGNET 5 MIN"), "icon_magnet", 130, magnet,
@@ -264,6 +266,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     engine::Node& magnetEvent = Picture(scene.Root(), "MagnetEvent", "icon_magnet", {70, 70}, {-320, -420});
     magnet.eventTimer = &Label(magnetEvent, "Timer", "00:00", 20, {90, 26}, {0, -44});
     magnet.magnetTimerIndicator = &magnetEvent;
+    magnetEvent.SetActive(false);  // shown while a magnet runs
     engine::Node& fasterEvent = Picture(scene.Root(), "FasterDropEvent", "icon_faster_boxes", {70, 70}, {320, -420});
     faster.eventTimer = &Label(fasterEvent, "Timer", "00:00", 20, {90, 26}, {0, -44});
     faster.eventIcon = &fasterEvent;
@@ -352,13 +355,14 @@ void BuildSimpleVersionScreen(engine::Scene& scene, SimpleVersion& simple) {
         auto& buy = scene.Add<Upgrades::SimpleUpgradeButton>(&button);
         buy.upgrade = upgrade;
         button.AddButton().AddListener([&buy] { buy.OnClick_Upgrade(); });
-        Picture(button, "Icon", entry.icon, {50, 50}, {-70, 24});
-        Label(button, "Title", Term(scene, entry.title), 24, {140, 30}, {25, 30});
+        // The coin on the button's left; the icon, title, level and price right of it.
+        Picture(button, "Icon", entry.icon, {34, 34}, {-10, 30});
+        Label(button, "Title", Term(scene, entry.title), 22, {100, 30}, {58, 30});
         engine::Node& details = button.AddChild("Details");
-        details.sizeDelta = {200, 60};
-        details.anchoredPosition = {0, -22};
-        engine::Node& level = Label(details, "Level", "", 22, {180, 26}, {0, 12});
-        buy.priceText = &Label(details, "Price", "", 26, {180, 30}, {0, -14});
+        details.sizeDelta = {136, 60};
+        details.anchoredPosition = {42, -22};
+        engine::Node& level = Label(details, "Level", "", 22, {130, 26}, {0, 12});
+        buy.priceText = &Label(details, "Price", "", 26, {130, 30}, {0, -14});
         engine::Node& marker = Picture(button, "Notification", "notification", {36, 36}, {95, 48});
         marker.SetActive(false);
         if (upgrades) {
@@ -407,6 +411,7 @@ void BuildConfiguration(engine::Scene& scene, engine::Node& managers) {
 
 void AddConfigApplier(engine::Scene& scene, engine::Node& managers) {
     engine::Node* holder = managers.Find("Configuration");
+    scene.Add<ABTestsManager>(holder ? holder : &managers);
     scene.Add<Config>(holder ? holder : &managers);
 }
 
@@ -525,6 +530,9 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
     if (applier && handler && handler->applied)
         for (const auto& [key, value] : applier->record.Paramethers) values[key] = value;
     config["values"] = std::move(values);
+    config["pipeline"] = applier ? nlohmann::json(applier->source) : nlohmann::json();
+    config["url"] = scene.Services().configUrl.empty() ? nlohmann::json() : nlohmann::json(scene.Services().configUrl);
+    config["debugText"] = handler ? nlohmann::json(handler->debugText) : nlohmann::json();
     if (auto* pending = scene.Get<FeatureConfig>()) {
         config["stored"] = {{"interstitials_frequency", Optional(pending->interstitialsFrequency)},
                             {"interstitials_first_time_delay", Optional(pending->interstitialsFirstTimeDelay)},
@@ -542,6 +550,8 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
                             {"ab_test_new_users", Optional(pending->abTestNewUsers)}};
     }
     out["config"] = std::move(config);
+    auto* tests = scene.Get<ABTestsManager>();
+    out["ABTEST"] = tests && tests->Assigned() ? nlohmann::json(tests->Stored()) : nlohmann::json();
 }
 
 }  // namespace scenes

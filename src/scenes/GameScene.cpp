@@ -12,9 +12,11 @@
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
+#include "scenes/TutorialScreens.hpp"
 #include "scenes/UpgradesPanel.hpp"
 #include "scenes/WalletButton.hpp"
 
@@ -60,7 +62,9 @@ void BuildGameScene(engine::Scene& scene) {
     scene.Add<Save>(&managers);  // after the board: it places the saved minions
     BuildWalletButton(scene);
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
+    BuildTutorial(scene, managers);
     RaisePanels(scene);
+    BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off
 }
 
 }  // namespace scenes

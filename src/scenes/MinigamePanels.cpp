@@ -272,7 +272,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     knives.exitButton = &Button(*window, "ExitButton", "button_gray", {160, 66}, {-240, -470},
                                 [&knives] { knives.OnClick_Close(); }, Term(scene, "EXIT"));
 
-    engine::Node& win = Picture(*window, "WinPanel", "panel_light", {560, 380}, {0, -130}, true);
+    engine::Node& win = Picture(*window, "WinPanel", "panel_dark", {560, 380}, {0, -130}, true);
     knives.nextFightInvisibleBtn = &InvisibleButton(win, "NextFightInvisibleButton", [&knives] { knives.OpenPanel(); });
     Label(win, "Title", Term(scene, "YOU WON!"), 48, {520, 70}, {0, 130});
     Picture(win, "Coin", "icon_coin", {70, 70}, {-120, 40});
@@ -282,7 +282,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     knives.winPanel = &win;
     win.SetActive(false);
 
-    engine::Node& lose = Picture(*window, "LosePanel", "panel_light", {560, 420}, {0, -130}, true);
+    engine::Node& lose = Picture(*window, "LosePanel", "panel_dark", {560, 420}, {0, -130}, true);
     Label(lose, "Title", Term(scene, "YOU LOST"), 48, {520, 70}, {0, 160});
     engine::Node& scale = Picture(lose, "ArrowScale", "arrow_scale", {400, 110}, {0, 70});
     engine::Node& arrowNode = Picture(scale, "Arrow", "arrow", {24, 100}, {0, 0});
@@ -314,7 +314,7 @@ void BuildPickABox(engine::Scene& scene, engine::Node& managers, const Tuning& t
     reward.panel = &panel;
     game.reward = &reward;
     Label(*window, "Title", Term(scene, "PICK A BOX"), 52, {560, 70}, {0, 370});
-    const engine::Vec2 at[] = {{-140, 170}, {140, 170}, {-140, -100}, {140, -100}};
+    const engine::Vec2 at[] = {{-140, 190}, {140, 190}, {-140, -60}, {140, -60}};
     for (int i = 0; i < 4; ++i) {
         engine::Node& node = window->AddChild("Box" + std::to_string(i));
         node.sizeDelta = {230, 230};
@@ -330,13 +330,13 @@ void BuildPickABox(engine::Scene& scene, engine::Node& managers, const Tuning& t
         box.rewardGameObject = &held;
         game.boxesLst.push_back(&box);
     }
-    reward._watchAdText = &Label(*window, "WatchText", "", 34, {600, 50}, {0, -270});
-    reward.rewardCoinGO = &Picture(*window, "RewardCoin", "icon_coin", {60, 60}, {-110, -325});
-    reward.rewardAmountText = &Label(*window, "Amount", "", 44, {300, 60}, {40, -325});
-    reward._watchBtnGo = &Button(*window, "WatchButton", kVideoGraySprite, {240, 86}, {-140, -395},
+    reward._watchAdText = &Label(*window, "WatchText", "", 34, {600, 50}, {0, -235});
+    reward.rewardCoinGO = &Picture(*window, "RewardCoin", "icon_coin", {60, 60}, {-110, -290});
+    reward.rewardAmountText = &Label(*window, "Amount", "", 44, {300, 60}, {40, -290});
+    reward._watchBtnGo = &Button(*window, "WatchButton", kVideoGraySprite, {240, 86}, {-140, -365},
                                  [&reward] { reward.OnClick_Watch(); }, "x3");
     RegisterVideoButton(scene, *reward._watchBtnGo);
-    reward._closeBtnGo = &Button(*window, "TakeButton", "button_green", {240, 86}, {140, -395},
+    reward._closeBtnGo = &Button(*window, "TakeButton", "button_green", {240, 86}, {140, -365},
                                  [&reward] { reward.OnClick_Close(); }, Term(scene, "TAKE"));
 }
 

@@ -132,17 +132,18 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
 
     engine::Node& bar = scene.Root().AddChild("LevelBar");
     bar.anchorMin = bar.anchorMax = {0.5f, 1};
-    bar.anchoredPosition = {-50, -180};
-    bar.sizeDelta = {460, 60};
+    // Between the wallet button on the left and the tickets and settings buttons on the right.
+    bar.anchoredPosition = {-15, -180};
+    bar.sizeDelta = {350, 60};
     bar.AddImage("level_slider_back");
     bar.AddButton().AddListener([&levels] { levels.OnClick_TapToLevelUp(); });
-    engine::Node& fill = Picture(bar, "Fill", "level_slider_green", {440, 44}, {0, 0});
+    engine::Node& fill = Picture(bar, "Fill", "level_slider_green", {330, 44}, {0, 0});
     fill.image->fillMethod = engine::FillMethod::Horizontal;
     fill.image->fillAmount = 0;
     levels.progressbar = &fill;
-    levels.levelText = &Label(bar, "Label", "", 30, {300, 44}, {20, 0});
-    levels.badge = &Picture(bar, "Badge", "icon_star", {70, 70}, {-220, 0});
-    levels.badgeAnimObj = &Picture(bar, "BadgeAnimated", "icon_star_glow", {84, 84}, {-220, 0});
+    levels.levelText = &Label(bar, "Label", "", 30, {250, 44}, {25, 0});
+    levels.badge = &Picture(bar, "Badge", "icon_star", {70, 70}, {-160, 0});
+    levels.badgeAnimObj = &Picture(bar, "BadgeAnimated", "icon_star_glow", {84, 84}, {-160, 0});
     levels.badgeAnimObj->AddAnimator();
     levels.badgeAnimObj->SetActive(false);
     levels.fingerHelper = &Picture(bar, "Finger", "finger", {90, 90}, {120, -60});

@@ -86,12 +86,14 @@ engine::Node& Panel(engine::Scene& scene, const char* name, engine::Vec2 window,
 }
 
 // A button on the main screen's left edge, below the top bar.
-engine::Node& SideButton(engine::Scene& scene, const char* name, const char* sprite, float y,
+// A timed reward's button in the row between the level bar and the board, beside the gem
+// storm's bar: `x` from the left edge.
+engine::Node& SideButton(engine::Scene& scene, const char* name, const char* sprite, float x,
                          std::function<void()> onClick) {
     engine::Node& node = scene.Root().AddChild(name);
     node.anchorMin = node.anchorMax = {0, 1};
-    node.anchoredPosition = {64, y};
-    node.sizeDelta = {96, 96};
+    node.anchoredPosition = {x, -259};
+    node.sizeDelta = {76, 76};
     node.AddImage(sprite);
     node.AddButton().AddListener(std::move(onClick));
     return node;
@@ -210,11 +212,11 @@ void BuildCrates(engine::Scene& scene, engine::Node& holder, const Tuning& tunin
 
     auto& gift = scene.Add<GiftBox>(&holder);
     gift.FeatureActivated = tuning.Int("timed.GiftEnabled", 1, 0, 1) == 1;
-    engine::Node& giftButton = SideButton(scene, "GiftButton", "button_gift", -480, [&gift] { gift.OnClick_GetGift(); });
+    engine::Node& giftButton = SideButton(scene, "GiftButton", "button_gift", 670, [&gift] { gift.OnClick_GetGift(); });
     gift.ButtonGO = &giftButton;
-    gift.GiftImg = &Picture(giftButton, "Icon", "crate_gift", {70, 70}, {0, 6});
-    gift.ButtonFreeGO = &Label(giftButton, "Free", Term(scene, "FREE"), 22, {96, 28}, {0, -36});
-    gift.ButtonTimerGO = &Label(giftButton, "Timer", "", 22, {96, 28}, {0, -36});
+    gift.GiftImg = &Picture(giftButton, "Icon", "crate_gift", {56, 56}, {0, 8});
+    gift.ButtonFreeGO = &Label(giftButton, "Free", Term(scene, "FREE"), 20, {80, 26}, {0, -28});
+    gift.ButtonTimerGO = &Label(giftButton, "Timer", "", 20, {80, 26}, {0, -28});
     gift.TimerText = gift.ButtonTimerGO;
     giftButton.SetActive(false);
     engine::Node& success = Panel(scene, "GiftSuccessPanel", {520, 420}, window);
@@ -227,10 +229,10 @@ void BuildFreeCoins(engine::Scene& scene, engine::Node& holder) {
     auto& timer = scene.Add<FC::Timer>(&holder);
     auto& free = scene.Add<FC::FreeCoinsWithTimer>(&holder);
     free.timer = &timer;
-    engine::Node& button = SideButton(scene, "FreeCoinsButton", "button_free_coins", -380, [&free] { free.OnClick_OpenPanel(); });
-    Picture(button, "Icon", "icon_coin", {60, 60}, {0, 10});
-    free.rewardOnSceneText = &Label(button, "Label", "", 22, {110, 28}, {0, -36});
-    timer.timer2Text = &Label(button, "Timer", "", 20, {110, 26}, {0, -60});
+    engine::Node& button = SideButton(scene, "FreeCoinsButton", "button_free_coins", 138, [&free] { free.OnClick_OpenPanel(); });
+    Picture(button, "Icon", "icon_coin", {48, 48}, {0, 8});
+    free.rewardOnSceneText = &Label(button, "Label", "", 20, {80, 26}, {0, -28});
+    timer.timer2Text = &Label(button, "Timer", "", 18, {80, 24}, {0, 28});
     free.button = &button;
     button.SetActive(false);
 
@@ -255,11 +257,11 @@ void BuildDoubleProduction(engine::Scene& scene, engine::Node& holder, const Tun
     auto& boost = scene.Add<DoubleCoinsProduction>(&holder);
     boost.SetX2BoostLength(tuning.Int("timed.DoubleProductionMinutes", 10, 0, 24 * 60));
     boost.extendBonusForVideo = scene.Get<Tickets::ExtendBonusForVideo>();
-    engine::Node& button = SideButton(scene, "DoubleProductionButton", "button_x2_coins", -280,
+    engine::Node& button = SideButton(scene, "DoubleProductionButton", "button_x2_coins", 50,
                                       [&boost] { boost.OnClick_OpenHUD(); });
-    Label(button, "Icon", "x2", 34, {90, 44}, {0, 12});
-    boost.BoostText = &Label(button, "BoostText", "00:00", 20, {110, 26}, {0, -36});
-    boost.ButtonShine = &Picture(button, "Shine", "glow", {130, 130}, {0, 0});
+    Label(button, "Icon", "x2", 32, {70, 40}, {0, 10});
+    boost.BoostText = &Label(button, "BoostText", "00:00", 20, {80, 26}, {0, -28});
+    boost.ButtonShine = &Picture(button, "Shine", "glow", {110, 110}, {0, 0});
     boost.ButtonShine->SetActive(false);
     boost.timerIndicator = &Picture(scene.Root(), "DoubleProductionIndicator", "icon_x2_coins", {60, 60}, {-320, 560});
     boost.timerIndicator->SetActive(false);

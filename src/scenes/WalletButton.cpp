@@ -10,8 +10,8 @@ namespace scenes {
 void BuildWalletButton(engine::Scene& scene) {
     engine::Node& button = scene.Root().AddChild("WalletButton");
     // Top left, under the top bar: clear of the board and of the buttons along the bottom.
-    button.anchoredPosition = {-275, 460};
-    button.sizeDelta = {150, 80};
+    button.anchoredPosition = {-280, 460};
+    button.sizeDelta = {140, 80};
     button.AddImage("button_purple");
     button.AddButton().AddListener([&scene] {
         if (auto* sounds = scene.Get<SoundManager>()) sounds->PlaySound(Sounds::ButtonClick);
@@ -19,7 +19,7 @@ void BuildWalletButton(engine::Scene& scene) {
         scene.LoadScene(kNftScene);
     });
     engine::Node& label = button.AddChild("Text");
-    label.sizeDelta = {140, 60};
+    label.sizeDelta = {124, 60};
     label.AddText("Wallet").fontSize = 30;
     label.text->bold = true;
 }

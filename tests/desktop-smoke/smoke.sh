@@ -39,7 +39,7 @@ cat >"$out/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
 game=$1 check=$2 out=$3 with_board=$4
-"$game" --data-dir "$out/data" --seed 7 --dev-script "$out/dev-script.jsonl" --state-file "$out/state.json" \
+"$game" --data-dir "$out/data" --seed 7 --skip-tutorial --dev-script "$out/dev-script.jsonl" --state-file "$out/state.json" \
   --screenshot "$out/screenshot.png" --after 9 >"$out/game.log" 2>&1 &
 pid=$!
 for _ in $(seq 1 600); do

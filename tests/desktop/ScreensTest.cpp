@@ -5,6 +5,7 @@
 // as PNG files beside the test for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -29,6 +30,7 @@
 #include "engine/Scene.hpp"
 #include "persistence/Settings.hpp"
 #include "platform/Localisation.hpp"
+#include "platform/AdProvider.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
@@ -40,6 +42,7 @@
 #include "render/ProceduralArt.hpp"
 #include "render/SoftwareCanvas.hpp"
 #include "render/UiArt.hpp"
+#include "scenes/DevTools.hpp"
 #include "scenes/GameScene.hpp"
 #include "ui/Utilities.hpp"
 
@@ -72,9 +75,14 @@ struct Look {
 };
 
 struct Screens : ::testing::Test {
+    // The game scene the fixture builds and the configuration document it starts with.
+    inline static std::string sceneName = "Main";
+    inline static std::string configDocument;
+
     engine::Log log;
     platform::MemoryPrefs prefs;
     platform::RecordingAudio audio;
+    platform::SimulatedAdProvider ads{/*realTime=*/false};  // every video path can be opened
     platform::Localisation texts{SourceDir() + "/assets/localisation", log};
     platform::Services services = [this] {
         platform::Services s;
@@ -82,10 +90,12 @@ struct Screens : ::testing::Test {
         s.prefs = &prefs;
         s.audio = &audio;
         s.localisation = &texts;
+        s.ads = &ads;
         s.assetsDir = SourceDir() + "/assets";
+        s.configDocument = configDocument;
         return s;
     }();
-    engine::Scene scene{"Main", 1, services, 7};
+    engine::Scene scene{sceneName, sceneName == "Main" ? 1 : 2, services, 7};
     desktop::SdlFont font{log};
     render::SoftwareCanvas canvas{kWidth, kHeight, &font};
     render::ProceduralArt art;
@@ -157,6 +167,20 @@ struct Screens : ::testing::Test {
             }
         const float area = static_cast<float>(std::max(1, box.Area()));
         return {static_cast<float>(green) / area, static_cast<float>(changed) / area};
+    }
+
+    // The buttons around the board stay clear of each other, of the cells and of the window's edges.
+    void ExpectButtonsClear(const char* picture);
+
+    // A developer action as the hosts run it.
+    void Dev(const nlohmann::json& command) {
+        const std::string name = command.at("action");
+        for (const auto& action : scenes::GameDevActions())
+            if (action.name == name) {
+                action.run(scene, command);
+                return;
+            }
+        throw std::runtime_error("no developer action " + name);
     }
 
     engine::Node& Find(const std::string& path) {
@@ -443,3 +467,181 @@ TEST_F(Screens, TheUpgradesLabelKeepsClearOfTheCoinOnItsButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen of a feature and the developer actions that open it (run one frame apart).
+struct PanelScreen {
+    const char* name;                    // the PNG's name
+    std::vector<nlohmann::json> open;    // developer actions
+    const char* panel;                   // under Canvas
+    bool needsButton = true;             // it offers a button to go on (false: taps on the picture)
+};
+
+std::vector<PanelScreen> FeatureScreens() {
+    using J = nlohmann::json;
+    return {
+        {"level-up", {J{{"action", "level_points"}, {"amount", 1e9}}, J{{"action", "open_level_up"}}}, "LevelUpPanel"},
+        {"video-watched",
+         {J{{"action", "level_points"}, {"amount", 1e9}}, J{{"action", "open_level_up"}}, J{{"action", "watch_level_up"}}},
+         "VideoWatchedEffect"},
+        {"ad-video",
+         {J{{"action", "ad"}, {"next", "watched"}, {"realtime", true}}, J{{"action", "level_points"}, {"amount", 1e9}},
+          J{{"action", "open_level_up"}}, J{{"action", "watch_level_up"}}},
+         "AdVideoScreen"},
+        {"prestige-guns", {J{{"action", "set_gold"}, {"value", 1234}}, J{{"action", "open_prestige"}}}, "PrestigePanel"},
+        {"prestige-tanks",
+         {J{{"action", "set_gold"}, {"value", 1234}}, J{{"action", "open_prestige"}}, J{{"action", "prestige_tab"}, {"tab", 1}}},
+         "PrestigePanel"},
+        {"tickets", {J{{"action", "add_tickets"}, {"amount", 57}}, J{{"action", "open_tickets"}}}, "TicketsPanel"},
+        {"pinata", {J{{"action", "pinata_now"}}}, "PinataScreen", false},
+        {"pinata-cards", {J{{"action", "pinata_now"}}, J{{"action", "pinata_tap"}, {"taps", 7}}}, "PinataScreen"},
+        {"knives", {J{{"action", "knives_fight"}}}, "KnivesPanel"},
+        {"knives-lost", {J{{"action", "knives_fight"}}, J{{"action", "knives_throw"}}, J{{"action", "knives_throw"}}},
+         "KnivesPanel"},
+        {"pick-a-box", {J{{"action", "pick_a_box_open"}}}, "PickABoxPanel", false},
+        {"pick-a-box-picked", {J{{"action", "pick_a_box_open"}}, J{{"action", "pick_a_box_pick"}, {"box", 1}}},
+         "PickABoxPanel"},
+        {"welcome-back", {J{{"action", "welcome_back"}, {"seconds", 3600}, {"double_seconds", 600}}}, "WelcomeBackPanel"},
+    };
+}
+
+bool Inside(const render::PixelRect& inner, const render::PixelRect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.Right() <= outer.Right() + 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.Bottom() <= outer.Bottom() + 0.5f;
+}
+bool Overlap(const render::PixelRect& a, const render::PixelRect& b) {
+    return a.x < b.Right() - 0.5f && b.x < a.Right() - 0.5f && a.y < b.Bottom() - 0.5f && b.y < a.Bottom() - 0.5f;
+}
+
+}  // namespace
+
+// Every feature's panel as a player opens it: each picture is a declared one, each text shows
+// without markup at a readable size inside the window, and there is a button to go on.
+struct FeaturePanels : Screens, ::testing::WithParamInterface<PanelScreen> {};
+
+TEST_P(FeaturePanels, ShowDeclaredPicturesReadableTextsAndAWayOn) {
+    const PanelScreen& screen = GetParam();
+    wallet->TotalCoins = 123'456'789;
+    wallet->AddCoins(0);
+    scene.Get<MinionsManager>()->SpawnMinionExecute(*scene.Get<Map>()->Cells[0], 3, 0);
+    Seconds(0.5);
+    for (const nlohmann::json& action : screen.open) {
+        Dev(action);
+        Seconds(0.3);
+    }
+    Seconds(2.5);  // entrance animations and delayed buttons
+    engine::Node& panel = Find(std::string("Canvas/") + screen.panel);
+    ASSERT_TRUE(panel.ActiveInHierarchy());
+    Save("panel-" + std::string(screen.name));
+    const render::PixelRect window = Pixels(panel.Child("Window") ? *panel.Child("Window") : panel);
+    int buttons = 0;
+    Walk(panel, [&](const engine::Node& node) {
+        if (!node.ActiveInHierarchy()) return;
+        SCOPED_TRACE(node.Path());
+        if (node.image && !node.image->sprite.empty()) {
+            EXPECT_TRUE(render::ProceduralArt::Declared(node.image->sprite));
+        }
+        if (node.button && &node != &panel && node.image && node.image->color.a > 0) ++buttons;
+        if (!node.text || node.text->text.empty() || node.text->color.a <= 0) return;
+        const std::string shown = render::VisibleText(node.text->text);
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(shown.find("<color"), std::string::npos);
+        const render::PixelRect box = Pixels(node);
+        auto fitted = canvas.Fit(shown, box.w, node.text->fontSize * viewport.scale, node.text->bold);
+        EXPECT_GE(fitted.size, 9);
+        EXPECT_TRUE(Inside(box, window));
+    });
+    if (screen.needsButton) {
+        EXPECT_GT(buttons, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FeaturePanels, ::testing::ValuesIn(FeatureScreens()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// The icons of different things are different pictures, not one stand-in.
+TEST_F(Screens, FeatureIconsAreTheirOwnPictures) {
+    const std::vector<std::string> icons{"icon_guns",     "icon_tank",        "icon_fast_forward", "icon_faster_boxes",
+                                         "icon_magnet",   "icon_weapon_box",  "icon_x3_coins",     "icon_x2_coins",
+                                         "icon_speed",    "bonus_box_coins",  "bonus_box_magnet",  "bonus_box_speed",
+                                         "arrow",         "arrow_scale",      "icon_star",         "icon_ticket"};
+    std::vector<render::Bitmap> pictures;
+    for (const std::string& name : icons) pictures.push_back(render::ProceduralArt::Paint(name, 64, 64));
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        for (std::size_t j = i + 1; j < icons.size(); ++j) {
+            // Two pictures differ in a real share of their pixels, beyond a change of colour.
+            int differ = 0;
+            for (std::size_t k = 0; k < pictures[i].pixels.size(); ++k) {
+                const std::uint32_t a = pictures[i].pixels[k], b = pictures[j].pixels[k];
+                const auto luma = [](std::uint32_t p) {
+                    return static_cast<int>(render::PixelR(p) + render::PixelG(p) + render::PixelB(p));
+                };
+                differ += std::abs(luma(a) - luma(b)) > 150 || (render::PixelA(a) > 128) != (render::PixelA(b) > 128);
+            }
+            EXPECT_GT(differ, 64 * 64 / 40) << icons[i] << " and " << icons[j];
+        }
+}
+
+// The buttons around the board stay clear of each other, of the cells and of the window's edges.
+void Screens::ExpectButtonsClear(const char* picture) {
+    Dev({{"action", "add_tickets"}, {"amount", 3}});
+    Dev({{"action", "timer_now"}, {"name", "gift"}});
+    Dev({{"action", "timer_now"}, {"name", "free_coins"}});
+    Seconds(1);
+    const std::vector<std::string> buttons{"WalletButton",  "LevelBar",      "SettingsButton",
+                                           "TicketsButton", "GemsRainTimer", "DoubleProductionButton",
+                                           "FreeCoinsButton", "GiftButton"};
+    for (const char* name : {"DoubleProductionButton", "FreeCoinsButton", "GiftButton", "TicketsButton"})
+        Find(std::string("Canvas/") + name).SetActive(true);  // each shows at its moment
+    Save(picture);
+    std::vector<std::pair<std::string, render::PixelRect>> boxes;
+    for (const std::string& name : buttons) boxes.push_back({name, Pixels(Find("Canvas/" + name))});
+    for (const Cell* cell : scene.Get<Map>()->Cells)
+        if (cell->GetNode()->ActiveInHierarchy()) boxes.push_back({cell->GetNode()->Name(), Pixels(*cell->GetNode())});
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const render::PixelRect& box = boxes[i].second;
+        EXPECT_TRUE(box.x >= 0 && box.Right() <= kWidth && box.y >= 0 && box.Bottom() <= kHeight) << boxes[i].first;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(Overlap(box, boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+    }
+}
+
+// The simple version's screen, started as a configuration that asks for it does.
+struct SimpleVersionScreens : Screens {
+    static void SetUpTestSuite() {
+        sceneName = "Main_SimpleVersion";
+        configDocument = R"({"DefaultValues": {"simple_version_enabled": "true"}})";
+    }
+    static void TearDownTestSuite() {
+        sceneName = "Main";
+        configDocument.clear();
+    }
+
+};
+
+TEST_F(SimpleVersionScreens, MainScreenButtonsKeepClearOfEachOtherAndOfTheBoard) {
+    ASSERT_TRUE(Find("Canvas/SimpleUpgrades").ActiveInHierarchy());
+    ExpectButtonsClear("main-simple-buttons");
+    // The upgrade buttons' labels fit right of the coin on their faces.
+    for (const char* name : {"SpeedButton", "WeaponsButton", "ProfitButton"}) {
+        SCOPED_TRACE(name);
+        engine::Node& button = Find(std::string("Canvas/SimpleUpgrades/") + name);
+        const render::PixelRect face = Pixels(button);
+        const float markRight = face.x + render::UiArt::ButtonMarkRight(face.w, face.h);
+        for (const char* part : {"Icon", "Title", "Details/Level", "Details/Price"}) {
+            const render::PixelRect box = Pixels(*button.Find(part));
+            EXPECT_GE(box.x, markRight - 1) << part;
+            EXPECT_LE(box.Right(), face.Right() + 0.5f) << part;
+        }
+    }
+}
+
+TEST_F(Screens, MainScreenButtonsKeepClearOfEachOtherAndOfTheBoard) {
+    ExpectButtonsClear("main-buttons");
+}

@@ -37,7 +37,7 @@ TEST(ConfigDocument, ValuesAsTextsAKeyInsideALongerOneAndCohortWeights) {
     EXPECT_EQ(record.GetValue("x2timeboost_bonus"), "false");  // never read from a document
     ASSERT_TRUE(record.aBTests);
     ASSERT_EQ(record.aBTests->size(), 2u);
-    EXPECT_FLOAT_EQ((*record.aBTests)[0].CohortWeight, 333);
+    EXPECT_FLOAT_EQ((*record.aBTests)[0].CohortWeight, 33.3f);  // a decimal comma
     EXPECT_EQ((*record.aBTests)[0].Paramethers.size(), 1u);  // the share of new players is not a cohort value
     EXPECT_FLOAT_EQ((*record.aBTests)[1].CohortWeight, 12.5);
 

@@ -281,6 +281,43 @@ TEST_F(SaveTest, ADamagedLegacyFileFallsBackToThePreferences) {
     EXPECT_EQ(files->Read("/savedata.dat"), damaged);  // kept for another try
 }
 
+// One flipped bit in a member's name leaves the record without that member. Loading it anyway
+// would start from nothing, and the first save would then mark the move from the file as done:
+// the file's game would be lost for good. Such a file is damaged, kept, and tried again.
+TEST_F(SaveTest, ALegacyRecordMissingAMemberIsDamagedAndTheMoveIsNotMarkedDone) {
+    for (const std::string member : {"TotalCoins", "AllMinionsIndexes", "AllMinionsCellsIndexes"}) {
+        SCOPED_TRACE(member);
+        prefs.DeleteAll();
+        WriteLegacyFile(LegacyRecord());
+        auto bytes = files->Read("/savedata.dat");
+        ASSERT_TRUE(bytes);
+        // Names are written with their length in front of them.
+        const std::size_t at = bytes->find(static_cast<char>(member.size()) + member);
+        ASSERT_NE(at, std::string::npos);
+        (*bytes)[at + 1] ^= 0x01;
+        ASSERT_TRUE(files->WriteAtomic("/savedata.dat", *bytes));
+
+        Boot();
+        Frames(1);
+        EXPECT_TRUE(Logged(LogLevel::Error, "/savedata.dat is damaged: its record has no " + member));
+        EXPECT_DOUBLE_EQ(Wallet().TotalCoins, 0);
+        EXPECT_FALSE(Saver().LegacyRecord().has_value());
+        Seconds(3.5);
+        Wallet().TotalCoins = 12;
+        ASSERT_TRUE(Saver().SaveToPreferences());
+        EXPECT_FALSE(prefs.HasKey("PrefsSaveExist"));
+        EXPECT_EQ(files->Read("/savedata.dat"), *bytes);
+
+        // The next start tries the file again and, still unable to, goes on from the preferences.
+        Restart();
+        Frames(1);
+        EXPECT_TRUE(Saver().LegacyFilePending());
+        EXPECT_DOUBLE_EQ(Wallet().TotalCoins, 12);
+        scene->SendApplicationQuit();
+        scene.reset();
+    }
+}
+
 TEST_F(SaveTest, DamagedStoredValuesAreLoggedAndTheRestLoads) {
     prefs.SetString("TotalCoins", "12,5 coins");
     prefs.SetString("TotalGems", "many");

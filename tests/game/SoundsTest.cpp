@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "persistence/Sounds.hpp"
+#include "core/Sounds.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/SoundSynth.hpp"
 

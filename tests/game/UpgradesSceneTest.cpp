@@ -183,6 +183,28 @@ TEST(FasterBoxes, LevelZeroDropsEvery7Point9SecondsAndEachLevelTakesATenthOff) {
     EXPECT_FLOAT_EQ(f.clicker()._destinationSeconds, 7.0f);
 }
 
+// A stored level beyond the top (a damaged or hand-edited store) drops at the top level's pace,
+// not at the pace of the stored number; a negative one at level 0's.
+TEST(FasterBoxes, AStoredLevelOutsideTheRangeIsCutBeforeTheIntervalUsesIt) {
+    for (const int stored : {1000, -5}) {
+        GameFixture f;
+        platform::Display display;
+        f.services.display = &display;
+        f.prefs.SetInt("UpgradeFasterBoxesLevel", stored);
+        scenes::BuildGameScene(f.scene);
+        f.Frames(1);
+        auto* speed = f.scene.Get<UpgradesManager>()->At(Upgrades::kFasterBoxesPosition);
+        const int top = speed->MaxLevel - 1;
+        const int expected = stored > 0 ? top : 0;
+        EXPECT_EQ(hooks::FasterBoxesLevel(f.scene), expected) << stored;
+        EXPECT_EQ(f.scene.Get<Clicker>()->_destinationSeconds, Clicker::IntervalFor(expected, false))
+            << stored;
+        EXPECT_GT(f.scene.Get<Clicker>()->_destinationSeconds, 0.f);
+        EXPECT_TRUE(f.log.Contains("Faster boxes: the stored level " + std::to_string(stored)));
+        EXPECT_EQ(f.prefs.GetInt("UpgradeFasterBoxesLevel"), stored);  // the store is not rewritten
+    }
+}
+
 TEST(FasterBoxes, TheFirstDropComes7Point9SecondsAfterTheTimerStarts) {
     UpgradesScene f;
     f.Seconds(2);  // the finished tutorial starts the drop timer

@@ -3,34 +3,36 @@
 set -u
 sim=$1
 here=$2
+# These scripts play as a player past the tutorial.
+run=("$sim" run --skip-tutorial)
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
 
-out=$("$sim" run "$here/first-second.jsonl")
+out=$("${run[@]}" "$here/first-second.jsonl")
 check "a script runs and dumps parseable JSON" \
   "python3 -c 'import json,sys; d=[json.loads(l) for l in sys.stdin]; assert d[0][\"scene\"]==\"First\" and d[1][\"scene\"]==\"Main\", d' <<<\"\$out\""
 
-err=$("$sim" run "$here/bad-command.jsonl" 2>&1 >/dev/null); status=$?
+err=$("${run[@]}" "$here/bad-command.jsonl" 2>&1 >/dev/null); status=$?
 check "an unknown command stops with status 2 naming the line" "[ $status -eq 2 ] && grep -q 'line 2' <<<\"\$err\""
 
-err=$(printf '{"cmd":"advance"\n' | "$sim" run - 2>&1 >/dev/null); status=$?
+err=$(printf '{"cmd":"advance"\n' | "${run[@]}" - 2>&1 >/dev/null); status=$?
 check "malformed JSON stops with status 2" "[ $status -eq 2 ] && grep -q 'line 1' <<<\"\$err\""
 
-err=$(printf '{"cmd":"advance","seconds":2}\n{"cmd":"tap","node":"Canvas/Nowhere"}\n' | "$sim" run - 2>&1 >/dev/null); status=$?
+err=$(printf '{"cmd":"advance","seconds":2}\n{"cmd":"tap","node":"Canvas/Nowhere"}\n' | "${run[@]}" - 2>&1 >/dev/null); status=$?
 check "an unknown node stops with status 2" "[ $status -eq 2 ] && grep -q 'Canvas/Nowhere' <<<\"\$err\""
 
 "$sim" --help | grep -q "drag_cell"; check "--help documents the commands" "[ $? -eq 0 ]"
 for word in '"cmd":"down"' spawn_crate '"nodes"' 3456000 86400 Infinity; do
   "$sim" --help | grep -qF -- "$word"; check "--help documents $word" "[ $? -eq 0 ]"
 done
-"$sim" run --help | grep -q -- "--assets-dir"; check "run --help documents --assets-dir" "[ $? -eq 0 ]"
+"${run[@]}" --help | grep -q -- "--assets-dir"; check "run --help documents --assets-dir" "[ $? -eq 0 ]"
 
 err=$("$sim" 2>&1 >/dev/null); status=$?
 check "no subcommand prints the usage and exits 2" "[ $status -eq 2 ] && grep -q 'Usage' <<<\"\$err\""
 
-err=$("$sim" run --assets-dir "$here/no-such-folder" "$here/first-second.jsonl" 2>&1 >/dev/null); status=$?
+err=$("${run[@]}" --assets-dir "$here/no-such-folder" "$here/first-second.jsonl" 2>&1 >/dev/null); status=$?
 check "a missing --assets-dir exits 2" "[ $status -eq 2 ] && grep -q 'no-such-folder' <<<\"\$err\""
-out=$("$sim" run --assets-dir "$here/../../assets" "$here/first-second.jsonl"); status=$?
+out=$("${run[@]}" --assets-dir "$here/../../assets" "$here/first-second.jsonl"); status=$?
 check "--assets-dir names the assets folder" "[ $status -eq 0 ] && grep -q '\"scene\":\"Main\"' <<<\"\$out\""
 
 # Each bad line comes after two good ones, in the game scene; each stops the run with status 2
@@ -38,7 +40,7 @@ check "--assets-dir names the assets folder" "[ $status -eq 0 ] && grep -q '\"sc
 while IFS= read -r bad; do
   [ -z "$bad" ] && continue
   err=$(printf '{"cmd":"advance","seconds":2}\n{"cmd":"frames","n":1}\n%s\n{"cmd":"dump"}\n' "$bad" |
-        timeout 20 "$sim" run - 2>&1 >/dev/null); status=$?
+        timeout 20 "${run[@]}" - 2>&1 >/dev/null); status=$?
   check "refused with status 2 on line 3: $bad" "[ $status -eq 2 ] && grep -q 'line 3' <<<\"\$err\""
 done <<'EOF_BAD'
 {"cmd":"advance","seconds":1e400}
@@ -55,11 +57,11 @@ done <<'EOF_BAD'
 {"cmd":"dump","nodes":"Canvas/Nowhere"}
 EOF_BAD
 
-err=$(printf '{"cmd":"dev","action":"spawn","level":0,"cell":0}\n' | "$sim" run - 2>&1 >/dev/null); status=$?
+err=$(printf '{"cmd":"dev","action":"spawn","level":0,"cell":0}\n' | "${run[@]}" - 2>&1 >/dev/null); status=$?
 check "a board command before the game scene says to advance first" \
   "[ $status -eq 2 ] && grep -q 'advance 2 s first' <<<\"\$err\""
 
-out=$("$sim" run "$here/hold-cancel-box.jsonl"); status=$?
+out=$("${run[@]}" "$here/hold-cancel-box.jsonl"); status=$?
 check "a script holds a buy button, cancels a drag with a second finger and drops a box" \
   "[ $status -eq 0 ] && python3 -c '
 import json, sys

@@ -26,7 +26,7 @@ async function phonePage(extra = {}) {
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
   page.on("pageerror", (e) => problems.push(e.message));
-  await page.goto(server.url + "?dev&seed=7");
+  await page.goto(server.url + "?dev&seed=7&skip-tutorial");
   await waitForScene(page);
   return { context, page, problems };
 }

@@ -40,7 +40,7 @@
     const [width, height] = backingSize();
     canvas.width = width;
     canvas.height = height;
-    if (!M._mw_start(width, height, seed(), params.get("device") === "tablet" ? 1 : 0)) {
+    if (!M._mw_start(width, height, seed(), params.get("device") === "tablet" ? 1 : 0, params.has("skip-tutorial") ? 1 : 0)) {
       message.textContent = "The game could not start.";
       return;
     }

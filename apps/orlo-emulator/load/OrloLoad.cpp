@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     Settings settings;
     app.add_option("--players", players, "concurrent players, one connection each (default 32)")
-        ->check(CLI::Range(1, 256));
+        ->check(CLI::Range(1, orlo::kLoadPlayersMax));
     app.add_option("--rounds", rounds, "rounds of four mints and every possible merge (default 10)")
         ->check(CLI::Range(1, 10000));
     app.add_option("--url", settings.url, "an emulator already running (default: start one in this process)");

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EventsFixture.hpp"
+#include "core/Cell.hpp"
+#include "core/Clicker.hpp"
+#include "core/Minion.hpp"
+#include "ui/TutorialManager.hpp"
+
+namespace {
+
+// A new player's game: the save has no tutorial step, and the host plays the tutorial.
+struct TutorialFixture : EventsFixture {
+    explicit TutorialFixture(int storedStep = -1) {
+        services.tutorialForNewPlayers = true;
+        prefs.DeleteAll();
+        if (storedStep >= 0) prefs.SetInt("TutorialStep", storedStep);
+        scene.reset();
+        Boot();
+    }
+    TutorialManager& tutorial() { return Get<TutorialManager>(); }
+    int Step() { return static_cast<int>(tutorial().currentStep); }
+    bool Shown(const char* path) {
+        engine::Node* node = scene->Find(path);
+        return node && node->ActiveInHierarchy();
+    }
+    Minion* MinionIn(int i) { return dynamic_cast<Minion*>(map().CellAt(i)->Item()); }
+    std::vector<std::string> Steps() {
+        std::vector<std::string> names;
+        for (const auto& e : analytics.Events())
+            if (e.name == "tutorial") names.push_back(std::get<std::string>(e.params.at(0).second));
+        return names;
+    }
+    engine::Vec2 Centre(int i) { return map().CellAt(i)->GetNode()->WorldRect().Center(); }
+    // Closes the new-minion screen as the player's tap does, once it can be closed.
+    void CloseDiscovery() {
+        Seconds(2);
+        Get<MinionsManager>().OnClick_NewMinionDiscovered();
+        Seconds(0.1);
+    }
+};
+
+TEST(Tutorial, APlayerWhoDoesNothingIsWelcomedThenShownTheMergeAndTheGameOpensAfterThePanel) {
+    TutorialFixture f;
+    EXPECT_FALSE(f.Shown("Canvas/TopBar"));
+    f.Seconds(2.1);
+    EXPECT_EQ(f.Step(), 0);
+    EXPECT_TRUE(f.Shown("Canvas/Tutorial/Welcome"));
+    EXPECT_FALSE(f.Get<Clicker>()._isActivated);
+
+    f.Seconds(10);  // the welcome closes by itself
+    EXPECT_EQ(f.Step(), 3);
+    EXPECT_EQ(f.prefs.GetInt("TutorialStep"), 3);
+    EXPECT_FALSE(f.Shown("Canvas/Tutorial/Welcome"));
+    EXPECT_TRUE(f.Shown("Canvas/Tutorial/MergeHint"));
+    ASSERT_TRUE(f.MinionIn(1) && f.MinionIn(2));
+    EXPECT_EQ(f.MinionIn(1)->Index, 0);
+    EXPECT_TRUE(f.MinionIn(1)->CanDrag);
+    f.Seconds(1);
+    EXPECT_TRUE(f.Shown("Canvas/Tutorial/MergeFinger"));
+
+    f.Seconds(8.8);
+    EXPECT_EQ(f.MinionIn(1)->Index, 0);
+    f.Seconds(1.6);  // 10 s after the welcome closed the two are merged by the tutorial
+    EXPECT_TRUE(f.tutorial()._minionsWithTimerMerged);
+    int merged = 0;
+    for (int i = 0; i < 16; ++i)
+        if (Minion* m = f.MinionIn(i)) merged += m->Index == 1;
+    EXPECT_EQ(merged, 1);
+    EXPECT_EQ(f.Get<MinionsManager>().LastUnlockedMinion, 1);
+
+    f.CloseDiscovery();
+    EXPECT_EQ(f.Step(), 4);
+    EXPECT_FALSE(f.Shown("Canvas/Tutorial/MergeFinger"));
+    f.Seconds(8);
+    ASSERT_TRUE(f.Shown("Canvas/TutorialAnimationPanel/Window/NextButton"));
+    EXPECT_TRUE(f.Shown("Canvas/TutorialAnimationPanel/Window/Minion5"));
+    f.Get<TutorialAnimationPanel>().OnClick_Next();
+    f.Seconds(0.6);
+    EXPECT_EQ(f.Step(), 9);
+    EXPECT_EQ(f.prefs.GetInt("TutorialStep"), 9);
+    EXPECT_FALSE(f.Shown("Canvas/TutorialAnimationPanel"));
+    EXPECT_TRUE(f.Shown("Canvas/TopBar"));
+    EXPECT_TRUE(f.Get<Clicker>()._isActivated);
+    EXPECT_EQ(f.Steps(), (std::vector<std::string>{"01_welcome", "02_click_next", "03_on_minions_merged",
+                                                   "04_animation_watched"}));
+}
+
+TEST(Tutorial, TheAutomaticMergeWaitsForADragToEnd) {
+    TutorialFixture f;
+    f.Seconds(2.1);
+    f.Get<TutorialManager>().OnClick_Next();
+    f.Seconds(0.5);
+    ASSERT_TRUE(f.MinionIn(1) && f.MinionIn(2));
+    // The player picks a minion up and holds it while the 10 s pass.
+    engine::Vec2 a = f.Centre(1);
+    f.scene->Events().PointerDown(0, a);
+    f.Frames(1);
+    f.scene->Events().PointerMove(0, {a.x + 40, a.y + 120});
+    f.Frames(1);
+    f.Seconds(12);
+    EXPECT_FALSE(f.tutorial()._minionsWithTimerMerged);
+    EXPECT_EQ(f.Step(), 3);
+    // Let go in the middle of nowhere: the minion goes home, and then the tutorial merges.
+    f.scene->Events().PointerUp(0, {360, 1250});
+    f.Seconds(1.2);
+    EXPECT_TRUE(f.tutorial()._minionsWithTimerMerged);
+    EXPECT_EQ(f.Get<MinionsManager>().LastUnlockedMinion, 1);
+}
+
+TEST(Tutorial, ARestartResumesEveryStoredStep) {
+    struct Case {
+        int stored;
+        int step;          // 0.5 s after the resume
+        bool welcome;      // the welcome message shows
+        bool panel;        // the explanation panel plays
+        bool dropTimer;    // the box drop runs
+        bool topBar;       // 2.5 s after the resume
+    };
+    const Case cases[] = {
+        {0, 0, true, false, false, false}, {1, 3, false, false, false, false}, {2, 2, false, false, false, false},
+        {3, 3, false, false, true, false}, {4, 4, false, true, false, false},  {5, 4, false, true, false, false},
+        {6, 9, false, false, true, true},  {7, 9, false, false, true, true},   {8, 9, false, false, true, true},
+        {9, 9, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        TutorialFixture f(c.stored);
+        f.Seconds(2.5);
+        EXPECT_EQ(f.Step(), c.step) << c.stored;
+        EXPECT_EQ(f.prefs.GetInt("TutorialStep"), c.step) << c.stored;
+        EXPECT_EQ(f.Shown("Canvas/Tutorial/Welcome"), c.welcome) << c.stored;
+        EXPECT_EQ(f.Get<TutorialAnimationPanel>().running, c.panel) << c.stored;
+        EXPECT_EQ(f.Get<Clicker>()._isActivated, c.dropTimer) << c.stored;
+        f.Seconds(2);
+        EXPECT_EQ(f.Shown("Canvas/TopBar"), c.topBar) << c.stored;
+    }
+}
+
+TEST(Tutorial, ARestartAfterTheMergeButBeforeItsScreenClosedGoesOnToThePanel) {
+    TutorialFixture f(3);
+    f.Spawn(4, 1);
+    f.Seconds(2.1);
+    EXPECT_EQ(f.Step(), 3);
+    f.Seconds(2);
+    EXPECT_EQ(f.Step(), 4);
+    EXPECT_TRUE(f.Get<TutorialAnimationPanel>().running);
+}
+
+TEST(Tutorial, HostsThatStartNewPlayersPastTheTutorialStoreItFinished) {
+    EventsFixture f;
+    EXPECT_EQ(f.prefs.GetInt("TutorialStep", -1), 9);
+    EXPECT_EQ(static_cast<int>(f.Get<TutorialManager>().currentStep), 9);
+    EXPECT_TRUE(f.scene->Find("Canvas/TopBar")->ActiveInHierarchy());
+}
+
+}  // namespace
