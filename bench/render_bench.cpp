@@ -108,7 +108,9 @@ BENCHMARK(DrawFullBoardFrame)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit
 
 // Idle play with a full board, frame after frame as the hosts run it: the game's step of 1/40 s
 // and the picture, repainting only what changed. "core_%" is the share of one core that 40
-// such frames a second take; "repainted_%" the share of the canvas drawn again per frame.
+// such frames a second take; "repainted_%" the share of the canvas drawn again per frame;
+// "overlaid_%" the share of the repainted rectangles drawn over the kept picture of the
+// settled layers rather than by replaying every layer.
 void IdlePlayFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     World w;
@@ -121,17 +123,20 @@ void IdlePlayFrame(benchmark::State& state) {
         w.Seconds(kFrame);
         renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
     }
-    double repainted = 0;
+    double repainted = 0, rects = 0, overlaid = 0;
     for (auto _ : state) {
         w.Seconds(kFrame);
-        for (const auto& r : renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport))
-            repainted += static_cast<double>(r.Area());
+        const auto& damage = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
+        for (const auto& r : damage) repainted += static_cast<double>(r.Area());
+        rects += static_cast<double>(damage.size());
+        overlaid += renderer.LastOverlaid();
         benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["core_%"] = benchmark::Counter(frames / (40 * 100), benchmark::Counter::kIsRate |
                                                                         benchmark::Counter::kInvert);
     state.counters["repainted_%"] = 100 * repainted / (frames * width * height);
+    state.counters["overlaid_%"] = rects > 0 ? 100 * overlaid / rects : 0;
 }
 BENCHMARK(IdlePlayFrame)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond)
     ->MinTime(3);

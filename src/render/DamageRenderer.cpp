@@ -61,7 +61,36 @@ struct Hasher {
     }
 };
 
-std::uint64_t HashOf(const DamageRenderer::Op& op) {
+// A bar filled from the left or from the bottom, drawn upright: when only its fill amount
+// changes, the pixels that change lie in the strip between the two amounts.
+bool FillsAlong(const DamageRenderer::Op& op) {
+    return op.kind == DamageRenderer::Op::Kind::Image &&
+           (op.fill.method == engine::FillMethod::Horizontal || op.fill.method == engine::FillMethod::Vertical) &&
+           op.place.AxisAligned() && op.place.a > 0 && op.place.d > 0;
+}
+
+// The pixels where the bar `a` and the same bar with `b`'s fill amount may differ.
+IntRect FillStrip(const DamageRenderer::Op& a, const DamageRenderer::Op& b) {
+    float lo = std::clamp(std::min(a.fill.amount, b.fill.amount), 0.0f, 1.0f);
+    float hi = std::clamp(std::max(a.fill.amount, b.fill.amount), 0.0f, 1.0f);
+    if (lo == hi) return {};
+    // Two pixels to spare: a sprite copied pixel for pixel is snapped to whole pixels.
+    constexpr int kSpare = 2;
+    const Affine& m = a.place;
+    IntRect strip = a.bounds;
+    if (a.fill.method == engine::FillMethod::Horizontal) {
+        int x0 = static_cast<int>(std::floor(m.tx + lo * m.a)) - kSpare;
+        int x1 = static_cast<int>(std::ceil(m.tx + hi * m.a)) + kSpare;
+        strip = {x0, a.bounds.y, x1 - x0, a.bounds.h};
+    } else {  // shown from the bottom: v above 1 - amount
+        int y0 = static_cast<int>(std::floor(m.ty + (1 - hi) * m.d)) - kSpare;
+        int y1 = static_cast<int>(std::ceil(m.ty + (1 - lo) * m.d)) + kSpare;
+        strip = {a.bounds.x, y0, a.bounds.w, y1 - y0};
+    }
+    return strip.Intersect(a.bounds);
+}
+
+std::uint64_t HashOf(const DamageRenderer::Op& op, bool withFillAmount = true) {
     Hasher h;
     h.Add(static_cast<int>(op.kind));
     h.Add(op.bounds.x), h.Add(op.bounds.y), h.Add(op.bounds.w), h.Add(op.bounds.h);
@@ -79,7 +108,8 @@ std::uint64_t HashOf(const DamageRenderer::Op& op) {
             h.Add(op.image->width), h.Add(op.image->height);
             h.Add(op.place.a), h.Add(op.place.b), h.Add(op.place.c), h.Add(op.place.d);
             h.Add(op.place.tx), h.Add(op.place.ty);
-            h.Add(static_cast<int>(op.fill.method)), h.Add(op.fill.amount);
+            h.Add(static_cast<int>(op.fill.method));
+            if (withFillAmount) h.Add(op.fill.amount);
             break;
         case DamageRenderer::Op::Kind::Text:
             h.Add(std::string_view(op.text));
@@ -174,6 +204,7 @@ private:
         op.bounds = reach.Intersect(_clips.back());
         if (op.bounds.Empty()) return;  // clipped away: draws nothing
         op.hash = HashOf(op);
+        op.id = FillsAlong(op) ? HashOf(op, false) : op.hash;
         _ops.push_back(std::move(op));
     }
 
@@ -185,68 +216,147 @@ private:
 const std::vector<IntRect>& DamageRenderer::Render(const engine::Node& root, SoftwareCanvas& canvas,
                                                    const Viewport& viewport) {
     _damage.clear();
+    _overlaid = 0;
     std::swap(_previous, _current);
     _current.clear();
     Recorder recorder(canvas, _current);
     _stats = _nodes.Render(root, recorder, viewport);
+    Age();
+    Keep();
 
     const IntRect all{0, 0, canvas.Width(), canvas.Height()};
     if (canvas.Width() != _width || canvas.Height() != _height) _full = true;
     _width = canvas.Width();
     _height = canvas.Height();
-    if (!_full) Diff(all);
-    long long area = 0;
-    for (const IntRect& r : _damage) area += r.Area();
-    if (_full || static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area())) {
-        _full = false;
+    bool whole = _full;
+    if (_full) _settledValid = false;
+    _full = false;
+    if (!whole) {
+        _damage = Changes(false, all);
+        long long area = 0;
+        for (const IntRect& r : _damage) area += r.Area();
+        whole = static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area());
+    }
+    if (_settledValid) UpdateSettled(canvas, all);
+    if (whole) {
         _damage.assign(1, all);
-        Replay(canvas, nullptr);  // its Clear ages the text cache
+        Replay(canvas, nullptr, Layer::All);  // its Clear ages the text cache
         return _damage;
     }
     canvas.Texts().NextFrame();
-    for (const IntRect& r : _damage) Replay(canvas, &r);
+    for (const IntRect& r : _damage) {
+        if (WorthOverlaying(r)) {
+            if (!_settledValid) BuildSettled(canvas, all);
+            canvas.CopyFrom(_settled, r.x, r.y, r.w, r.h);
+            Replay(canvas, &r, Layer::Over);
+            ++_overlaid;
+        } else {
+            Replay(canvas, &r, Layer::All);
+        }
+    }
     return _damage;
 }
 
-void DamageRenderer::Diff(const IntRect& all) {
+// Each operation drawn in the previous frame as well is a frame older; a new one starts at 0.
+void DamageRenderer::Age() {
+    struct Seen {
+        int count = 0;
+        int age = kSettledFrames;  // the youngest of them
+    };
+    std::unordered_map<std::uint64_t, Seen> seen;
+    for (const Op& op : _previous) {
+        if (!Draws(op)) continue;
+        Seen& s = seen[op.hash];
+        ++s.count;
+        s.age = std::min(s.age, op.age);
+    }
+    for (Op& op : _current) {
+        if (!Draws(op)) continue;
+        auto it = seen.find(op.hash);
+        if (it != seen.end() && it->second.count > 0) {
+            --it->second.count;
+            op.age = std::min(it->second.age + 1, kSettledFrames);
+        }
+    }
+}
+
+// A settled operation is kept in the settled picture unless it is drawn over a pixel that an
+// earlier operation left out of it may touch: then it is left out too.
+void DamageRenderer::Keep() {
+    _over.clear();
+    for (Op& op : _current) {
+        if (!Draws(op)) continue;
+        op.kept = op.age >= kSettledFrames;
+        for (std::size_t i = 0; op.kept && i < _over.size(); ++i)
+            if (_over[i].Intersects(op.bounds)) op.kept = false;
+        if (!op.kept) _over.push_back(op.bounds);
+    }
+}
+
+std::vector<IntRect> DamageRenderer::Changes(bool keptOnly, const IntRect& all) const {
+    auto counts = [keptOnly](const Op& op) { return Draws(op) && (!keptOnly || op.kept); };
     std::vector<IntRect> rects;
     auto touch = [&rects](const IntRect& r) {
         if (!r.Empty()) rects.push_back(r);
     };
-    // Operations in one list and not the other (as many times as they differ).
+    // Operations in both lists (as many times as they are in both).
+    std::vector<char> inBothNew(_current.size(), 0), inBothOld(_previous.size(), 0);  // 1 the same, 2 refilled
     std::unordered_map<std::uint64_t, int> count;
     for (const Op& op : _previous)
-        if (Draws(op)) ++count[op.hash];
-    std::vector<const Op*> keptNew, keptOld;
-    for (const Op& op : _current) {
-        if (!Draws(op)) continue;
-        auto it = count.find(op.hash);
-        if (it != count.end() && it->second > 0) {
-            --it->second;
-            keptNew.push_back(&op);
-        } else {
-            touch(op.bounds);  // appeared
-        }
+        if (counts(op)) ++count[op.hash];
+    for (std::size_t i = 0; i < _current.size(); ++i) {
+        if (!counts(_current[i])) continue;
+        auto it = count.find(_current[i].hash);
+        if (it != count.end() && it->second > 0) --it->second, inBothNew[i] = 1;
     }
     count.clear();
     for (const Op& op : _current)
-        if (Draws(op)) ++count[op.hash];
-    for (const Op& op : _previous) {
-        if (!Draws(op)) continue;
-        auto it = count.find(op.hash);
-        if (it != count.end() && it->second > 0) {
-            --it->second;
-            keptOld.push_back(&op);
-        } else {
-            touch(op.bounds);  // went away
-        }
+        if (counts(op)) ++count[op.hash];
+    for (std::size_t i = 0; i < _previous.size(); ++i) {
+        if (!counts(_previous[i])) continue;
+        auto it = count.find(_previous[i].hash);
+        if (it != count.end() && it->second > 0) --it->second, inBothOld[i] = 1;
+    }
+    // A bar whose fill amount changed is the same bar but for the strip between the amounts.
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> refillable;  // by id, in drawing order
+    for (std::size_t i = _previous.size(); i-- > 0;)
+        if (counts(_previous[i]) && !inBothOld[i] && FillsAlong(_previous[i])) refillable[_previous[i].id].push_back(i);
+    for (std::size_t i = 0; i < _current.size(); ++i) {
+        const Op& op = _current[i];
+        if (!counts(op) || inBothNew[i] || !FillsAlong(op)) continue;
+        auto it = refillable.find(op.id);
+        if (it == refillable.end() || it->second.empty()) continue;
+        std::size_t was = it->second.back();
+        it->second.pop_back();
+        inBothNew[i] = inBothOld[was] = 2;
+        touch(FillStrip(op, _previous[was]));
+    }
+    // The others appeared or went away.
+    std::vector<std::size_t> keptNew, keptOld;
+    for (std::size_t i = 0; i < _current.size(); ++i) {
+        if (!counts(_current[i])) continue;
+        if (inBothNew[i])
+            keptNew.push_back(i);
+        else
+            touch(_current[i].bounds);
+    }
+    for (std::size_t i = 0; i < _previous.size(); ++i) {
+        if (!counts(_previous[i])) continue;
+        if (inBothOld[i])
+            keptOld.push_back(i);
+        else
+            touch(_previous[i].bounds);
     }
     // Of the operations in both, those whose place in the drawing order changed: a pixel that
     // none of the marked operations touches sees the same operations in the same order.
-    for (std::size_t i = 0; i < keptNew.size() && i < keptOld.size(); ++i) {
-        if (keptNew[i]->hash != keptOld[i]->hash) {
-            touch(keptNew[i]->bounds);
-            touch(keptOld[i]->bounds);
+    for (std::size_t k = 0; k < keptNew.size() && k < keptOld.size(); ++k) {
+        const Op& now = _current[keptNew[k]];
+        const Op& before = _previous[keptOld[k]];
+        bool same = inBothNew[keptNew[k]] == inBothOld[keptOld[k]] &&
+                    (inBothNew[keptNew[k]] == 1 ? now.hash == before.hash : now.id == before.id);
+        if (!same) {
+            touch(now.bounds);
+            touch(before.bounds);
         }
     }
 
@@ -287,16 +397,52 @@ void DamageRenderer::Diff(const IntRect& all) {
             } else {
                 ++j;
             }
-    _damage = std::move(rects);
+    return rects;
 }
 
-void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only) const {
+// The settled picture follows its operations as the screen follows all of them; when most of
+// it changed it is dropped, to be drawn whole again once a frame can use it.
+void DamageRenderer::UpdateSettled(SoftwareCanvas& canvas, const IntRect& all) {
+    std::vector<IntRect> rects = Changes(true, all);
+    if (rects.empty()) return;
+    long long area = 0;
+    for (const IntRect& r : rects) area += r.Area();
+    if (static_cast<double>(area) > kFullRepaintShare * static_cast<double>(all.Area())) {
+        _settledValid = false;
+        return;
+    }
+    canvas.SwapPixels(_settled);
+    for (const IntRect& r : rects) Replay(canvas, &r, Layer::Kept);
+    canvas.SwapPixels(_settled);
+}
+
+void DamageRenderer::BuildSettled(SoftwareCanvas& canvas, const IntRect& all) {
+    if (_settled.width != all.w || _settled.height != all.h) _settled = Bitmap(all.w, all.h);
+    canvas.SwapPixels(_settled);
+    Replay(canvas, &all, Layer::Kept);  // clipped to the canvas: the text cache ages once a frame
+    canvas.SwapPixels(_settled);
+    _settledValid = true;
+}
+
+// Copying the settled picture pays when it holds more of `r` than the clearing.
+bool DamageRenderer::WorthOverlaying(const IntRect& r) const {
+    int kept = 0;
+    for (const Op& op : _current)
+        if (Draws(op) && op.kept && op.bounds.Intersects(r) && ++kept > 1) return true;
+    return false;
+}
+
+void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only, Layer layer) const {
     if (only) {
         canvas.PushClip({static_cast<float>(only->x), static_cast<float>(only->y), static_cast<float>(only->w),
                          static_cast<float>(only->h)});
     }
     for (const Op& op : _current) {
-        if (Draws(op) && only && !op.bounds.Intersects(*only)) continue;
+        if (Draws(op)) {
+            if (only && !op.bounds.Intersects(*only)) continue;
+            if (layer == Layer::Kept && !op.kept) continue;
+            if (layer == Layer::Over && op.kept) continue;
+        }
         switch (op.kind) {
             case Op::Kind::Clear:
                 if (only)

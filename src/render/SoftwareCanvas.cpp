@@ -82,6 +82,16 @@ void SoftwareCanvas::Resize(int width, int height) {
     _clips.clear();
 }
 
+void SoftwareCanvas::SwapPixels(Bitmap& other) { std::swap(_target, other); }
+
+void SoftwareCanvas::CopyFrom(const Bitmap& source, int x, int y, int w, int h) {
+    if (source.width != _target.width || source.height != _target.height) return;
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(_target.width, x + w), y1 = std::min(_target.height, y + h);
+    if (x1 <= x0) return;
+    for (int row = y0; row < y1; ++row) std::copy(source.Row(row) + x0, source.Row(row) + x1, _target.Row(row) + x0);
+}
+
 SoftwareCanvas::Clip SoftwareCanvas::CurrentClip() const {
     if (_clips.empty()) return {0, 0, _target.width, _target.height};
     return _clips.back();

@@ -19,6 +19,11 @@ public:
     void Resize(int width, int height);
     const Bitmap& Pixels() const { return _target; }
     TextCache& Texts() { return _texts; }
+    // Exchanges the pixels drawn on with another picture of the same size: drawing then goes to
+    // it (with this canvas's clips and text cache) until the two are exchanged back.
+    void SwapPixels(Bitmap& other);
+    // Copies the rectangle (clipped to the canvas) from a picture of the canvas's size.
+    void CopyFrom(const Bitmap& source, int x, int y, int w, int h);
 
     int Width() const override { return _target.width; }
     int Height() const override { return _target.height; }

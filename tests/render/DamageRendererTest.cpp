@@ -100,6 +100,146 @@ TEST_F(DamageFixture, EveryKindOfChangeRepaintsToTheWholePicture) {
     }
 }
 
+// Moving things among layers that have settled: the rectangles are repainted over the kept
+// picture of the still layers, and the result is the whole picture every frame.
+TEST_F(DamageFixture, MovingThingsOverSettledLayersRepaintToTheWholePicture) {
+    struct Case {
+        const char* what;
+        bool overlays;  // the kept picture of the still layers serves some frame
+        std::function<std::function<void(int)>(engine::Node&)> build;  // the scene; then each frame's step
+    };
+    auto riser = [](engine::Node& parent, const char* name, engine::Vec2 at) -> engine::Node& {
+        engine::Node& t = parent.AddChild(name);
+        t.sizeDelta = {300, 90};
+        t.anchoredPosition = at;
+        engine::Text& text = t.AddText("+1.25 K");
+        text.fontSize = 70;  // large enough for the drop shadow
+        text.color = {1, 0.95f, 0.6f, 1};
+        return t;
+    };
+    const std::vector<Case> cases = {
+        {"a coin text rises and fades over a cell and its minion", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             Add(root, "Cell", "cell", {240, 240}, {0, 0});
+             Add(root, "Minion", "minion_12", {170, 170}, {0, 0});
+             engine::Node& text = riser(root, "Coins", {0, -40});
+             return [&text](int f) {
+                 text.anchoredPosition.y += 9;
+                 text.text->color.a = 1 - 0.05f * static_cast<float>(f);
+             };
+         }},
+        {"a text rises under a badge drawn after it", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& text = riser(root, "Coins", {0, -200});
+             Add(root, "Badge", "minion_40", {140, 140}, {0, 0});  // on top of the text's way
+             Add(root, "Far", "cell", {160, 160}, {0, 450});
+             return [&text](int) { text.anchoredPosition.y += 23; };
+         }},
+        {"a bar shimmers under a still text, with a frame drawn over the text's end", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& bar = Add(root, "Bar", "", {200, 60}, {0, 300});
+             bar.image->color = {0.9f, 0.5f, 0.2f, 0.8f};
+             engine::Node& label = root.AddChild("Label");
+             label.sizeDelta = {500, 90};
+             label.anchoredPosition = {0, 300};
+             label.AddText("STORM IN 02:56").fontSize = 70;
+             // Overlaps the text but not the bar: it stays over the text only if it is left
+             // out of the kept picture with the text.
+             Add(root, "Frame", "panel", {140, 140}, {230, 300});
+             engine::Node& text = riser(root, "Coins", {200, 0});  // rises through the frame's corner
+             return [&bar, &text](int f) {
+                 bar.image->color.a = 0.5f + 0.02f * static_cast<float>(f);
+                 text.anchoredPosition.y += 25;
+             };
+         }},
+        {"bars fill from the left and from the bottom under a still text", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& across = Add(root, "Across", "panel", {520, 70}, {10, -200});
+             across.image->fillMethod = engine::FillMethod::Horizontal;
+             across.image->fillAmount = 0.1f;
+             engine::Node& up = Add(root, "Up", "", {90, 400}, {-250, 250});
+             up.image->color = {0.3f, 0.9f, 0.5f, 0.9f};
+             up.image->fillMethod = engine::FillMethod::Vertical;
+             up.image->fillAmount = 0.05f;
+             engine::Node& label = root.AddChild("Label");
+             label.sizeDelta = {500, 90};
+             label.anchoredPosition = {10, -200};
+             label.AddText("2 OF 5").fontSize = 70;
+             return [&across, &up](int f) {
+                 across.image->fillAmount = 0.1f + 0.037f * static_cast<float>(f);  // runs past full
+                 up.image->fillAmount = f < 12 ? 0.05f + 0.08f * static_cast<float>(f) : 0.3f;
+             };
+         }},
+        {"a timer's text changes every few frames beside a rising text", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             Add(root, "Bar", "panel", {600, 120}, {0, -500});
+             engine::Node& timer = root.AddChild("Timer");
+             timer.sizeDelta = {400, 100};
+             timer.anchoredPosition = {0, -500};
+             timer.AddText("0:06.1").fontSize = 60;
+             engine::Node& text = riser(root, "Coins", {0, 200});
+             return [&timer, &text](int f) {
+                 if (f % 4 == 0) timer.text->text = "0:0" + std::to_string(5 - f / 4) + ".9";
+                 text.anchoredPosition.y += 7;
+             };
+         }},
+        {"a text stops and settles, then a still layer under it changes", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& cell = Add(root, "Cell", "cell", {240, 240}, {0, 0});
+             engine::Node& text = riser(root, "Coins", {0, -60});
+             return [&text, &cell](int f) {
+                 if (f < 5) text.anchoredPosition.y += 12;
+                 if (f == 17) cell.image->color = {0.6f, 0.8f, 1, 1};
+                 if (f == 19) cell.SetActive(false);
+             };
+         }},
+        {"a minion slides over a settled one that is then taken away", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             engine::Node& under = Add(root, "Under", "minion_3", {200, 200}, {60, 0});
+             engine::Node& slider = Add(root, "Slider", "minion_8", {200, 200}, {-200, 0});
+             return [&under, &slider](int f) {
+                 slider.anchoredPosition.x += 20;
+                 if (f == 8) under.SetActive(false);
+             };
+         }},
+        {"the canvas is resized while a text rises", true,
+         [&](engine::Node& root) -> std::function<void(int)> {
+             Add(root, "Back", "game_background", {720, 1280}, {0, 0});
+             Add(root, "Minion", "minion_20", {200, 200}, {0, 0});
+             engine::Node& text = riser(root, "Coins", {0, 0});
+             return [this, &text](int f) {
+                 text.anchoredPosition.y += 10;
+                 if (f == 6) {
+                     wholeCanvas.Resize(kW + 30, kH + 40);
+                     damageCanvas.Resize(kW + 30, kH + 40);
+                     viewport = render::Viewport::Fit(kW + 30, kH + 40);
+                 }
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::Node& root = scene.Root().AddChild(c.what);
+        auto step = c.build(root);
+        for (int f = 0; f <= render::DamageRenderer::kSettledFrames; ++f) DrawBoth();
+        int overlaid = 0;
+        for (int f = 0; f < 24; ++f) {
+            step(f);
+            DrawBoth();
+            overlaid += damage.LastOverlaid();
+            ASSERT_EQ(DifferentPixels(), 0) << c.what << ", frame " << f;
+        }
+        EXPECT_EQ(overlaid > 0, c.overlays) << c.what;
+        root.SetActive(false);
+    }
+}
+
 TEST_F(DamageFixture, AnUnchangedPictureRepaintsNothingAndASmallChangeLittle) {
     Add(scene.Root(), "Back", "game_background", {720, 1280}, {0, 0});
     engine::Node& m = Add(scene.Root(), "M", "minion_7", {100, 100}, {0, 0});
