@@ -51,7 +51,16 @@ bool Cell::IsReallyEmpty() const {
     // During the tutorial the board is scripted: every cell counts as really empty.
     if (static_cast<int>(hooks::TutorialCurrentStep(GetScene())) <= static_cast<int>(TutorialStep::UseYourCoins))
         return true;
-    return !HoldsAnyItem();
+    return !HoldsAnyItem() && !ItemOnTheWay();
+}
+
+void Cell::ExpectItem() {
+    IsEmpty = false;
+    ++_itemsOnTheWay;
+}
+
+void Cell::ItemArrived() {
+    if (_itemsOnTheWay > 0) --_itemsOnTheWay;
 }
 
 bool Cell::IsBadgeShown() const {
@@ -246,6 +255,7 @@ void Cell::RemoveDoubleMinionInCell() {
 
 void Cell::FixEmptyCell() {
     if (IsEmpty || !GetNode()->ActiveInHierarchy()) return;  // an out-of-play cell is left alone
+    if (ItemOnTheWay()) return;                               // taken by a minion about to land
     auto* map = Get<Map>();
     if (map && map->itemBeingDragged && map->itemBeingDragged->GetCell() == this) return;
 

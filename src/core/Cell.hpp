@@ -43,7 +43,13 @@ public:
     std::vector<Minion*> Minions() const;  // in the cell's child order
     bool HoldsAnyItem() const;
 
+    // No item and none on its way. A cell is reserved for a minion that lands after a delay: the
+    // cell is taken from the moment it is chosen, so no other drop picks it and the self-repair
+    // does not hand it out again while the minion is still in the air.
     bool IsReallyEmpty() const;
+    void ExpectItem();
+    void ItemArrived();
+    bool ItemOnTheWay() const { return _itemsOnTheWay > 0; }
     bool IsBadgeShown() const;
     void DisplayNumber(int level);
     static void HideNumber(Cell& cell);
@@ -70,4 +76,5 @@ private:
     void Merge(Minion& dragged, Minion& target);
     void Swap(Minion& dragged, Minion& target);
     void Move(Minion& dragged);
+    int _itemsOnTheWay = 0;
 };

@@ -51,8 +51,9 @@ void MinionsManager::SpawnMinionExecute(Cell& cell, int index, float delay, bool
 }
 
 engine::Routine MinionsManager::SpawnMinion(Cell* cell, int index, float delay) {
-    cell->IsEmpty = false;  // reserved: nobody else picks this cell while we wait
+    cell->ExpectItem();  // reserved: nobody else picks this cell while we wait
     co_await engine::WaitForSeconds(delay);
+    cell->ItemArrived();
 
     engine::Scene& scene = GetScene();
     engine::Node& node = cell->GetNode()->AddChild("Minion");

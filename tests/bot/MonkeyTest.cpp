@@ -74,4 +74,51 @@ TEST(Monkey, TheRealGamePlaysCleanForAShortSeededRun) {
     }
 }
 
+// Scripts the monkey once cut down from real faults, replayed with its checks on a finished
+// tutorial at the date of its runs.
+struct FoundFault {
+    std::uint64_t seed;
+    const char* what;
+    const char* script;
+};
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        if (end > from) lines.push_back(nlohmann::json::parse(text.substr(from, end - from)));
+        from = end + 1;
+    }
+    return lines;
+}
+
+TEST(Monkey, ReproducersOfFixedFaultsPlayClean) {
+    const FoundFault faults[] = {
+        // A double-production video fills the free cells a second later; the board's self-check
+        // freed a cell reserved for a landing minion and the next fill step dropped a second one.
+        {105, "two minions in one cell after a double-production video", R"({"cmd":"frames","n":80}
+{"at":[64.0,1000.0],"cmd":"down","finger":0}
+{"at":[64.0,1000.0],"cmd":"up","finger":0}
+{"cmd":"frames","n":17}
+{"cmd":"frames","n":171}
+{"cmd":"frames","n":19}
+{"at":[360.0,460.0],"cmd":"down","finger":0}
+{"at":[360.0,460.0],"cmd":"up","finger":0}
+{"cmd":"frames","n":143}
+{"cmd":"frames","n":83})"},
+    };
+    for (const FoundFault& fault : faults) {
+        sim::HostOptions host;
+        host.seed = fault.seed;
+        host.date = "2026-01-05T09:00:00Z";
+        host.simulateAds = true;
+        host.newPlayerTutorial = false;
+        auto violation = sim::ReplayChecked(host, Lines(fault.script));
+        EXPECT_FALSE(violation.has_value())
+            << "seed " << fault.seed << " (" << fault.what << "): " << violation->rule << ": " << violation->message;
+    }
+}
+
 }  // namespace

@@ -150,6 +150,28 @@ TEST(Board, SelfRepairRecreatesALostMinionAndFreesAnEmptyReservedCell) {
     EXPECT_TRUE(f.cell(9).IsEmpty);
 }
 
+// A minion chosen for a cell lands after a delay; the self-check every 2 s must not hand the
+// still-empty cell to the next drop, or two minions land in it.
+TEST(Board, ACellReservedForALandingMinionStaysTakenThroughTheSelfCheck) {
+    BoardFixture f;
+    for (int i = 0; i < 16; ++i)
+        if (i != 6) f.Spawn(0, i);
+    f.minions().SpawnMinionExecute(f.cell(6), 2, 2.5f);  // lands after the next self-check
+    f.Seconds(2.2);
+    ASSERT_EQ(f.kindIn(6), "none");
+    EXPECT_FALSE(f.cell(6).IsEmpty);
+    EXPECT_FALSE(f.cell(6).IsReallyEmpty());
+    EXPECT_FALSE(f.map().IsFreeCellAvailable());
+    EXPECT_EQ(f.map().GetRndFreeCellTransform(), nullptr);
+    f.minions().SpawnMinionExecute(f.cell(6), 5, 0.f);  // a second drop is refused
+    f.Seconds(1);
+    EXPECT_EQ(f.cell(6).Minions().size(), 1u);
+    EXPECT_EQ(f.levelIn(6), 2);
+    f.Seconds(2.1);  // once landed, the self-check treats the cell as any other
+    EXPECT_FALSE(f.cell(6).IsEmpty);
+    EXPECT_EQ(f.levelIn(6), 2);
+}
+
 TEST(Board, OfTwoMinionsInOneCellTheLowerLevelGoes) {
     BoardFixture f;
     f.Spawn(6, 2);
