@@ -65,7 +65,8 @@ public:
         : _host(host), _options(std::move(options)), _killEvery(killEvery) {}
 
     // Before a command runs: a tap or the back key on the top panel's way out counts towards
-    // "this panel cannot be closed"; anything else but time passing starts the count again.
+    // "this panel cannot be closed"; anything else but time passing, or the panel offering other
+    // controls than at the last attempt, starts the count again.
     void Before(const nlohmann::json& c) {
         const std::string cmd = c.value("cmd", "");
         if (cmd == "frames" || cmd == "advance" || cmd == "up" || cmd == "move") return;
@@ -86,12 +87,19 @@ public:
                     std::clamp(way->centre.y, 0.f, HeadlessHost::kCanvasHeight) == at.y)
                     exit = true;
         }
-        if (!top || !exit || *top != _panel) {
+        // A panel that answers a tap with new ways to go on (the pinata's offer after its seventh
+        // tap, a close button after a presentation) is making progress, not stuck.
+        std::string controls;
+        if (top)
+            for (const bot::Control* c : view.Inside(*top))
+                if (c->clickable && !c->LooksDisabled()) controls += c->path + "\n";
+        if (!top || !exit || *top != _panel || controls != _panelControls) {
             _attempts = 0;
             _attemptFrames = 0;
         }
         if (top && exit) {
             _panel = *top;
+            _panelControls = controls;
             ++_attempts;
         }
     }
@@ -203,6 +211,7 @@ private:
     std::map<int, std::pair<int, double>> _oddCells;
     std::pair<int, double> _oddSum{0, 0};  // frames and game seconds CoinsSec was off  // frames and game seconds a cell looked odd
     std::string _panel;
+    std::string _panelControls;  // what the panel offered at the last attempt
     int _attempts = 0;
     int _attemptFrames = 0;  // frames since the first of those taps
 

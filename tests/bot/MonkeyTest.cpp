@@ -121,4 +121,64 @@ TEST(Monkey, ReproducersOfFixedFaultsPlayClean) {
     }
 }
 
+// A planted panel over the board whose picture is its first control: `revealAfter` taps on it
+// show a next button (as the pinata shows its offer after seven taps), and that one the close
+// button; with 0 the picture never answers and the panel cannot be left.
+sim::HostOptions PlantedPanel(int revealAfter) {
+    sim::HostOptions o;
+    o.seed = 3;
+    o.date = "2026-01-02T03:04:05Z";
+    o.simulateAds = true;
+    o.newPlayerTutorial = false;
+    o.afterBuild = [revealAfter](engine::Scene& scene) {
+        if (!scene.Get<GameManager>()) return;
+        engine::Node& panel = scene.Root().AddChild("TrapPanel");
+        panel.anchorMin = {0, 0};
+        panel.anchorMax = {1, 1};
+        panel.panel = true;
+        panel.AddImage("panel_dark");
+        auto button = [&panel](const char* name, float y) -> engine::Node& {
+            engine::Node& b = panel.AddChild(name);
+            b.anchoredPosition = {0, y};
+            b.sizeDelta = {120, 120};
+            b.AddImage("button");
+            return b;
+        };
+        engine::Node& picture = button("Picture", 0);
+        engine::Node& next = button("NextButton", -200);
+        engine::Node& close = button("CloseButton", -400);
+        next.SetActive(false);
+        close.SetActive(false);
+        close.AddButton().AddListener([&panel] { panel.SetActive(false); });
+        next.AddButton().AddListener([&close] { close.SetActive(true); });
+        auto taps = std::make_shared<int>(0);
+        picture.AddButton().AddListener([&next, taps, revealAfter] {
+            if (revealAfter > 0 && ++*taps == revealAfter) next.SetActive(true);
+        });
+    };
+    return o;
+}
+
+TEST(Monkey, APanelIsStuckOnlyWhenTapsOnItsWayOutBringNothingNew) {
+    // Nine taps on the picture, then the next button, then the close button, 50 frames apart:
+    // eleven taps in all, more than the eight a panel that never answers is allowed.
+    std::vector<nlohmann::json> script{{{"cmd", "advance"}, {"seconds", 2}}};
+    auto tap = [&script](float x, float y) {
+        script.push_back({{"cmd", "down"}, {"finger", 0}, {"at", {x, y}}});
+        script.push_back({{"cmd", "up"}, {"finger", 0}, {"at", {x, y}}});
+        script.push_back({{"cmd", "frames"}, {"n", 50}});
+    };
+    for (int i = 0; i < 9; ++i) tap(360, 640);
+    tap(360, 440);
+    tap(360, 240);
+    script.push_back({{"cmd", "frames"}, {"n", 40}});
+
+    auto answering = sim::ReplayChecked(PlantedPanel(7), script);
+    EXPECT_FALSE(answering.has_value()) << answering->rule << ": " << answering->message;
+    auto stuck = sim::ReplayChecked(PlantedPanel(0), script);
+    ASSERT_TRUE(stuck.has_value());
+    EXPECT_EQ(stuck->rule, "panel_stuck");
+    EXPECT_NE(stuck->message.find("TrapPanel"), std::string::npos) << stuck->message;
+}
+
 }  // namespace
