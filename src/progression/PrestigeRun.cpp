@@ -29,6 +29,21 @@ void ScheduleMinionRemovals(engine::Component& owner) {
     for (double at : {kFirstRemoval, kSecondRemoval}) owner.Invoke(at, [&scene] { RemoveEveryMinion(scene); });
 }
 
+namespace {
+
+// What the weapons on the board make per second (a production pass pays half the table value).
+double BoardCoinsSec(engine::Scene& scene) {
+    auto* gm = scene.Get<GameManager>();
+    auto* map = scene.Get<Map>();
+    if (!gm || !map) return 0;
+    double perSecond = 0;
+    for (const Minion* minion : map->MinionsOnMap())
+        perSecond += gm->Math().GetCoinsAmountMinionProduce(minion->Index) / 2;
+    return perSecond;
+}
+
+}  // namespace
+
 void ScheduleCoinZeroing(engine::Component& owner) {
     engine::Scene& scene = owner.GetScene();
     for (int i = 1; i <= kCoinZeroings; ++i)
@@ -36,7 +51,9 @@ void ScheduleCoinZeroing(engine::Component& owner) {
             auto* gm = scene.Get<GameManager>();
             if (!gm) return;
             gm->TotalCoins = 0;
-            gm->CoinsSec = 0;
+            // The coins per second start again from the weapons still on the board: one that
+            // landed after the board was emptied (a box opened, a fill step) keeps producing.
+            gm->CoinsSec = BoardCoinsSec(scene);
             if (auto* ui = scene.Get<UIManager>()) ui->DisplayTotalCoins(0);
         });
 }

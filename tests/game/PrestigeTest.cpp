@@ -86,6 +86,24 @@ TEST(PrestigeTest, AGoldPrestigeTradesTheRunForGunParts) {
     EXPECT_EQ(f.prefs.GetInt("HighestMinionLevelEvenReached"), 10);
 }
 
+// A weapon that lands while the prestige still takes the coins (here 2 s after it) keeps
+// its production: the coins per second are the board's, not zero.
+TEST(PrestigeTest, AWeaponLandingAfterTheBoardIsEmptiedKeepsItsCoinsPerSecond) {
+    ProgressionFixture f;
+    auto& map = *f.scene.Get<Map>();
+    for (int i = 0; i < 4; ++i) f.minions().SpawnMinionExecute(*map.CellAt(i), 9, 0.f);
+    f.Frames(1);
+    f.minions().LastUnlockedMinion = 10;
+    f.gold().CalculateGoldAfterPrestige();
+    f.gold().OnClick_Prestige();
+    f.Seconds(2);
+    ASSERT_EQ(f.Minions(), 0);
+    f.minions().SpawnMinionExecute(*map.CellAt(5), 3, 0.f);
+    f.Seconds(2);
+    ASSERT_EQ(f.Minions(), 1);
+    EXPECT_DOUBLE_EQ(f.wallet().CoinsSec, f.wallet().Math().GetCoinsAmountMinionProduce(3) / 2);
+}
+
 TEST(PrestigeTest, GemUpgradesSurviveAndTheBonusShowsOnTheNextMinions) {
     ProgressionFixture f;
     Upgrades::UpgradeBase& moreGold = *f.upgrades().At(Upgrades::kMoreGoldPosition);
