@@ -109,4 +109,39 @@ TEST_F(BotPlayTest, ShardsMergeToTheResultOfOneBatch) {
     EXPECT_EQ(bot::Summarise(settings, merged), whole);
 }
 
+// A balance game runs without the local service and keeps its preferences in memory: it still
+// downloads the shipped document (served from its file), writes no stores, and plays the very
+// game a host with the service plays.
+TEST_F(BotPlayTest, AGameWithoutTheLocalServicePlaysTheSameGame) {
+    sim::HostOptions lean = Options(11);
+    lean.newPlayerTutorial = true;
+    lean.downloadConfig = true;
+    lean.localService = false;
+    lean.memoryPrefs = true;
+    {
+        sim::HeadlessHost host(lean);
+        host.Advance(3);
+        nlohmann::json config = host.Dump()["config"];
+        EXPECT_EQ(config["pipeline"], "server");
+        EXPECT_EQ(config["url"].get<std::string>().rfind("file://", 0), 0u) << config["url"];
+        EXPECT_TRUE(config["applied"]);
+        host.Dev({{"action", "set_pref"}, {"key", "BotTestKept"}, {"int", 5}});
+        host.Restart();
+        EXPECT_EQ(host.Dump()["prefs"]["BotTestKept"], 5);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".sqlite"), std::string::npos) << entry.path();
+
+    sim::GameSetup setup;
+    setup.host = lean;
+    setup.host.dataDir.clear();
+    setup.play = {0.05, 30};
+    bot::Run without = sim::PlayGame(setup);
+    setup.host.localService = true;
+    setup.host.memoryPrefs = false;
+    bot::Run with = sim::PlayGame(setup);
+    ASSERT_EQ(without.timeline.size(), with.timeline.size());
+    for (std::size_t i = 0; i < with.timeline.size(); ++i) EXPECT_EQ(without.timeline[i].ToJson(), with.timeline[i].ToJson());
+}
+
 }  // namespace
