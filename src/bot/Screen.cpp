@@ -38,9 +38,16 @@ bool IsCellName(const std::string& name, int& index) {
     return true;
 }
 
+template <typename Pred>
+engine::Node* NearestUp(engine::Node* hit, Pred pred) {
+    for (engine::Node* n = hit; n; n = n->Parent())
+        if (pred(*n)) return n;
+    return nullptr;
+}
+
 struct Walker {
     engine::Scene& scene;
-    const engine::EventSystem& events;
+    const HitTest& events;
     View& view;
 
     Control Describe(const engine::Node& node) {
@@ -106,6 +113,29 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
 
 }  // namespace
 
+HitTest::HitTest(engine::Node& root) { Collect(root); }
+
+void HitTest::Collect(engine::Node& node) {
+    if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
+    const auto& children = node.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) Collect(**it);
+    if (node.image && node.image->enabled && node.image->raycastTarget) _targets.emplace_back(&node, node.WorldRect());
+}
+
+engine::Node* HitTest::At(engine::Vec2 point) const {
+    for (const auto& [node, rect] : _targets)
+        if (rect.Contains(point)) return node;
+    return nullptr;
+}
+
+engine::Node* HitTest::PressTargetAt(engine::Vec2 point) const {
+    return NearestUp(At(point), engine::EventSystem::Pressable);
+}
+
+engine::Node* HitTest::DragTargetAt(engine::Vec2 point) const {
+    return NearestUp(At(point), engine::EventSystem::Draggable);
+}
+
 bool Control::NameHas(std::string_view part) const { return name.find(part) != std::string::npos; }
 
 bool Control::LooksDisabled() const {
@@ -137,7 +167,8 @@ std::string View::TextNamed(std::string_view name) const {
 View Look(engine::Scene& scene) {
     View view;
     view.scene = scene.Name();
-    Walker walker{scene, scene.Events(), view};
+    HitTest hits(scene.Root());
+    Walker walker{scene, hits, view};
     walker.Visit(scene.Root());
     // The board is a top-level node named "Board" (the NFT layer's grid is not this board).
     const engine::Node* board = scene.Root().Child("Board");

@@ -61,6 +61,21 @@ struct View {
     std::string TextNamed(std::string_view name) const;
 };
 
+// What a press at a point lands on, as the scene's event system finds it: its raycast targets in
+// the order it tries them (the last drawn first), with their bounds, taken once so that a look can
+// test every control without walking the whole tree again for each. Valid while the tree stands.
+class HitTest {
+public:
+    explicit HitTest(engine::Node& root);
+    engine::Node* At(engine::Vec2 point) const;  // the node a raycast hits (nullptr: none)
+    engine::Node* PressTargetAt(engine::Vec2 point) const;
+    engine::Node* DragTargetAt(engine::Vec2 point) const;
+
+private:
+    void Collect(engine::Node& node);
+    std::vector<std::pair<engine::Node*, engine::Rect>> _targets;
+};
+
 // Looks at the scene as a player does: the active nodes, where they are and what they say.
 View Look(engine::Scene& scene);
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "Balance.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Scene.hpp"
 #include "HeadlessHost.hpp"
 #include "HostHands.hpp"
 #include "bot/Policy.hpp"
@@ -54,6 +56,34 @@ TEST_F(BotPlayTest, TheScreenShowsTheBoardAsAPlayerReadsIt) {
     int fours = 0;
     for (const auto& c : view.cells) fours += c.level == 4;
     EXPECT_EQ(fours, 1);
+}
+
+// The look's hit test finds what the event system finds, over the whole canvas: on the board and
+// with a panel covering it.
+TEST_F(BotPlayTest, TheHitTestOfALookAgreesWithTheEventSystem) {
+    sim::HeadlessHost host(Options());
+    host.Advance(2);
+    host.Dev({{"action", "spawn"}, {"level", 3}, {"cell", 2}});
+    host.Advance(1);
+    auto agree = [&](const char* when) {
+        const engine::EventSystem& events = host.Scene().Events();
+        bot::HitTest hits(host.Scene().Root());
+        int pressable = 0;
+        for (float x = 4; x < sim::HeadlessHost::kCanvasWidth; x += 9)
+            for (float y = 4; y < sim::HeadlessHost::kCanvasHeight; y += 9) {
+                engine::Vec2 p{x, y};
+                ASSERT_EQ(hits.At(p), events.Raycast(p)) << when << " at " << x << "," << y;
+                ASSERT_EQ(hits.PressTargetAt(p), events.PressTargetAt(p)) << when << " at " << x << "," << y;
+                ASSERT_EQ(hits.DragTargetAt(p), events.DragTargetAt(p)) << when << " at " << x << "," << y;
+                pressable += hits.PressTargetAt(p) != nullptr;
+            }
+        EXPECT_GT(pressable, 0) << when;
+    };
+    agree("on the board");
+    host.Tap(bot::Look(host.Scene()).Find("UpgradesButton")->path);
+    host.Advance(1);
+    ASSERT_FALSE(bot::Look(host.Scene()).panels.empty());
+    agree("with the upgrades panel open");
 }
 
 }  // namespace
