@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/EventSystem.hpp"
+#include "engine/PointerEvents.hpp"
 #include "engine/Scene.hpp"
 #include "ui/Utilities.hpp"
 
@@ -68,8 +71,9 @@ struct Walker {
         if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
         if (node.panel) view.panels.push_back(node.Path());
         if (node.text) view.texts.emplace_back(node.Path(), node.text->text);
-        bool pressable = engine::EventSystem::Pressable(node);
-        bool draggable = engine::EventSystem::Draggable(node);
+        // The walk only enters active nodes, so this one is active in the hierarchy.
+        bool pressable = events.PressableActive(node);
+        bool draggable = events.DraggableActive(node);
         if (pressable || draggable) {
             engine::Vec2 centre = node.WorldRect().Center();
             bool reachPress = pressable && events.PressTargetAt(centre) == &node;
@@ -128,12 +132,49 @@ engine::Node* HitTest::At(engine::Vec2 point) const {
     return nullptr;
 }
 
+namespace {
+constexpr unsigned kPress = 1, kDrag = 2;
+
+// The pointer handlers a kind of component implements: a fact of its type, found once per thread
+// (each thread plays its own games; nothing here is shared between them).
+unsigned KindOf(engine::Component* c) {
+    thread_local std::unordered_map<std::type_index, unsigned> kinds;
+    auto [it, added] = kinds.try_emplace(std::type_index(typeid(*c)), 0u);
+    if (added) {
+        if (dynamic_cast<engine::IPointerDownHandler*>(c) || dynamic_cast<engine::IPointerUpHandler*>(c) ||
+            dynamic_cast<engine::IPointerClickHandler*>(c))
+            it->second |= kPress;
+        if (dynamic_cast<engine::IBeginDragHandler*>(c) || dynamic_cast<engine::IDragHandler*>(c) ||
+            dynamic_cast<engine::IEndDragHandler*>(c))
+            it->second |= kDrag;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+unsigned HitTest::Handles(const engine::Node& node, bool activeInHierarchy) const {
+    unsigned handles = node.button.has_value() ? kPress : 0;
+    for (engine::Component* c : node.Components()) {
+        // Of a node known to be active, a component's own flags say whether it is active.
+        bool active = activeInHierarchy && c->GetNode() == &node ? c->enabled && !c->IsDestroyed() : c->IsActiveAndEnabled();
+        if (active) handles |= KindOf(c);
+    }
+    return handles;
+}
+
+bool HitTest::Pressable(const engine::Node& node) const { return Handles(node, false) & kPress; }
+bool HitTest::Draggable(const engine::Node& node) const { return Handles(node, false) & kDrag; }
+bool HitTest::PressableActive(const engine::Node& node) const { return Handles(node, true) & kPress; }
+bool HitTest::DraggableActive(const engine::Node& node) const { return Handles(node, true) & kDrag; }
+
+// A hit and its ancestors are active: the raycast only enters active nodes.
 engine::Node* HitTest::PressTargetAt(engine::Vec2 point) const {
-    return NearestUp(At(point), engine::EventSystem::Pressable);
+    return NearestUp(At(point), [this](const engine::Node& n) { return PressableActive(n); });
 }
 
 engine::Node* HitTest::DragTargetAt(engine::Vec2 point) const {
-    return NearestUp(At(point), engine::EventSystem::Draggable);
+    return NearestUp(At(point), [this](const engine::Node& n) { return DraggableActive(n); });
 }
 
 bool Control::NameHas(std::string_view part) const { return name.find(part) != std::string::npos; }
