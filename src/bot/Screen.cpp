@@ -10,6 +10,7 @@
 #include "engine/EventSystem.hpp"
 #include "engine/PointerEvents.hpp"
 #include "engine/Scene.hpp"
+#include "platform/CharConv.hpp"
 #include "ui/Utilities.hpp"
 
 namespace bot {
@@ -243,7 +244,7 @@ std::optional<double> ReadNumber(std::string_view text) {
             break;
     }
     double value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    auto [end, ec] = platform::DoubleFromChars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc()) return std::nullopt;
     (void)end;
     while (i < text.size() && text[i] == ' ') ++i;
