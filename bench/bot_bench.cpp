@@ -1,5 +1,7 @@
 // Balancing throughput: one-hour games of the greedy bot through the headless host, one host per
-// thread, as `mergeworks-sim balance` plays them.
+// thread, as `mergeworks-sim balance` plays them: a new player (tutorial, configuration download),
+// no local NFT service, preferences in memory. The "service" variants start the local service and
+// keep the preferences in SQLite for every game, as `bot` and `run` do.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,8 +15,12 @@
 
 namespace {
 
-sim::BatchOptions Batch(int games, int threads, double hours) {
+sim::BatchOptions Batch(int games, int threads, double hours, bool service = false) {
     sim::BatchOptions b;
+    b.game.host.newPlayerTutorial = true;
+    b.game.host.downloadConfig = true;
+    b.game.host.localService = service;
+    b.game.host.memoryPrefs = !service;
     b.game.host.seed = 1;
     b.game.host.date = "2026-01-05T09:00:00Z";
     b.game.host.simulateAds = true;
@@ -37,12 +43,18 @@ double ResidentMiB() {
 // Games per second with T threads, 4 games per thread: the scaling from 1 to 8 threads.
 void GreedyHours(benchmark::State& state) {
     int threads = static_cast<int>(state.range(0));
+    bool service = state.range(1) != 0;
     int games = 4 * threads;
-    for (auto _ : state) benchmark::DoNotOptimize(sim::PlayBatch(Batch(games, threads, 1)));
+    for (auto _ : state) benchmark::DoNotOptimize(sim::PlayBatch(Batch(games, threads, 1, service)));
     state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(games) * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);
 }
-BENCHMARK(GreedyHours)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(GreedyHours)
+    ->ArgNames({"threads", "service"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0}})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // How one game grows with the hours played.
 void GreedyGameOfHours(benchmark::State& state) {

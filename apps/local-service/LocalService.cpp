@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -70,6 +73,71 @@ NetworkServices NetworkServices::Make(const std::string& keyFolder, engine::Log&
     n.secrets = std::make_unique<platform::SodiumSecretBox>(platform::SodiumSecretBox::FromKeyFolder(keyFolder, log));
     n.reachability = std::make_unique<platform::SwitchableReachability>(true);
     return n;
+}
+
+NetworkServices NetworkServices::MakeOffline(const std::string& keyFolder, const std::string& configDocument,
+                                             engine::Log& log) {
+    NetworkServices n;
+    n.http = std::make_unique<SettlingHttp>(std::make_unique<DocumentHttp>(configDocument));
+    n.secrets = std::make_unique<platform::SodiumSecretBox>(platform::SodiumSecretBox::FromKeyFolder(keyFolder, log));
+    n.reachability = std::make_unique<platform::SwitchableReachability>(true);
+    return n;
+}
+
+DocumentHttp::DocumentHttp(std::string documentFile) : _file(std::move(documentFile)) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(_file, ec);
+    _url = "file://" + (ec ? _file : absolute.lexically_normal().string());
+}
+
+platform::HttpRequestId DocumentHttp::Send(platform::HttpRequest request, platform::HttpCallback callback) {
+    const platform::HttpRequestId id = _nextId++;
+    _pending.push_back({id, std::move(request), std::move(callback)});
+    return id;
+}
+
+bool DocumentHttp::Cancel(platform::HttpRequestId id) {
+    for (auto it = _pending.begin(); it != _pending.end(); ++it)
+        if (it->id == id) {
+            _pending.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void DocumentHttp::Poll() {
+    // Requests sent from an answer wait for the next poll.
+    std::vector<Pending> due;
+    due.swap(_pending);
+    for (auto& p : due) {
+        platform::HttpResponse response = Answer(p.request);
+        if (p.callback) p.callback(response);
+    }
+}
+
+platform::HttpResponse DocumentHttp::Answer(const platform::HttpRequest& request) const {
+    platform::HttpResponse response;
+    if (request.url != _url) {
+        response.error = "no network in this run (" + request.url + " is not reachable)";
+        return response;
+    }
+    response.transportOk = true;
+    if (request.method != "GET") {
+        response.status = 405;
+        return response;
+    }
+    std::ifstream in(_file, std::ios::binary);
+    if (!in) {
+        response.status = 404;
+        response.body = R"({"error":"no configuration document"})";
+        return response;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    response.status = 200;
+    response.headers = {{"Content-Type", "application/json"}};
+    response.body = text.str();
+    return response;
 }
 
 // Requests still open, and during a settle the ones it waits for; an answer to a request sent

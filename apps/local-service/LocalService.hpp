@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Http.hpp"
 
@@ -61,10 +62,41 @@ struct NetworkServices {
     std::unique_ptr<platform::SwitchableReachability> reachability;
 
     static NetworkServices Make(const std::string& keyFolder, engine::Log& log);
+    // Without a network: only the configuration document is answered, in-process (DocumentHttp).
+    static NetworkServices MakeOffline(const std::string& keyFolder, const std::string& configDocument,
+                                       engine::Log& log);
     ~NetworkServices();
     NetworkServices();
     NetworkServices(NetworkServices&&) noexcept;
     NetworkServices& operator=(NetworkServices&&) noexcept;
+};
+
+// The web as a run without the local service sees it: no sockets at all. A GET of Url() is
+// answered with the configuration document read from its file (404 when it cannot be read), as the
+// local service serves it; every other address fails as an unreachable host does. Answers come
+// at the next Poll, so they land when an answer over loopback would.
+class DocumentHttp final : public platform::Http {
+public:
+    explicit DocumentHttp(std::string documentFile);
+    // The address the document is served at: the file's own, "file:///.../remote-config.json".
+    const std::string& Url() const { return _url; }
+    platform::HttpRequestId Send(platform::HttpRequest request, platform::HttpCallback callback) override;
+    bool Cancel(platform::HttpRequestId id) override;
+    void Poll() override;
+    std::size_t InFlight() const override { return _pending.size(); }
+
+private:
+    struct Pending {
+        platform::HttpRequestId id;
+        platform::HttpRequest request;
+        platform::HttpCallback callback;
+    };
+    platform::HttpResponse Answer(const platform::HttpRequest& request) const;
+
+    std::string _file;
+    std::string _url;
+    platform::HttpRequestId _nextId = 1;
+    std::vector<Pending> _pending;
 };
 
 // An HTTP client that can wait for its answers: Settle() polls until every request that was in

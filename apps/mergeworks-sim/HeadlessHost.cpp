@@ -16,6 +16,7 @@
 #include "platform/DiskFiles.hpp"
 #include "platform/Display.hpp"
 #include "platform/Localisation.hpp"
+#include "platform/MemoryPrefs.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/SettableClock.hpp"
@@ -54,6 +55,8 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
             throw HostError(e.what());
         }
     }
+    if (!_options.localService && !_options.configUrl.empty())
+        throw HostError("a configuration address needs the network: play with the local service");
     if (_options.device != "phone" && _options.device != "tablet")
         throw HostError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
@@ -79,7 +82,10 @@ HeadlessHost::~HeadlessHost() {
 
 void HeadlessHost::Boot() {
     _files = std::make_unique<platform::DiskFiles>(_options.dataDir, _log);
-    _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
+    if (!_options.memoryPrefs)
+        _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
+    else if (!_prefs)
+        _prefs = std::make_unique<platform::MemoryPrefs>();
     _audio = std::make_unique<platform::RecordingAudio>();
     _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
     _localisation->SetLanguage("en");
@@ -98,20 +104,25 @@ void HeadlessHost::Boot() {
     _services.display = _display.get();
     _services.ads = _ads.get();
     _services.analytics = _analytics.get();
+    const std::string keyFolder = _options.dataDir + "/config";
+    const std::string document = _options.assetsDir + "/" + local::LocalService::kConfigDocument;
     _network = std::make_unique<local::NetworkServices>(
-        local::NetworkServices::Make(_options.dataDir + "/config", _log));
+        _options.localService ? local::NetworkServices::Make(keyFolder, _log)
+                              : local::NetworkServices::MakeOffline(keyFolder, document, _log));
     _services.http = _network->http.get();
     _services.secrets = _network->secrets.get();
     _services.reachability = _network->reachability.get();
     _services.serviceUrl = _options.serviceUrl;
-    if (_options.serviceUrl.empty()) {
+    if (_options.serviceUrl.empty() && _options.localService) {
         if (!_localService)
             _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/" + kServiceStore}, _log);
         if (_localService) _services.serviceUrl = _localService->Url();
     }
     _services.tutorialForNewPlayers = _options.newPlayerTutorial;
-    if (_options.downloadConfig)
+    if (_options.downloadConfig && _options.localService)
         _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
+    else if (_options.downloadConfig)
+        _services.configUrl = local::DocumentHttp(document).Url();
     engine::Game::SceneFactory factory = scenes::BuildScene;
     if (_options.afterBuild)
         factory = [after = _options.afterBuild](engine::Game& game, int index) {
@@ -139,7 +150,7 @@ void HeadlessHost::Shutdown() {
     if (auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(_ads.get())) simulated->Abandon();
     _game.reset();
     _network.reset();  // closes the kept-alive connections before the service could stop
-    _prefs.reset();
+    if (!_options.memoryPrefs) _prefs.reset();
     _files.reset();
     _audio.reset();
     _localisation.reset();

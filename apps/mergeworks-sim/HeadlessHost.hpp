@@ -24,7 +24,7 @@ class Scene;
 namespace platform {
 class DiskFiles;
 class SettableClock;
-class SqlitePrefs;
+class MemoryPrefs;
 class RecordingAudio;
 class Localisation;
 class Display;
@@ -62,6 +62,12 @@ struct HostOptions {
     // `configUrl`, else the local service's document, else the address of the settings.
     bool downloadConfig = false;
     std::string configUrl;
+    // Off (balance runs): no NFT service and no sockets at all; the configuration download is
+    // answered in-process from the game's document file. The NFT layer then finds no service.
+    bool localService = true;
+    // The preferences in memory only: never written, kept across restarts of this host (balance
+    // runs, whose saves nobody reads after the game).
+    bool memoryPrefs = false;
     // Runs on every scene the host builds, after the game's own building (tests plant things here).
     std::function<void(engine::Scene&)> afterBuild;
 };
@@ -122,7 +128,7 @@ private:
     engine::Log _log;
     std::unique_ptr<platform::SettableClock> _clock;
     std::unique_ptr<platform::DiskFiles> _files;
-    std::unique_ptr<platform::SqlitePrefs> _prefs;
+    std::unique_ptr<platform::MemoryPrefs> _prefs;
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;

@@ -76,6 +76,8 @@ struct Tools::State {
     std::string reproDir = ".";
     std::string replay;
     bool skipTutorial = false;
+    bool noLocalService = false;    // bot: off on request
+    bool withLocalService = false;  // balance: off unless asked for
 
     void HostFlags(CLI::App* sub, bool ads) {
         sub->add_option("--seed", host.seed, "Seed of the game (balance, monkey: the first seed)")->default_val(1);
@@ -113,9 +115,17 @@ struct Tools::State {
         return specs;
     }
 
+    // A game without the local NFT service and with its preferences in memory: the classic game
+    // the bots play needs neither, and each game then costs no sockets, threads or files of its own.
+    static void Lean(HostOptions& h) {
+        h.localService = false;
+        h.memoryPrefs = true;
+    }
+
     int RunBot() {
         GameSetup setup;
         setup.host = Host();
+        if (noLocalService) Lean(setup.host);
         setup.config = Configs(config.empty() ? std::vector<std::string>{} : std::vector<std::string>{config}).front();
         setup.policy = policy;
         setup.options = ParseOptions(opts);
@@ -127,6 +137,7 @@ struct Tools::State {
     BatchOptions Batch() const {
         BatchOptions b;
         b.game.host = Host();
+        if (!withLocalService) Lean(b.game.host);
         b.game.policy = policy;
         b.game.options = ParseOptions(opts);
         b.game.play = {hours, sample};
@@ -269,6 +280,9 @@ Tools::Tools(CLI::App& app) : _s(std::make_unique<State>()) {
     s.PolicyFlags(s.bot);
     s.bot->add_option("--config", s.config,
                       "Configuration: FILE, FILE@COHORT, FILE@reference or @COHORT of the shipped document");
+    s.bot->add_flag("--no-local-service", s.noLocalService,
+                    "Play without the local NFT service: the configuration document is served in-process, the "
+                    "preferences stay in memory (as balance plays)");
 
     s.balance = app.add_subcommand(
         "balance", "Play N seeded games per configuration over every core; write percentiles, milestones, comparisons");
@@ -283,6 +297,9 @@ Tools::Tools(CLI::App& app) : _s(std::make_unique<State>()) {
     s.balance->add_option("--threads", s.threads, "Games played at once (default: every core)")->check(CLI::Range(0, 1024));
     s.balance->add_option("--shard", s.shard, "Play only the I-th of N equal parts (I/N) and write its runs for balance-merge");
     s.balance->add_option("--out", s.out, "Folder of the results")->default_val("balance-out");
+    s.balance->add_flag("--local-service", s.withLocalService,
+                        "Start the local NFT service for every game and keep its preferences in SQLite, as bot "
+                        "and run do (by default the configuration document is served in-process)");
 
     s.merge = app.add_subcommand("balance-merge", "Combine the runs of balance --shard parts into one set of results");
     s.merge->add_option("RUNS", s.inputs, "runs-I-of-N.json files of every shard")->required()->check(CLI::ExistingFile);

@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/EventSystem.hpp"
+#include "engine/PointerEvents.hpp"
 #include "engine/Scene.hpp"
 #include "platform/CharConv.hpp"
 #include "ui/Utilities.hpp"
@@ -39,9 +42,16 @@ bool IsCellName(const std::string& name, int& index) {
     return true;
 }
 
+template <typename Pred>
+engine::Node* NearestUp(engine::Node* hit, Pred pred) {
+    for (engine::Node* n = hit; n; n = n->Parent())
+        if (pred(*n)) return n;
+    return nullptr;
+}
+
 struct Walker {
     engine::Scene& scene;
-    const engine::EventSystem& events;
+    const HitTest& events;
     View& view;
 
     Control Describe(const engine::Node& node) {
@@ -62,8 +72,9 @@ struct Walker {
         if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
         if (node.panel) view.panels.push_back(node.Path());
         if (node.text) view.texts.emplace_back(node.Path(), node.text->text);
-        bool pressable = engine::EventSystem::Pressable(node);
-        bool draggable = engine::EventSystem::Draggable(node);
+        // The walk only enters active nodes, so this one is active in the hierarchy.
+        bool pressable = events.PressableActive(node);
+        bool draggable = events.DraggableActive(node);
         if (pressable || draggable) {
             engine::Vec2 centre = node.WorldRect().Center();
             bool reachPress = pressable && events.PressTargetAt(centre) == &node;
@@ -107,6 +118,66 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
 
 }  // namespace
 
+HitTest::HitTest(engine::Node& root) { Collect(root); }
+
+void HitTest::Collect(engine::Node& node) {
+    if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
+    const auto& children = node.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) Collect(**it);
+    if (node.image && node.image->enabled && node.image->raycastTarget) _targets.emplace_back(&node, node.WorldRect());
+}
+
+engine::Node* HitTest::At(engine::Vec2 point) const {
+    for (const auto& [node, rect] : _targets)
+        if (rect.Contains(point)) return node;
+    return nullptr;
+}
+
+namespace {
+constexpr unsigned kPress = 1, kDrag = 2;
+
+// The pointer handlers a kind of component implements: a fact of its type, found once per thread
+// (each thread plays its own games; nothing here is shared between them).
+unsigned KindOf(engine::Component* c) {
+    thread_local std::unordered_map<std::type_index, unsigned> kinds;
+    auto [it, added] = kinds.try_emplace(std::type_index(typeid(*c)), 0u);
+    if (added) {
+        if (dynamic_cast<engine::IPointerDownHandler*>(c) || dynamic_cast<engine::IPointerUpHandler*>(c) ||
+            dynamic_cast<engine::IPointerClickHandler*>(c))
+            it->second |= kPress;
+        if (dynamic_cast<engine::IBeginDragHandler*>(c) || dynamic_cast<engine::IDragHandler*>(c) ||
+            dynamic_cast<engine::IEndDragHandler*>(c))
+            it->second |= kDrag;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+unsigned HitTest::Handles(const engine::Node& node, bool activeInHierarchy) const {
+    unsigned handles = node.button.has_value() ? kPress : 0;
+    for (engine::Component* c : node.Components()) {
+        // Of a node known to be active, a component's own flags say whether it is active.
+        bool active = activeInHierarchy && c->GetNode() == &node ? c->enabled && !c->IsDestroyed() : c->IsActiveAndEnabled();
+        if (active) handles |= KindOf(c);
+    }
+    return handles;
+}
+
+bool HitTest::Pressable(const engine::Node& node) const { return Handles(node, false) & kPress; }
+bool HitTest::Draggable(const engine::Node& node) const { return Handles(node, false) & kDrag; }
+bool HitTest::PressableActive(const engine::Node& node) const { return Handles(node, true) & kPress; }
+bool HitTest::DraggableActive(const engine::Node& node) const { return Handles(node, true) & kDrag; }
+
+// A hit and its ancestors are active: the raycast only enters active nodes.
+engine::Node* HitTest::PressTargetAt(engine::Vec2 point) const {
+    return NearestUp(At(point), [this](const engine::Node& n) { return PressableActive(n); });
+}
+
+engine::Node* HitTest::DragTargetAt(engine::Vec2 point) const {
+    return NearestUp(At(point), [this](const engine::Node& n) { return DraggableActive(n); });
+}
+
 bool Control::NameHas(std::string_view part) const { return name.find(part) != std::string::npos; }
 
 bool Control::LooksDisabled() const {
@@ -138,7 +209,8 @@ std::string View::TextNamed(std::string_view name) const {
 View Look(engine::Scene& scene) {
     View view;
     view.scene = scene.Name();
-    Walker walker{scene, scene.Events(), view};
+    HitTest hits(scene.Root());
+    Walker walker{scene, hits, view};
     walker.Visit(scene.Root());
     // The board is a top-level node named "Board" (the NFT layer's grid is not this board).
     const engine::Node* board = scene.Root().Child("Board");

@@ -61,6 +61,29 @@ struct View {
     std::string TextNamed(std::string_view name) const;
 };
 
+// What a press at a point lands on, as the scene's event system finds it: its raycast targets in
+// the order it tries them (the last drawn first), with their bounds, taken once so that a look can
+// test every control without walking the whole tree again for each. Valid while the tree stands.
+// Whether a node takes presses or drags is asked as the event system asks it (a button, or an
+// active component with such a handler).
+class HitTest {
+public:
+    explicit HitTest(engine::Node& root);
+    engine::Node* At(engine::Vec2 point) const;  // the node a raycast hits (nullptr: none)
+    engine::Node* PressTargetAt(engine::Vec2 point) const;
+    engine::Node* DragTargetAt(engine::Vec2 point) const;
+    bool Pressable(const engine::Node& node) const;
+    bool Draggable(const engine::Node& node) const;
+    // The same for a node the caller knows is active in the hierarchy (cheaper).
+    bool PressableActive(const engine::Node& node) const;
+    bool DraggableActive(const engine::Node& node) const;
+
+private:
+    void Collect(engine::Node& node);
+    unsigned Handles(const engine::Node& node, bool activeInHierarchy) const;
+    std::vector<std::pair<engine::Node*, engine::Rect>> _targets;
+};
+
 // Looks at the scene as a player does: the active nodes, where they are and what they say.
 View Look(engine::Scene& scene);
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "Balance.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Scene.hpp"
 #include "HeadlessHost.hpp"
 #include "HostHands.hpp"
 #include "bot/Policy.hpp"
@@ -56,6 +58,34 @@ TEST_F(BotPlayTest, TheScreenShowsTheBoardAsAPlayerReadsIt) {
     EXPECT_EQ(fours, 1);
 }
 
+// The look's hit test finds what the event system finds, over the whole canvas: on the board and
+// with a panel covering it.
+TEST_F(BotPlayTest, TheHitTestOfALookAgreesWithTheEventSystem) {
+    sim::HeadlessHost host(Options());
+    host.Advance(2);
+    host.Dev({{"action", "spawn"}, {"level", 3}, {"cell", 2}});
+    host.Advance(1);
+    auto agree = [&](const char* when) {
+        const engine::EventSystem& events = host.Scene().Events();
+        bot::HitTest hits(host.Scene().Root());
+        int pressable = 0;
+        for (float x = 4; x < sim::HeadlessHost::kCanvasWidth; x += 9)
+            for (float y = 4; y < sim::HeadlessHost::kCanvasHeight; y += 9) {
+                engine::Vec2 p{x, y};
+                ASSERT_EQ(hits.At(p), events.Raycast(p)) << when << " at " << x << "," << y;
+                ASSERT_EQ(hits.PressTargetAt(p), events.PressTargetAt(p)) << when << " at " << x << "," << y;
+                ASSERT_EQ(hits.DragTargetAt(p), events.DragTargetAt(p)) << when << " at " << x << "," << y;
+                pressable += hits.PressTargetAt(p) != nullptr;
+            }
+        EXPECT_GT(pressable, 0) << when;
+    };
+    agree("on the board");
+    host.Tap(bot::Look(host.Scene()).Find("UpgradesButton")->path);
+    host.Advance(1);
+    ASSERT_FALSE(bot::Look(host.Scene()).panels.empty());
+    agree("with the upgrades panel open");
+}
+
 }  // namespace
 
 namespace {
@@ -107,6 +137,41 @@ TEST_F(BotPlayTest, ShardsMergeToTheResultOfOneBatch) {
     }
     EXPECT_EQ(merged.size(), 3u);
     EXPECT_EQ(bot::Summarise(settings, merged), whole);
+}
+
+// A balance game runs without the local service and keeps its preferences in memory: it still
+// downloads the shipped document (served from its file), writes no stores, and plays the very
+// game a host with the service plays.
+TEST_F(BotPlayTest, AGameWithoutTheLocalServicePlaysTheSameGame) {
+    sim::HostOptions lean = Options(11);
+    lean.newPlayerTutorial = true;
+    lean.downloadConfig = true;
+    lean.localService = false;
+    lean.memoryPrefs = true;
+    {
+        sim::HeadlessHost host(lean);
+        host.Advance(3);
+        nlohmann::json config = host.Dump()["config"];
+        EXPECT_EQ(config["pipeline"], "server");
+        EXPECT_EQ(config["url"].get<std::string>().rfind("file://", 0), 0u) << config["url"];
+        EXPECT_TRUE(config["applied"]);
+        host.Dev({{"action", "set_pref"}, {"key", "BotTestKept"}, {"int", 5}});
+        host.Restart();
+        EXPECT_EQ(host.Dump()["prefs"]["BotTestKept"], 5);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".sqlite"), std::string::npos) << entry.path();
+
+    sim::GameSetup setup;
+    setup.host = lean;
+    setup.host.dataDir.clear();
+    setup.play = {0.05, 30};
+    bot::Run without = sim::PlayGame(setup);
+    setup.host.localService = true;
+    setup.host.memoryPrefs = false;
+    bot::Run with = sim::PlayGame(setup);
+    ASSERT_EQ(without.timeline.size(), with.timeline.size());
+    for (std::size_t i = 0; i < with.timeline.size(); ++i) EXPECT_EQ(without.timeline[i].ToJson(), with.timeline[i].ToJson());
 }
 
 }  // namespace
