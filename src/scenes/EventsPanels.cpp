@@ -28,67 +28,19 @@
 #include "progression/SimpleUpgradeButton.hpp"
 #include "progression/UpgradesManager.hpp"
 #include "scenes/DevTools.hpp"
+#include "scenes/PanelParts.hpp"
 
 namespace scenes {
 
+using namespace parts;
+
 namespace {
+
+// The tickets and bonus-box panels' captions, a size under the other panels'.
+constexpr float kCaption = 26;
 
 using GameEvents::EventType;
 using GameEvents::GameEvent;
-
-std::string Term(engine::Scene& scene, const std::string& term) {
-    platform::Localisation* texts = scene.Services().localisation;
-    return texts ? texts->Get(term) : term;
-}
-
-engine::Node& Label(engine::Node& parent, const char* name, const std::string& text, float size,
-                    engine::Vec2 box, engine::Vec2 at) {
-    engine::Node& node = parent.AddChild(name);
-    node.sizeDelta = box;
-    node.anchoredPosition = at;
-    node.AddText(text).fontSize = size;
-    return node;
-}
-
-engine::Node& Picture(engine::Node& parent, const char* name, const std::string& sprite, engine::Vec2 box,
-                      engine::Vec2 at, bool touchable = false) {
-    engine::Node& node = parent.AddChild(name);
-    node.sizeDelta = box;
-    node.anchoredPosition = at;
-    node.AddImage(sprite).raycastTarget = touchable;
-    return node;
-}
-
-engine::Node& Button(engine::Node& parent, const char* name, const std::string& sprite, engine::Vec2 box,
-                     engine::Vec2 at, std::function<void()> onClick, const std::string& caption = {}) {
-    engine::Node& node = Picture(parent, name, sprite, box, at, true);
-    node.AddButton().AddListener(std::move(onClick));
-    if (!caption.empty()) Label(node, "Text", caption, 26, {box.x - 20, box.y - 16}, {0, 0});
-    return node;
-}
-
-engine::Node& Panel(engine::Scene& scene, const char* name, engine::Vec2 window, engine::Node*& windowOut) {
-    engine::Node& panel = scene.Root().AddChild(name);
-    panel.anchorMin = {0, 0};
-    panel.anchorMax = {1, 1};
-    panel.sizeDelta = {0, 0};
-    panel.panel = true;
-    panel.AddImage("panel_backdrop");
-    engine::Node& w = panel.AddChild("Window");
-    w.sizeDelta = window;
-    w.AddImage("panel_window");
-    windowOut = &w;
-    panel.SetActive(false);
-    if (auto* ui = scene.Get<UIManager>()) ui->allPanels.push_back(&panel);
-    return panel;
-}
-
-template <typename T>
-T& Require(engine::Scene& scene, const char* what) {
-    auto* component = scene.Get<T>();
-    if (!component) throw DevError(std::string("this scene has no ") + what);
-    return *component;
-}
 
 // The kinds the bonus-box pool holds before any configuration, as the scene lists them.
 std::vector<EventType> InitialPool(const Tuning& tuning) {
@@ -215,7 +167,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     boostRow.AddImage("upgrade_row").raycastTarget = false;
     Picture(boostRow, "Icon", boosted.icon, {80, 80}, {-250, 0});
     engine::Node& use = Button(boostRow, "UseButton", "button_ticket_buy", {420, 80}, {60, 0},
-                               [&boosted] { boosted.OnClick_Activate(); }, Term(scene, "X3 COINS 5 MIN: 1"));
+                               [&boosted] { boosted.OnClick_Activate(); }, Term(scene, "X3 COINS 5 MIN: 1"), kCaption);
     engine::Node& active = boostRow.AddChild("Active");
     active.sizeDelta = {420, 80};
     active.anchoredPosition = {60, 0};
@@ -240,7 +192,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     claim.ticketsCountAnimator = claim.ticketsCountText;
     claim.ticketsCountText->AddAnimator();
     Button(*claimWindow, "NiceButton", "button_green", {240, 86}, {0, -160}, [&claim] { claim.OnClick_Nice(); },
-           Term(scene, "NICE!"));
+           Term(scene, "NICE!"), kCaption);
 
     engine::Node* forwardWindow = nullptr;
     engine::Node& forwardPanel = Panel(scene, "FastForwardResult", {520, 400}, forwardWindow);
@@ -249,7 +201,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     Picture(*forwardWindow, "Icon", "icon_coin", {100, 100}, {0, 30});
     forward.resultText = &Label(*forwardWindow, "Coins", "", 48, {440, 70}, {0, -60});
     Button(*forwardWindow, "OkButton", "button_ok", {220, 80}, {0, -150}, [&forwardPanel] { forwardPanel.SetActive(false); },
-           "OK");
+           "OK", kCaption);
 
     engine::Node* extendWindow = nullptr;
     engine::Node& extendPanel = Panel(scene, "ExtendBonusPanel", {560, 440}, extendWindow);
@@ -258,7 +210,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     extend.iconImage = &Picture(*extendWindow, "Icon", extend.magnetSpr, {120, 120}, {0, 110});
     extend.descriptionText = &Label(*extendWindow, "Description", "", 30, {500, 90}, {0, 0});
     engine::Node& extendWatch = Button(*extendWindow, "WatchButton", "button_video", {300, 86}, {0, -110},
-                                       [&extend] { extend.OnClick_WatchVideo(); }, Term(scene, "+10 MIN"));
+                                       [&extend] { extend.OnClick_WatchVideo(); }, Term(scene, "+10 MIN"), kCaption);
     (void)extendWatch;
     Button(*extendWindow, "CloseButton", "button_close_small", {60, 60}, {250, 190}, [&extend] { extend.OnClick_Close(); });
 
@@ -311,11 +263,11 @@ void BuildBonusBoxes(engine::Scene& scene, engine::Node& managers, const Tuning&
     events.iconImage = &Picture(*window, "Icon", "icon_weapon_box", {160, 160}, {0, 110});
     events.descriptionText = &Label(*window, "Description", "", 28, {520, 80}, {0, -10});
     Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130}, [&events] { events.OnClick_WatchVideo(); },
-           Term(scene, "WATCH"));
+           Term(scene, "WATCH"), kCaption);
     Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
-           [&events] { events.OnClick_GetForTickets(); }, "2");
+           [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
     engine::Node& free = Button(*window, "FreeButton", "button_green", {260, 80}, {0, -230},
-                                [&events] { events.OnClick_GetForFree(); }, Term(scene, "FREE"));
+                                [&events] { events.OnClick_GetForFree(); }, Term(scene, "FREE"), kCaption);
     events.freePart = &free;
     Button(*window, "CloseButton", "button_close_small", {60, 60}, {260, 280}, [&events] { events.OnClick_Close(); });
 }

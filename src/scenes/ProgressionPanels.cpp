@@ -20,73 +20,14 @@
 #include "progression/UpgradePrestige.hpp"
 #include "ui/ArrowCollect.hpp"
 #include "ui/VideoWatchedEffect.hpp"
+#include "scenes/PanelParts.hpp"
 
 namespace scenes {
 
+using namespace parts;
+
 namespace {
 
-constexpr const char* kVideoSprite = "button_video";
-constexpr const char* kVideoGraySprite = "button_video_gray";
-
-std::string Term(engine::Scene& scene, const std::string& term) {
-    platform::Localisation* texts = scene.Services().localisation;
-    return texts ? texts->Get(term) : term;
-}
-
-engine::Node& Label(engine::Node& parent, const char* name, const std::string& text, float size,
-                    engine::Vec2 box, engine::Vec2 at) {
-    engine::Node& node = parent.AddChild(name);
-    node.sizeDelta = box;
-    node.anchoredPosition = at;
-    node.AddText(text).fontSize = size;
-    return node;
-}
-
-engine::Node& Picture(engine::Node& parent, const char* name, const std::string& sprite, engine::Vec2 box,
-                      engine::Vec2 at, bool touchable = false) {
-    engine::Node& node = parent.AddChild(name);
-    node.sizeDelta = box;
-    node.anchoredPosition = at;
-    node.AddImage(sprite).raycastTarget = touchable;
-    return node;
-}
-
-engine::Node& Button(engine::Node& parent, const char* name, const std::string& sprite, engine::Vec2 box,
-                     engine::Vec2 at, std::function<void()> onClick, const std::string& caption = {}) {
-    engine::Node& node = Picture(parent, name, sprite, box, at, true);
-    node.AddButton().AddListener(std::move(onClick));
-    if (!caption.empty()) Label(node, "Text", caption, 28, {box.x - 20, box.y - 16}, {0, 0});
-    return node;
-}
-
-// A full-screen panel that catches the taps meant for what lies behind it, closed at first.
-engine::Node& Panel(engine::Scene& scene, const char* name, engine::Vec2 window, engine::Node*& windowOut) {
-    engine::Node& panel = scene.Root().AddChild(name);
-    panel.anchorMin = {0, 0};
-    panel.anchorMax = {1, 1};
-    panel.sizeDelta = {0, 0};
-    panel.panel = true;
-    panel.AddImage("panel_backdrop");
-    engine::Node& w = panel.AddChild("Window");
-    w.sizeDelta = window;
-    w.AddImage("panel_window");
-    windowOut = &w;
-    panel.SetActive(false);
-    if (auto* ui = scene.Get<UIManager>()) ui->allPanels.push_back(&panel);
-    return panel;
-}
-
-void RegisterVideoButton(engine::Scene& scene, engine::Node& button) {
-    if (auto* buttons = scene.Get<Ads::VideoButtonsState>())
-        buttons->Register({&button, &button, nullptr, kVideoSprite, kVideoGraySprite});
-}
-
-template <typename T>
-T& Require(engine::Scene& scene, const char* what) {
-    auto* component = scene.Get<T>();
-    if (!component) throw DevError(std::string("this scene has no ") + what);
-    return *component;
-}
 
 }  // namespace
 

@@ -9,24 +9,13 @@
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 #include "ui/TutorialManager.hpp"
+#include "scenes/PanelParts.hpp"
 
 namespace scenes {
 
+using namespace parts;
+
 namespace {
-
-std::string Term(engine::Scene& scene, const std::string& term) {
-    const platform::Localisation* loc = scene.Services().localisation;
-    return loc ? loc->Get(term) : term;
-}
-
-engine::Node& Label(engine::Node& parent, const std::string& name, const std::string& text, float size,
-                    engine::Vec2 box, engine::Vec2 at) {
-    engine::Node& n = parent.AddChild(name);
-    n.sizeDelta = box;
-    n.anchoredPosition = at;
-    n.AddText(text).fontSize = size;
-    return n;
-}
 
 // A message box above the board: a dark window with its text, not in the way of the fingers.
 engine::Node& Message(engine::Scene& scene, engine::Node& parent, const char* name, const char* term, float y) {
