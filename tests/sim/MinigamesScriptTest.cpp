@@ -1,37 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
-#include "HeadlessHost.hpp"
-#include "ScriptRunner.hpp"
+#include "ScriptFixture.hpp"
 
 namespace {
 
-struct MinigamesScriptTest : ::testing::Test {
-    std::filesystem::path dir;
-    MinigamesScriptTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-minigames-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~MinigamesScriptTest() override { std::filesystem::remove_all(dir); }
-
-    std::vector<nlohmann::json> Run(const std::string& script) {
-        sim::HostOptions o;
-        o.dataDir = dir.string();
-        o.date = "2026-01-02T03:04:05Z";
-        o.simulateAds = true;
-        sim::HeadlessHost host(o);
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
-    }
-};
+using MinigamesScriptTest = ScriptFixture;
 
 std::string Repeat(const std::string& line, int times) {
     std::string out;

@@ -1,42 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
-#include "HeadlessHost.hpp"
-#include "ScriptRunner.hpp"
+#include "ScriptFixture.hpp"
 
 namespace {
 
-struct ProgressionScriptTest : ::testing::Test {
-    std::filesystem::path dir;
-    ProgressionScriptTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-progression-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~ProgressionScriptTest() override { std::filesystem::remove_all(dir); }
-
-    std::vector<nlohmann::json> Run(bool simulateAds, const std::string& script) {
-        sim::HostOptions o;
-        o.dataDir = dir.string();
-        o.date = "2026-01-02T03:04:05Z";
-        o.simulateAds = simulateAds;
-        sim::HeadlessHost host(o);
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
-    }
-};
+using ProgressionScriptTest = ScriptFixture;
 
 // Produced coins fill the bar; the level-up pays 30 % of the better-boxes price when collected
 // and three times that for a watched video.
 TEST_F(ProgressionScriptTest, ProducedCoinsFillTheBarAndTheLevelUpPays) {
-    auto dumps = Run(true, R"({"cmd":"advance","seconds":1.5}
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
 {"cmd":"dev","action":"spawn","level":5,"cell":0}
 {"cmd":"advance","seconds":60}
 {"cmd":"dump"}
@@ -74,7 +47,7 @@ TEST_F(ProgressionScriptTest, ProducedCoinsFillTheBarAndTheLevelUpPays) {
 }
 
 TEST_F(ProgressionScriptTest, AGoldPrestigeAtLevel10PaysTenGunPartsAndEmptiesTheBoard) {
-    auto dumps = Run(true, R"({"cmd":"advance","seconds":1.5}
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
 {"cmd":"dev","action":"spawn","level":9,"cell":0}
 {"cmd":"dev","action":"spawn","level":9,"cell":1}
 {"cmd":"frames","n":2}
@@ -104,7 +77,7 @@ TEST_F(ProgressionScriptTest, AGoldPrestigeAtLevel10PaysTenGunPartsAndEmptiesThe
 }
 
 TEST_F(ProgressionScriptTest, WithoutSimulatedAdsEveryVideoButtonIsGreyAndNothingIsGranted) {
-    auto dumps = Run(false, R"({"cmd":"advance","seconds":1.5}
+    auto dumps = RunWithoutAds(R"({"cmd":"advance","seconds":1.5}
 {"cmd":"dev","action":"level_points","amount":5000}
 {"cmd":"tap","node":"Canvas/LevelBar"}
 {"cmd":"advance","seconds":1}
@@ -121,8 +94,8 @@ TEST_F(ProgressionScriptTest, WithoutSimulatedAdsEveryVideoButtonIsGreyAndNothin
 }
 
 TEST_F(ProgressionScriptTest, TheAdActionNeedsSimulatedAds) {
-    EXPECT_ANY_THROW(Run(false, R"({"cmd":"dev","action":"ad","next":"watched"})"));
-    auto dumps = Run(true, R"({"cmd":"advance","seconds":1.5}
+    EXPECT_ANY_THROW(RunWithoutAds(R"({"cmd":"dev","action":"ad","next":"watched"})"));
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
 {"cmd":"dev","action":"ad","next":"unavailable"}
 {"cmd":"dump"})");
     EXPECT_FALSE(dumps.at(0)["ads"]["available"].get<bool>());

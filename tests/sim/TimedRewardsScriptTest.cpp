@@ -1,40 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
-#include <unistd.h>
-
-#include "HeadlessHost.hpp"
-#include "ScriptRunner.hpp"
+#include "ScriptFixture.hpp"
 
 namespace {
 
-struct TimedRewardsScriptTest : ::testing::Test {
-    std::filesystem::path dir;
-    TimedRewardsScriptTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-timed-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~TimedRewardsScriptTest() override { std::filesystem::remove_all(dir); }
-
-    std::vector<nlohmann::json> Run(const std::string& script) {
-        sim::HostOptions options;
-        options.dataDir = dir.string();
-        options.date = "2026-01-02T03:04:05Z";
-        options.simulateAds = true;
-        sim::HeadlessHost host(options);
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
-    }
-};
+using TimedRewardsScriptTest = ScriptFixture;
 
 // Quit with minions on the board, start again half an hour later: the panel pays 20 minutes,
 // and three times that after a video.
