@@ -41,6 +41,7 @@ void MagnetMerge::OnApplicationPause(bool paused) {
     if (paused) StoreTimer();
 }
 void MagnetMerge::OnApplicationQuit() { StoreTimer(); }
+void MagnetMerge::OnDestroy() { StoreTimer(); }
 
 void MagnetMerge::OnClick_Activate() {
     auto* tickets = Get<Tickets>();

@@ -46,6 +46,7 @@ void FasterWeaponDrop::OnApplicationPause(bool paused) {
     if (paused) StoreTimer();
 }
 void FasterWeaponDrop::OnApplicationQuit() { StoreTimer(); }
+void FasterWeaponDrop::OnDestroy() { StoreTimer(); }
 
 void FasterWeaponDrop::SetMusicPitch(float pitch) {
     auto* sound = Get<SoundManager>();

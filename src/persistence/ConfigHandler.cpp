@@ -54,9 +54,12 @@ const std::vector<std::string_view>& ApplyOrder() {
     return order;
 }
 
+// The debug text lists the interstitial, banner, bonus-box wait, bonus-pool and player-level
+// values (the disco bomb's switch is not one of the pool's).
 bool DebugListed(std::string_view key) {
     return key.starts_with("interstitials_") || key == "banner_enabled" || key.starts_with("BoosterBox") ||
-           key.starts_with("instant_bonus_") || key == "x2timeboost_bonus" || key == "level_up";
+           key == "instant_bonus_fast_spawn" || key == "instant_bonus_coins" || key == "instant_bonus_magnet" ||
+           key == "x2timeboost_bonus" || key == "level_up";
 }
 
 // Reads one value for its key; a value that cannot be applied is logged and nothing is set.

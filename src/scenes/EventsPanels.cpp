@@ -446,7 +446,8 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
     if (auto* boosted = scene.Get<Tickets::BoostedProduction>(); boosted && boosted->isActivated)
         boosters.push_back({{"name", "boosted_production"}, {"secondsLeft", boosted->SecondsLeft()}});
     if (auto* speed = scene.Get<GameEvents::SpeedBoostManager>(); speed && speed->IsRunning())
-        boosters.push_back({{"name", "speed_boost"}, {"timeScale", scene.GetTime().timeScale}});
+        boosters.push_back({{"name", "speed_boost"}, {"secondsLeft", speed->SecondsLeft()},
+                            {"timeScale", scene.GetTime().timeScale}});
     out["boosters"] = std::move(boosters);
 
     nlohmann::json boxes = nlohmann::json::array();

@@ -76,6 +76,16 @@ TEST(ConfigHandler, BonusPoolKeysAddOnceAndRemove) {
     EXPECT_FALSE(spawner.Contains(EventType::MagnetBox));
     EXPECT_FALSE(spawner.Contains(EventType::SpeedBoostBox));
     EXPECT_NE(f.Get<ConfigHandler>().debugText.find("\ninstant_bonus_coins: true"), std::string::npos);
+    // The applier lists the pool's keys beside the document's list of every value, but not the
+    // disco bomb's switch: it is named as often as a key the applier never lists.
+    const std::string& debug = f.Get<ConfigHandler>().debugText;
+    auto count = [&debug](const std::string& line) {
+        int n = 0;
+        for (auto at = debug.find(line); at != std::string::npos; at = debug.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\ninstant_bonus_boogiebomb: "), count("\nboogiebomb_duration: "));
+    EXPECT_EQ(count("\ninstant_bonus_coins: "), count("\nboogiebomb_duration: ") + 1);
 }
 
 TEST(ConfigHandler, BadNumbersKeepTheFeaturesValueAndNameTheKey) {
