@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "ads/AdsManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "engine/Scene.hpp"
 #include "events/BoxesSpawner.hpp"
@@ -192,7 +193,16 @@ void ConfigHandler::ApplyKey(std::string_view key, const std::string& value, Sou
     else if (key == "interstitials_upgrade") store(&F::interstitialsUpgrade, std::optional<bool>(read.True()));
     else if (key == "interstitials_new_weapon_discovery")
         store(&F::interstitialsNewWeaponDiscovery, std::optional<bool>(read.True()));
-    else if (key == "banner_enabled") store(&F::bannerEnabled, std::optional<bool>(read.True()));
+    else if (key == "banner_enabled") {
+        // A record also hides a banner it switches off; a cohort value only sets the switch.
+        store(&F::bannerEnabled, std::optional<bool>(read.True()));
+        if (auto* ads = Get<Ads::AdsManager>()) {
+            if (source == Source::Record)
+                ads->OnLoadedBannerSettingsFromConfig(read.True());
+            else
+                ads->BannerEnabledInConfig = read.True();
+        }
+    }
     else if (key == "interstitials_frequency") store(&F::interstitialsFrequency, read.Int());
     else if (key == "interstitials_first_time_delay") store(&F::interstitialsFirstTimeDelay, read.Int());
     else if (key == "interstitials_first_level_up") store(&F::interstitialsFirstLevelUp, read.Int());

@@ -279,6 +279,7 @@ void BuildSimpleVersionScreen(engine::Scene& scene, SimpleVersion& simple) {
     simple.topCoins = scene.Find("Canvas/TopBar/CoinsCounter");
     simple.level = scene.Find("Canvas/LevelBar");
     simple.settingsButton = scene.Find("Canvas/SettingsButton");
+    simple.x2CoinsBoost = scene.Find("Canvas/DoubleProductionButton");
     if (!simple.Enabled) return;
     for (const char* hidden : {"Canvas/TopBar/GemsCounter", "Canvas/TopBar/GemsText", "Canvas/UpgradesButton"})
         if (engine::Node* node = scene.Find(hidden)) node->SetActive(false);

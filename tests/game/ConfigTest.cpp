@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EventsFixture.hpp"
+#include "ads/AdsManager.hpp"
 #include "persistence/ConfigKeys.hpp"
 #include "persistence/FeatureConfig.hpp"
 #include "persistence/SimpleVersion.hpp"
@@ -102,6 +103,15 @@ TEST(ConfigHandler, BadNumbersKeepTheFeaturesValueAndNameTheKey) {
     for (const char* key : {"BoosterBoxTimeMin", "BoosterBoxTimeMax", "magnet_tickets_cost", "round_boosters_frequency",
                             "speed_upgrade_cost_factor"})
         EXPECT_TRUE(f.log.Contains(engine::LogLevel::Warning, key)) << key;
+}
+
+TEST(ConfigHandler, TheBannerSwitchAsRecordAndAsCohortValue) {
+    EventsFixture f;
+    auto& ads = f.Get<Ads::AdsManager>();
+    ASSERT_TRUE(f.Apply(R"("banner_enabled": "FALSE")"));
+    EXPECT_FALSE(ads.BannerEnabledInConfig);
+    f.Get<ConfigHandler>().ApplyParametherFromABTest("banner_enabled", "true");
+    EXPECT_TRUE(ads.BannerEnabledInConfig);
 }
 
 TEST(ConfigHandler, KeysOfFeaturesStillToComeAreStored) {
