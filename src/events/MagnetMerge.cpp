@@ -60,6 +60,7 @@ void MagnetMerge::StartEffect(float seconds) {
     timer = seconds;
     CancelInvoke(_attempts);
     _attempts = InvokeRepeating(kFirstAttempt, kAttemptPeriod, [this] { TryToMerge(); });
+    events::Show(eventIcon, true);
     if (hooks::SimpleVersionEnabled(GetScene())) events::Show(magnetTimerIndicator, true);
 }
 
@@ -82,6 +83,7 @@ void MagnetMerge::EndEffect() {
     events::SetText(timerText, "");
     CancelInvoke(_attempts);
     _attempts = {};
+    events::Show(eventIcon, false);
     events::Show(magnetTimerIndicator, false);
 }
 

@@ -217,7 +217,8 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     // The running boosters beside the drop slider.
     engine::Node& magnetEvent = Picture(scene.Root(), "MagnetEvent", "icon_magnet", {70, 70}, {-320, -420});
     magnet.eventTimer = &Label(magnetEvent, "Timer", "00:00", 20, {90, 26}, {0, -44});
-    magnet.magnetTimerIndicator = &magnetEvent;
+    magnet.eventIcon = &magnetEvent;
+    if (scene.Name() == SimpleVersion::kSceneName) magnet.magnetTimerIndicator = &magnetEvent;
     magnetEvent.SetActive(false);  // shown while a magnet runs
     engine::Node& fasterEvent = Picture(scene.Root(), "FasterDropEvent", "icon_faster_boxes", {70, 70}, {320, -420});
     faster.eventTimer = &Label(fasterEvent, "Timer", "00:00", 20, {90, 26}, {0, -44});

@@ -90,6 +90,10 @@ TEST(Tickets, ASpendAboveTheBalanceFailsAndExactlyThePriceBuys) {
     f.magnet().OnClick_Activate();
     EXPECT_TRUE(f.magnet().IsActivated());
     EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+    f.Frames(1);
+    ASSERT_NE(f.magnet().eventTimer, nullptr);
+    EXPECT_TRUE(f.magnet().eventTimer->ActiveInHierarchy());  // the classic game shows its time too
+    EXPECT_EQ(f.magnet().eventTimer->text->text, "04:59");
 }
 
 TEST(Tickets, TheFifthVideoLocksTicketVideosForThreeHoursAcrossARestart) {
