@@ -78,10 +78,15 @@ TEST(Tickets, ASpendAboveTheBalanceFailsAndExactlyThePriceBuys) {
     f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // costs 1
     EXPECT_TRUE(f.Get<Tickets::BoostedProduction>().isActivated);
     EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
-    f.Get<Tickets::BoostedProduction>().isActivated = false;
+    f.Seconds(100);
     f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // nothing left to pay with
-    EXPECT_FALSE(f.Get<Tickets::BoostedProduction>().isActivated);
+    EXPECT_NEAR(f.Get<Tickets::BoostedProduction>().SecondsLeft(), 200, 0.1);
     EXPECT_EQ(f.prefs.GetInt("TicketsCount"), 0);
+    f.tickets().AddTickets(1);
+    f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // a second purchase adds its time
+    EXPECT_NEAR(f.Get<Tickets::BoostedProduction>().SecondsLeft(), 500, 0.1);
+    f.Seconds(501);
+    EXPECT_FALSE(f.Get<Tickets::BoostedProduction>().isActivated);
 
     f.tickets().AddTickets(1);
     f.tickets().OnClick_OpenPanel();
@@ -118,6 +123,18 @@ TEST(Tickets, TheFifthVideoLocksTicketVideosForThreeHoursAcrossARestart) {
     f.clock.AdvanceSeconds(3 * 3600);
     f.Frames(2);
     EXPECT_EQ(f.Get<Tickets::TicketForVideo>().availableTickets, 5);
+
+    // Two videos, then a restart: three are left, not five more.
+    for (int i = 0; i < 2; ++i) {
+        f.Get<Tickets::TicketForVideo>().OnClick_Watch();
+        f.Frames(3);
+        f.Get<Tickets::ClaimTicketsEffect>().OnClick_Nice();
+        f.Seconds(2);
+    }
+    f.Restart();
+    f.Seconds(1);
+    EXPECT_EQ(f.Get<Tickets::TicketForVideo>().availableTickets, 3);
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 7);
 }
 
 TEST(Tickets, MagnetBoughtWhileRunningAddsItsDurationAndSurvivesARestart) {
