@@ -171,4 +171,23 @@ TEST(BonusBoxes, ASecondSpeedBoostAddsItsTime) {
     EXPECT_FALSE(speed.IsRunning());
 }
 
+// Two rewards announced together: the second panel opens when the first is closed, and both
+// rewards are granted.
+TEST(BonusBoxes, ARewardAnnouncedWhileThePanelShowsWaitsItsTurn) {
+    EventsFixture f;
+    f.Get<GameEvents::MagnetBoxManager>().OnVideoWatched();
+    f.Get<GameEvents::SpeedBoostManager>().OnVideoWatched();
+    auto& panel = f.Get<VideoWatchedEffect>();
+    EXPECT_EQ(panel.text->text->text, "MAGNET IS WORKING FOR 3 MIN NOW! Hurray!");
+    f.Seconds(0.6);
+    panel.OnClick_Close();
+    EXPECT_TRUE(f.magnet().IsActivated());
+    ASSERT_TRUE(panel.IsShowing());
+    EXPECT_EQ(panel.text->text->text, "YOU GOT 120 SECONDS X2 BOOST! Nice!");
+    f.Seconds(0.6);
+    panel.OnClick_Close();
+    EXPECT_TRUE(f.Get<GameEvents::SpeedBoostManager>().IsRunning());
+    EXPECT_FALSE(panel.IsShowing());
+}
+
 }  // namespace
