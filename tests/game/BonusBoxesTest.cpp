@@ -154,6 +154,16 @@ TEST(BonusBoxes, ASecondCoinRewardWithinThreeSecondsIsQueuedAndCredited) {
     EXPECT_EQ(manager.coinsRewardEffect->Queued(), 1u);
     f.Seconds(8);
     EXPECT_DOUBLE_EQ(f.Get<GameManager>().TotalCoins - before, 1500);
+
+    // Sent to the background mid-flight: both rewards are credited at once, and only once.
+    manager.coinsRewardEffect->PlayRewardEffect(1000);
+    manager.coinsRewardEffect->PlayRewardEffect(500);
+    f.Seconds(0.5);
+    f.scene->SendApplicationPause(true);
+    EXPECT_DOUBLE_EQ(f.Get<GameManager>().TotalCoins - before, 3000);
+    f.scene->SendApplicationPause(false);
+    f.Seconds(8);
+    EXPECT_NEAR(f.Get<GameManager>().TotalCoins - before, 3000, 100);  // no second 1000 nor 500
 }
 
 // A second speed box taken while one runs adds its seconds: the game stays fast until both end.
