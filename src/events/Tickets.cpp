@@ -244,8 +244,6 @@ void ClaimTicketsEffect::OnApplicationPause(bool paused) {
 void ClaimTicketsEffect::OnApplicationQuit() { CreditPending(); }
 void ClaimTicketsEffect::OnDestroy() { CreditPending(); }
 
-// The videos left survive a restart as the lock does: restarting the game does not hand out five
-// more before the 3-hour wait.
 void TicketForVideo::Start() {
     events::RegisterReward(GetScene(), Ads::VideoType::Ticket, [this] { OnVideoWatched(); });
     Invoke(kStartDelay, [this] {
@@ -256,16 +254,10 @@ void TicketForVideo::Start() {
             availableTickets = 0;
             SetAvailable(false);
         } else {
-            platform::Prefs* prefs = events::PrefsOf(GetScene());
-            const int left = prefs ? prefs->GetInt(kLeftKey, TICKETS_LIMIT) : TICKETS_LIMIT;
-            availableTickets = left >= 1 && left <= TICKETS_LIMIT ? left : TICKETS_LIMIT;
+            availableTickets = TICKETS_LIMIT;
             SetAvailable(true);
         }
     });
-}
-
-void TicketForVideo::StoreLeft() {
-    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) prefs->SetInt(kLeftKey, availableTickets);
 }
 
 void TicketForVideo::SetAvailable(bool available) {
@@ -283,7 +275,6 @@ void TicketForVideo::Update() {
     if (!now) return;
     if (*now >= timeToAllowUserWatchVideoForTicket) {
         availableTickets = TICKETS_LIMIT;
-        StoreLeft();
         SetAvailable(true);
         return;
     }
@@ -302,7 +293,6 @@ void TicketForVideo::OnVideoWatched() {
     availableTickets = std::max(0, availableTickets - 1);
     SetText(ticketsCount, std::to_string(availableTickets));
     hooks::PlaySound(GetScene(), Sounds::OpenGiftPanel);
-    StoreLeft();
     if (availableTickets > 0) return;
     auto now = events::LocalNow(GetScene());
     if (now) {

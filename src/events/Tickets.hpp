@@ -118,13 +118,12 @@ private:
 };
 
 // One ticket per rewarded video, five in a row, then a 3-hour lock stored in
-// "TimeToAllowUserWatchVideoForTicket"; the videos left are stored in "TicketVideosLeft".
+// "TimeToAllowUserWatchVideoForTicket"; a start with no lock in force offers five.
 class TicketForVideo : public engine::SingletonBehaviour<TicketForVideo> {
 public:
     static constexpr int TICKETS_LIMIT = 5;
     static constexpr double HOURS_TO_ALLOW_WATCH_AGAIN = 3;
     static constexpr const char* kUnlockKey = "TimeToAllowUserWatchVideoForTicket";
-    static constexpr const char* kLeftKey = "TicketVideosLeft";
     static constexpr double kStartDelay = 0.5;
     static constexpr int kVideoType = 8;  // Ticket
 
@@ -144,7 +143,6 @@ public:
 
 private:
     void SetAvailable(bool available);
-    void StoreLeft();
     bool _locked = false;
 };
 
