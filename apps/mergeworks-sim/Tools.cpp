@@ -268,10 +268,11 @@ struct Tools::State {
             std::filesystem::create_directories(reproDir);
             auto path = std::filesystem::path(reproDir) / ("monkey-seed-" + std::to_string(m.host.seed) + ".jsonl");
             WriteScript(path.string(), r.script);
-            // The replay needs the same start: configuration, videos and tutorial.
+            // The replay needs the same start: configuration, videos, tutorial and screen.
             std::string same = config.empty() ? "" : " --config " + config;
             if (noAds) same += " --no-simulate-ads";
             if (skipTutorial) same += " --skip-tutorial";
+            if (device != "phone") same += " --device " + device;
             std::printf("monkey: seed %llu breaks %s after %.0f s of play: %s\n"
                         "  reproducer (%zu commands): %s\n"
                         "  replay: mergeworks-sim monkey --replay %s --seed %llu --date %s%s\n",
