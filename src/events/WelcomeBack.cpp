@@ -56,12 +56,26 @@ void WelcomeBack::RecordQuitTime() {
     if (auto now = events::LocalNow(GetScene())) events::WriteDate(GetScene(), kQuitTimeKey, *now);
 }
 
-void WelcomeBack::LoadWithDelay() { Invoke(kCheckDelay, [this] { CheckAbsence(); }); }
+void WelcomeBack::LoadWithDelay() { CheckAbsenceAfter(kCheckDelay); }
+
+void WelcomeBack::CheckAbsenceAfter(double seconds) {
+    CancelInvoke(_check);
+    _check = Invoke(seconds, [this] {
+        _check = {};
+        CheckAbsence();
+    });
+}
 
 void WelcomeBack::CheckAbsence() {
     engine::Scene& scene = GetScene();
     const platform::Clock* clock = scene.Services().clock;
     if (!clock || !events::PrefsOf(scene)) return;
+    // A panel still open from the last absence (the app went away and came back meanwhile): the
+    // new absence waits for it to close instead of being consumed unpaid.
+    if (IsShown() || IsDoubledShown()) {
+        CheckAbsenceAfter(kRecheckSeconds);
+        return;
+    }
     const auto quit = events::ReadDate(scene, kQuitTimeKey);
     // The absence is paid once: a scene started again (the simple version's scene, a second
     // check after a return) counts from here, not from the same quit.
@@ -79,7 +93,7 @@ void WelcomeBack::CheckAbsence() {
     const int D = WholeSeconds(doubled);
     lastAbsence = W;
     lastDoubleSeconds = D;
-    if (W < minimumAbsenceSeconds || IsShown() || IsDoubledShown()) return;
+    if (W < minimumAbsenceSeconds) return;
     if (!(OfflineEarnings(ProductionPerPass(), W, D, Percent(), CapSeconds()) > 0)) return;
     DisplayPanel(W, D);
 }

@@ -387,7 +387,8 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
         timed["mysteryBox"] = {{"enabled", box->Enable}, {"counting", box->activated}, {"secondsLeft", box->currTimer},
                                {"interval", box->timer}, {"panelOpen", box->IsPanelShown()},
                                {"minion", box->currMinionIndex}, {"maximumMinion", box->maximumMinionIndex},
-                               {"crates", CratesOfKind(scene, MysteryBox::kCrateKind).size()}};
+                               {"crates", CratesOfKind(scene, MysteryBox::kCrateKind).size()},
+                               {"owedBoxes", box->OwedBoxes()}};
     if (auto* gift = scene.Get<GiftBox>())
         timed["gift"] = {{"enabled", gift->FeatureActivated}, {"level", gift->giftLevel}, {"counting", gift->activated},
                          {"secondsLeft", gift->currTimer}, {"available", gift->IsAvailable()},
