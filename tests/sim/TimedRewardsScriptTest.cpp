@@ -25,7 +25,7 @@ TEST_F(TimedRewardsScriptTest, AReturnAfterHalfAnHourPaysTheCappedAmountTripledB
 {"cmd":"advance","seconds":1}
 {"cmd":"dump"}
 {"cmd":"tap","node":"Canvas/WelcomeBackDoubledPanel/Window/CollectButton"}
-{"cmd":"advance","seconds":1}
+{"cmd":"advance","seconds":4}
 {"cmd":"dump"})");
     ASSERT_EQ(dumps.size(), 3u);
     const auto& welcome = dumps[0]["timedRewards"]["welcomeBack"];
@@ -33,11 +33,14 @@ TEST_F(TimedRewardsScriptTest, AReturnAfterHalfAnHourPaysTheCappedAmountTripledB
     EXPECT_GE(welcome["lastAbsenceSeconds"].get<int>(), 1800);
     EXPECT_EQ(dumps[0]["texts"]["Canvas/WelcomeBackPanel/Window/TimePeriod"], "0h:30m:05s");
     const double base = welcome["earnedCoins"].get<double>();
-    EXPECT_GT(base, 0);
+    // 20 minutes of a production pass every 2 s, paid at a tenth: S x 1200 / 10, S = 2 x CoinsSec.
+    EXPECT_EQ(welcome["capSeconds"], 1200);
+    EXPECT_NEAR(base, 2 * dumps[0]["CoinsSec"].get<double>() * 1200 / 10, 1e-9 * base);
     const auto& doubled = dumps[1]["timedRewards"]["welcomeBack"];
     EXPECT_TRUE(doubled["doubledPanelOpen"].get<bool>());
     EXPECT_DOUBLE_EQ(doubled["earnedCoins"].get<double>(), 3 * base);
     EXPECT_FALSE(dumps[2]["timedRewards"]["welcomeBack"]["doubledPanelOpen"].get<bool>());
+    EXPECT_GE(dumps[2]["TotalCoins"].get<double>() - dumps[1]["TotalCoins"].get<double>(), 3 * base);
 }
 
 // An hour of scripted play: every timed reward runs its cycle.
