@@ -190,6 +190,16 @@ TEST(TimedRewardsTest, FreeCoinsPayTheProductionAtThePanelsOpeningAndComeBackAft
     f.clock.AdvanceSeconds(2);
     f.Frames(1);
     EXPECT_TRUE(free.isAvailable);
+
+    // A clock set back a day after a claim, while the game runs: the wait stays two hours.
+    free.OnClick_OpenPanel();
+    free.OnClick_GetReward();
+    f.clock.AdvanceSeconds(-86400);
+    f.Frames(1);
+    EXPECT_NEAR(free.timer->SecondsLeft(), 7200, 1);
+    f.clock.AdvanceSeconds(7201);
+    f.Frames(1);
+    EXPECT_TRUE(free.isAvailable);
 }
 
 TEST(TimedRewardsTest, TheFlyingItemsArcsBulgeToOppositeSides) {
