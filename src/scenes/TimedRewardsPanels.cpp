@@ -89,7 +89,7 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrow);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrow);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
     welcome.arrowCollect = &arrowCollect;
     welcome.arrowNode = &arrowScale;
     arrowScale.SetActive(false);

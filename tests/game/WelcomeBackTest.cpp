@@ -113,6 +113,7 @@ TEST(WelcomeBackTest, TheArrowPaysTheMultiplierUnderItAtTheTap) {
     arrow->rotation = 0;
     f.Frames(1);
     ASSERT_EQ(welcome.arrowCollect->multiplier, 4);
+    EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/ArrowScale/Multiplier"), "X4");
     welcome.OnClick_Double();
     EXPECT_EQ(f.TextAt("Canvas/WelcomeBackDoubledPanel/Window/Amount"), Utilities::NiceCurrencyFormat(base * 4));
     arrow->rotation = 55;  // swung on to x2 while the video plays
