@@ -44,10 +44,13 @@ void WelcomeBack::Start() {
 }
 
 void WelcomeBack::OnApplicationPause(bool paused) {
-    if (paused)
+    if (paused) {
+        CancelInvoke(_keepAlive);
+        _keepAlive = {};
         RecordQuitTime();
-    else
+    } else {
         LoadWithDelay();
+    }
 }
 
 void WelcomeBack::OnApplicationQuit() { RecordQuitTime(); }
@@ -80,6 +83,10 @@ void WelcomeBack::CheckAbsence() {
     // The absence is paid once: a scene started again (the simple version's scene, a second
     // check after a return) counts from here, not from the same quit.
     RecordQuitTime();
+    // From here on "QuitTime" follows the game while it runs, so that a game killed without a
+    // quit (what the autosave last wrote) is not paid the time it was played as time away.
+    CancelInvoke(_keepAlive);
+    _keepAlive = InvokeRepeating(kKeepAliveSeconds, kKeepAliveSeconds, [this] { RecordQuitTime(); });
     if (!quit) return;
     const platform::DateTime now = clock->UtcNow();
     const platform::DateTime quitUtc = clock->ToUniversal(*quit);

@@ -31,6 +31,7 @@ public:
     static constexpr double kCoinShowDelay = 0.3;
     static constexpr double kFillDebounce = 3;
     static constexpr double kRecheckSeconds = 1;  // while a panel of the last absence is open
+    static constexpr double kKeepAliveSeconds = 10;  // "QuitTime" follows a running game this often
 
     engine::Node* Panel = nullptr;
     engine::Node* CloseButton = nullptr;
@@ -90,6 +91,7 @@ private:
     void LoadWithDelay();
     void CheckAbsenceAfter(double seconds);
     engine::CallHandle _check{};
+    engine::CallHandle _keepAlive{};
     bool _paid = false;
     bool _tripledPaid = false;
     int _tapMultiplier = 3;

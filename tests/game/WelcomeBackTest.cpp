@@ -255,4 +255,22 @@ TEST(WelcomeBackTest, AQuitWhileTheCoinsFlyKeepsThemInTheSave) {
     EXPECT_DOUBLE_EQ(paid, stored + 40);
 }
 
+// A game killed after an hour of play (no quit: the store keeps what the last save wrote) is
+// paid only the time it was really away, not the hour it ran.
+TEST(WelcomeBackTest, AGameKilledWithoutAQuitIsNotPaidTheTimeItWasPlayed) {
+    Relaunch r;
+    {
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Spawn(5, 0);
+        f.Play(3600);  // the autosave writes the store every 2 minutes meanwhile
+    }
+    r.clock.AdvanceSeconds(300);
+    TimedRewardsFixture f(&r.prefs, &r.clock);
+    f.Play(4.5);
+    auto& welcome = f.Get<WelcomeBack>();
+    ASSERT_TRUE(welcome.lastAbsence);
+    EXPECT_GE(*welcome.lastAbsence, 300);
+    EXPECT_LE(*welcome.lastAbsence, 320);
+}
+
 }  // namespace
