@@ -6,6 +6,7 @@
 #include "ads/VideoButtonsState.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
 #include "engine/Node.hpp"
@@ -53,7 +54,23 @@ void WelcomeBack::OnApplicationPause(bool paused) {
     }
 }
 
-void WelcomeBack::OnApplicationQuit() { RecordQuitTime(); }
+// A quit with the panel still open pays what it offered, as closing it does: the time away was
+// measured already (and after a video, the player watched it for the multiplied amount).
+void WelcomeBack::OnApplicationQuit() {
+    double unpaid = 0;
+    if (IsDoubledShown() && !_tripledPaid) {
+        _tripledPaid = true;
+        unpaid = earnedCoins;
+    } else if (IsShown() && !_paid) {
+        _paid = true;
+        unpaid = earnedCoins;
+    }
+    if (unpaid > 0) {
+        if (auto* gm = Get<GameManager>()) gm->AddCoins(unpaid);
+        hooks::SaveGame(GetScene());
+    }
+    RecordQuitTime();
+}
 
 void WelcomeBack::RecordQuitTime() {
     if (auto now = events::LocalNow(GetScene())) events::WriteDate(GetScene(), kQuitTimeKey, *now);

@@ -273,4 +273,33 @@ TEST(WelcomeBackTest, AGameKilledWithoutAQuitIsNotPaidTheTimeItWasPlayed) {
     EXPECT_LE(*welcome.lastAbsence, 320);
 }
 
+// Quitting with the panel open pays what it offered, once: the base amount, or after a video the
+// multiplied one the player watched it for.
+TEST(WelcomeBackTest, AQuitWithThePanelOpenPaysWhatItOffered) {
+    for (bool video : {false, true}) {
+        Relaunch r;
+        double paid = 0, stored = 0;
+        {
+            TimedRewardsFixture f(&r.prefs, &r.clock);
+            f.Spawn(5, 0);
+            f.Play(4);
+            auto& welcome = f.Get<WelcomeBack>();
+            welcome.DisplayPanel(600, 0);
+            f.Seconds(3.5);
+            if (video) {
+                welcome.OnClick_Double();
+                f.Frames(1);
+                ASSERT_TRUE(welcome.IsDoubledShown());
+            }
+            paid = welcome.earnedCoins;
+            const double before = f.wallet().TotalCoins;
+            f.scene.SendApplicationQuit();
+            EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, paid) << video;
+            stored = f.wallet().TotalCoins;
+        }
+        TimedRewardsFixture again(&r.prefs, &r.clock);
+        EXPECT_NEAR(again.wallet().TotalCoins, stored, 1e-9 * stored) << video;  // as the store writes it
+    }
+}
+
 }  // namespace
