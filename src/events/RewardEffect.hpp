@@ -15,7 +15,8 @@ class Node;
 namespace GameEvents {
 
 // The coin that flies to the coin counter and credits the coins when the counter has counted
-// them up. One reward plays per 3 s; a reward that comes sooner waits its turn.
+// them up. One reward plays per 3 s; a reward that comes sooner waits its turn. Coins (and gems)
+// still flying or waiting when the app goes to the background or quits are credited then, once.
 class RewardEffect : public engine::Component {
 public:
     static constexpr double kPlayInterval = 3;
