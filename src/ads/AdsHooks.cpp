@@ -24,4 +24,8 @@ void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUII
     if (auto* ads = scene.Get<Ads::AdsManager>()) ads->ShowRewardedVideoForSuperUpgrade(row);
 }
 
+void SetBannerEnabled(engine::Scene& scene, bool enabled) {
+    if (auto* ads = scene.Get<Ads::AdsManager>()) ads->OnLoadedBannerSettingsFromConfig(enabled);
+}
+
 }  // namespace hooks

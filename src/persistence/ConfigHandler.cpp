@@ -189,7 +189,10 @@ void ConfigHandler::ApplyKey(std::string_view key, const std::string& value, Sou
     else if (key == "interstitials_upgrade") store(&F::interstitialsUpgrade, std::optional<bool>(read.True()));
     else if (key == "interstitials_new_weapon_discovery")
         store(&F::interstitialsNewWeaponDiscovery, std::optional<bool>(read.True()));
-    else if (key == "banner_enabled") store(&F::bannerEnabled, std::optional<bool>(read.True()));
+    else if (key == "banner_enabled") {
+        store(&F::bannerEnabled, std::optional<bool>(read.True()));
+        hooks::SetBannerEnabled(scene, read.True());
+    }
     else if (key == "interstitials_frequency") store(&F::interstitialsFrequency, read.Int());
     else if (key == "interstitials_first_time_delay") store(&F::interstitialsFirstTimeDelay, read.Int());
     else if (key == "interstitials_first_level_up") store(&F::interstitialsFirstLevelUp, read.Int());

@@ -181,7 +181,7 @@ void GoldPrestige::OnClick_DestroyWeaponsWithBoost() {
 void GoldPrestige::OnClick_OpenPremiumPrestigePanel() {
     CalculateGoldAfterPrestige();
     SetText(preminumGunsPartsText, Utilities::NiceCurrencyFormat(goldAfterPrestige, 2));
-    const bool enough = hooks::TicketsCount(GetScene()) >= kPremiumTickets;
+    const bool enough = PremiumPrestigeAvailable();
     if (spentTicketsBtnImage) {
         if (spentTicketsBtnImage->image)
             spentTicketsBtnImage->image->sprite = enough ? spentTicketsActiveSpr : spentTicketsUnactiveSpr;
@@ -197,10 +197,16 @@ void GoldPrestige::OnClick_ClosePremiumPrestigePanel() {
     if (premiumPrestigePanel) premiumPrestigePanel->SetActive(false);
 }
 
-// The ticket button is disabled below 50 tickets; the purchase checks again, so that no path
-// can spend tickets the player does not hold.
+// 50 tickets buy the gun parts of the next gold prestige: never with fewer tickets, and never
+// for nothing (below the first paying level, or while the button is locked, it pays 0).
+bool GoldPrestige::PremiumPrestigeAvailable() const {
+    return goldAfterPrestige > 0 && hooks::TicketsCount(GetScene()) >= kPremiumTickets;
+}
+
+// The ticket button is disabled while the premium prestige is unavailable; the purchase checks
+// again, so that no path can spend tickets the player does not hold or for no gun parts.
 void GoldPrestige::OnClick_PremiumPrestige() {
-    if (hooks::TicketsCount(GetScene()) < kPremiumTickets) return;
+    if (!PremiumPrestigeAvailable()) return;
     SetText(successPremiumPrestigeGunsPartsText,
             "YOUR GUNS PARTS: \n " + Utilities::NiceCurrencyFormat(goldAfterPrestige, 2));
     hooks::SpendTickets(GetScene(), kPremiumTickets);

@@ -5,6 +5,11 @@
 
 void VideoWatchedEffect::Show(const std::string& iconSprite, const std::string& message,
                               std::function<void()> onClosed) {
+    // A second reward while the panel still shows the first: the first is paid now, not lost.
+    if (auto pending = std::move(_onClosed)) {
+        _onClosed = nullptr;
+        pending();
+    }
     _onClosed = std::move(onClosed);
     if (icon && icon->image) icon->image->sprite = iconSprite;
     if (text && text->text) text->text->text = message;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "ProgressionFixture.hpp"
+#include "ads/AdProvider.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/Cell.hpp"
+#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 
@@ -175,6 +177,56 @@ TEST(AdsTest, ARealTimeVideoShowsItsScreenUntilSkippedOrOver) {
     f.Seconds(3.2);
     EXPECT_FALSE(screen->ActiveInHierarchy());
     EXPECT_EQ(f.adsManager().RewardsGranted(), 1);
+}
+
+// A video pauses the scene and gives it back at the speed it had: a running x2 speed-up (or the
+// pinata's) goes on after it.
+TEST(AdsTest, TheSceneRunsAgainAtItsOwnSpeedAfterAVideo) {
+    for (float speed : {1.f, 2.f}) {
+        for (Outcome outcome : {Outcome::Watched, Outcome::Canceled}) {
+            ProgressionFixture f;
+            f.scene.GetTime().timeScale = speed;
+            f.ads.SetNext(outcome);
+            f.adsManager().ShowRewardedVideo(VideoType::NotEnoughCoinsUpgrade);
+            f.Frames(2);
+            EXPECT_FLOAT_EQ(f.scene.GetTime().timeScale, speed) << platform::SimulatedAdProvider::OutcomeName(outcome);
+        }
+    }
+}
+
+// The provider outlives scenes: a video asked for in one scene that ends after another scene
+// has started grants nothing there (that scene's last type is not what was watched).
+TEST(AdsTest, AVideoWhoseSceneClosedGrantsNothingInTheNextScene) {
+    for (bool sceneChanges : {false, true}) {
+        ProgressionFixture first, next;
+        Ads::AdProvider provider;
+        provider.InitializeAds(&first.ads);
+        provider.Attach(first.adsManager());
+        first.adsManager().currVideoType = VideoType::NotEnoughCoinsUpgrade;
+        provider.ShowRewardedVideo();
+        if (sceneChanges) {
+            provider.Detach(first.adsManager());
+            provider.Attach(next.adsManager());
+        }
+        first.ads.Update(0);
+        EXPECT_EQ(first.adsManager().RewardsGranted(), sceneChanges ? 0 : 1);
+        EXPECT_EQ(next.adsManager().RewardsGranted(), 0);
+        EXPECT_FLOAT_EQ(next.scene.GetTime().timeScale, 1.f);
+    }
+}
+
+// Two rewards reaching the "you got it" panel before it is closed both pay.
+TEST(AdsTest, ASecondRewardOnTheOpenVideoPanelDoesNotLoseTheFirst) {
+    ProgressionFixture f;
+    auto& effect = *f.scene.Get<VideoWatchedEffect>();
+    int first = 0, second = 0;
+    effect.Show("icon_coin", "first", [&first] { ++first; });
+    effect.Show("icon_coin", "second", [&second] { ++second; });
+    EXPECT_EQ(first, 1);
+    f.Seconds(0.6);
+    effect.OnClick_Close();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
 }
 
 }  // namespace

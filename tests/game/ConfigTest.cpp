@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EventsFixture.hpp"
+#include "ads/AdsManager.hpp"
 #include "persistence/ConfigKeys.hpp"
 #include "persistence/FeatureConfig.hpp"
 #include "persistence/SimpleVersion.hpp"
@@ -60,6 +61,14 @@ TEST(ConfigHandler, LevelUpAsRecordAndAsCohortValue) {
         levels.EnableLevels();
         f.Get<ConfigHandler>().ApplyParametherFromABTest("level_up", c.value);
         EXPECT_EQ(levels.levelsEnabled, c.asCohort) << c.value;
+    }
+}
+
+TEST(ConfigHandler, TheBannerSwitchReachesTheAdsManager) {
+    for (bool on : {false, true}) {
+        EventsFixture f;
+        ASSERT_TRUE(f.Apply(std::string(R"("banner_enabled": ")") + (on ? "true" : "false") + "\""));
+        EXPECT_EQ(f.Get<Ads::AdsManager>().BannerEnabledInConfig, on);
     }
 }
 
