@@ -38,9 +38,13 @@ int SaturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
+// The saved game (the last unlocked level) is loaded by a component that starts after this one:
+// the button and the gun parts are looked at once every component has started.
 void GoldPrestige::Start() {
-    CalculateGoldAfterPrestige();
-    CheckPrestigeBtnAvailability();
+    Invoke(0, [this] {
+        CalculateGoldAfterPrestige();
+        CheckPrestigeBtnAvailability();
+    });
 }
 
 // Single precision throughout, as the gun parts have always been counted.

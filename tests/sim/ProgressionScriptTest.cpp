@@ -139,6 +139,24 @@ TEST_F(ProgressionScriptTest, TheUpgradePrestigeIsOfferedAtItsThresholdsAndOnlyI
     EXPECT_FALSE(dumps[4]["upgradePrestige"]["canBeActivated"].get<bool>());
 }
 
+// The saved game loads after the prestige starts: a returning player at level 10 finds the
+// button on the main screen and the gun parts counted.
+TEST_F(ProgressionScriptTest, AReturningPlayerAboveLevel8FindsThePrestigeButton) {
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":9,"cell":0}
+{"cmd":"dev","action":"spawn","level":9,"cell":1}
+{"cmd":"frames","n":2}
+{"cmd":"drag_cell","from":0,"to":1}
+{"cmd":"advance","seconds":3}
+{"cmd":"restart"}
+{"cmd":"advance","seconds":1.5}
+{"cmd":"dump","nodes":"Canvas/PrestigeButton"})");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["LastUnlockedMinion"], 10);
+    EXPECT_TRUE(dumps[0]["nodes"]["Canvas/PrestigeButton"]["active"].get<bool>());
+    EXPECT_EQ(dumps[0]["goldAfterPrestige"], 10);
+}
+
 TEST_F(ProgressionScriptTest, WithoutSimulatedAdsEveryVideoButtonIsGreyAndNothingIsGranted) {
     auto dumps = RunWithoutAds(R"({"cmd":"advance","seconds":1.5}
 {"cmd":"dev","action":"level_points","amount":5000}
