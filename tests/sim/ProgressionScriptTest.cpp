@@ -93,7 +93,8 @@ TEST_F(ProgressionScriptTest, AGoldPrestigeAtLevel10PaysTenGunPartsAndEmptiesThe
 }
 
 // The simple version's upgrade prestige: offered once speed, weapons and profit have each been
-// bought up to level 4, paid by a video from its panel, counted again from 0; a gold prestige's
+// bought up to level 4, paid by a video from its panel (the board, bonus boxes too, is emptied),
+// counted again from 0; a gold prestige's
 // boost video (the same purpose) adds no income prestige; a second offer at 14 runs out after
 // 600 s.
 TEST_F(ProgressionScriptTest, TheUpgradePrestigeIsOfferedAtItsThresholdsAndOnlyItsPanelPaysIt) {
@@ -110,6 +111,8 @@ TEST_F(ProgressionScriptTest, TheUpgradePrestigeIsOfferedAtItsThresholdsAndOnlyI
 {"cmd":"dev","action":"add_coins","amount":1e15}
 )" + buy + R"({"cmd":"dump"}
 {"cmd":"dev","action":"buy_upgrade","index":2}
+{"cmd":"dev","action":"spawn_bonus_box","kind":"CoinsBox"}
+{"cmd":"frames","n":2}
 {"cmd":"dump"}
 {"cmd":"dev","action":"upgrade_prestige"}
 {"cmd":"advance","seconds":3.5}
@@ -128,7 +131,10 @@ TEST_F(ProgressionScriptTest, TheUpgradePrestigeIsOfferedAtItsThresholdsAndOnlyI
     EXPECT_EQ(dumps[0]["upgradePrestige"]["levels"], nlohmann::json::array({4, 4, 3}));
     EXPECT_FALSE(dumps[0]["upgradePrestige"]["offered"].get<bool>());
     EXPECT_TRUE(dumps[1]["upgradePrestige"]["offered"].get<bool>());
+    ASSERT_EQ(dumps[1]["bonusBoxes"].size(), 1u);
     EXPECT_EQ(dumps[2]["incomeFactor"], 2);
+    EXPECT_TRUE(dumps[2]["bonusBoxes"].empty()) << "the prestige takes the bonus boxes off the board";
+    for (const auto& cell : dumps[2]["cells"]) EXPECT_TRUE(cell["IsEmpty"].get<bool>());
     EXPECT_EQ(dumps[2]["upgradePrestige"]["levels"], nlohmann::json::array({0, 0, 0}));
     EXPECT_EQ(dumps[2]["upgrades"][0]["level"], 0);
     EXPECT_EQ(dumps[2]["prefs"]["UpgradePrestigesCounter"], 1);
