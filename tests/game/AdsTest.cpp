@@ -6,6 +6,7 @@
 #include "ads/AdProvider.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/Cell.hpp"
+#include "platform/Reachability.hpp"
 #include "ui/VideoWatchedEffect.hpp"
 
 namespace {
@@ -177,6 +178,33 @@ TEST(AdsTest, ARealTimeVideoShowsItsScreenUntilSkippedOrOver) {
     f.Seconds(3.2);
     EXPECT_FALSE(screen->ActiveInHierarchy());
     EXPECT_EQ(f.adsManager().RewardsGranted(), 1);
+}
+
+// Every ad event carries "connection": 1 with any network reachability, else 0 (also when the
+// host cannot tell).
+TEST(AdsTest, AdEventsReportWhetherTheDeviceHasANetwork) {
+    struct Case {
+        bool hasReachability;
+        bool reachable;
+        const char* connection;
+    };
+    for (const Case& c : {Case{false, false, "0"}, Case{true, false, "0"}, Case{true, true, "1"}}) {
+        platform::SwitchableReachability reachability(c.reachable);
+        ProgressionFixture f;
+        f.services.reachability = c.hasReachability ? &reachability : nullptr;
+        f.analytics.Take();
+        f.adsManager().ShowRewardedVideo(VideoType::LevelUp);
+        f.Frames(2);
+        int adEvents = 0;
+        for (const auto& e : f.analytics.Take())
+            if (e.name.rfind("video_ads_", 0) == 0) {
+                ++adEvents;
+                EXPECT_EQ(ProgressionFixture::Param(e, "connection"), c.connection) << e.name;
+                EXPECT_EQ(ProgressionFixture::Param(e, "placement"), "level_up");
+                EXPECT_EQ(ProgressionFixture::Param(e, "ad_type"), "rewarded");
+            }
+        EXPECT_EQ(adEvents, 3);  // available, started, watched
+    }
 }
 
 // A video pauses the scene and gives it back at the speed it had: a running x2 speed-up (or the
