@@ -174,11 +174,12 @@ void GoldPrestige::Prestige() {
     hooks::StopWeaponsDelivery(scene);
 }
 
+// The video comes with the prestige; while the button is locked there is neither.
 void GoldPrestige::OnClick_DestroyWeaponsWithBoost() {
+    if (areYouSurePanel) areYouSurePanel->SetActive(false);
     if (!canClickPrestigeButtonFlag) return;
     if (auto* ads = Get<Ads::AdsManager>(); ads && ads->IsVideoAvailable())
         ads->ShowRewardedVideo(Ads::VideoType::PrestigeBoost);
-    if (areYouSurePanel) areYouSurePanel->SetActive(false);
     Prestige();
 }
 
