@@ -7,6 +7,8 @@
 #include "ads/VideoButtonsState.hpp"
 #include "core/Cell.hpp"
 #include "platform/Reachability.hpp"
+#include "progression/UpgradeBase.hpp"
+#include "progression/UpgradeUIItem.hpp"
 #include "ui/VideoWatchedEffect.hpp"
 
 namespace {
@@ -205,6 +207,19 @@ TEST(AdsTest, AdEventsReportWhetherTheDeviceHasANetwork) {
             }
         EXPECT_EQ(adEvents, 3);  // available, started, watched
     }
+}
+
+// The super upgrade's levels go to the row whose video was shown, not to a row tapped a moment
+// later.
+TEST(AdsTest, ASuperUpgradeRewardGoesToTheRowWhoseVideoWasShown) {
+    ProgressionFixture f;
+    Upgrades::UpgradeBase& faster = *f.upgrades().At(Upgrades::kFasterBoxesPosition);
+    Upgrades::UpgradeBase& better = *f.upgrades().At(Upgrades::kBetterBoxesPosition);
+    f.adsManager().ShowRewardedVideoForSuperUpgrade(*faster.UIItem);
+    f.adsManager().ShowRewardedVideoForSuperUpgrade(*better.UIItem);
+    f.Frames(2);
+    EXPECT_GT(faster.CurrentLevel, 0);
+    EXPECT_EQ(better.CurrentLevel, 0);
 }
 
 // A video pauses the scene and gives it back at the speed it had: a running x2 speed-up (or the
