@@ -84,11 +84,25 @@ TEST(PlayerLevelTest, TheArrowPaysTheSegmentUnderIt) {
         EXPECT_EQ(Arrow::MultiplierAt(c.degrees), c.multiplier) << c.degrees;
 }
 
-TEST(PlayerLevelTest, AnOldPlayerAtMinionLevel13StartsAtLevel10) {
+// A level-0 player above minion level 3 is placed at that level / 1.3 (single precision,
+// truncated), never beyond the table; a player with a level keeps it.
+TEST(PlayerLevelTest, AnOldPlayerIsPlacedByTheLastUnlockedMinionLevel) {
+    struct Case {
+        int lastUnlocked;
+        int levelBefore;
+        int levelAfter;
+    };
+    for (const Case& c : {Case{13, 0, 10}, Case{10, 0, 7}, Case{3, 0, 0}, Case{4, 0, 3}, Case{13, 2, 2},
+                          Case{1'000'000, 0, LevelsManager::kLastLevel}}) {
+        ProgressionFixture f;
+        f.minions().LastUnlockedMinion = c.lastUnlocked;
+        f.levels().currentLevel = c.levelBefore;
+        f.levels().OldPlayerRule();
+        EXPECT_EQ(f.levels().currentLevel, c.levelAfter) << c.lastUnlocked << " " << c.levelBefore;
+    }
     ProgressionFixture f;
     f.minions().LastUnlockedMinion = 13;
     f.levels().OldPlayerRule();
-    EXPECT_EQ(f.levels().currentLevel, 10);
     EXPECT_EQ(f.TextAt("Canvas/LevelBar/Label"), "level 11");
 }
 
