@@ -24,8 +24,13 @@ void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUII
     if (auto* ads = scene.Get<Ads::AdsManager>()) ads->ShowRewardedVideoForSuperUpgrade(row);
 }
 
-void SetBannerEnabled(engine::Scene& scene, bool enabled) {
-    if (auto* ads = scene.Get<Ads::AdsManager>()) ads->OnLoadedBannerSettingsFromConfig(enabled);
+void SetBannerEnabled(engine::Scene& scene, bool enabled, bool hideWhenOff) {
+    auto* ads = scene.Get<Ads::AdsManager>();
+    if (!ads) return;
+    if (hideWhenOff)
+        ads->OnLoadedBannerSettingsFromConfig(enabled);
+    else
+        ads->BannerEnabledInConfig = enabled;
 }
 
 }  // namespace hooks

@@ -191,7 +191,7 @@ void ConfigHandler::ApplyKey(std::string_view key, const std::string& value, Sou
         store(&F::interstitialsNewWeaponDiscovery, std::optional<bool>(read.True()));
     else if (key == "banner_enabled") {
         store(&F::bannerEnabled, std::optional<bool>(read.True()));
-        hooks::SetBannerEnabled(scene, read.True());
+        hooks::SetBannerEnabled(scene, read.True(), /*hideWhenOff=*/source == Source::Record);
     }
     else if (key == "interstitials_frequency") store(&F::interstitialsFrequency, read.Int());
     else if (key == "interstitials_first_time_delay") store(&F::interstitialsFirstTimeDelay, read.Int());

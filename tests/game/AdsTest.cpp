@@ -9,6 +9,7 @@
 #include "platform/Reachability.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeUIItem.hpp"
+#include "ui/TutorialManager.hpp"
 #include "ui/VideoWatchedEffect.hpp"
 
 namespace {
@@ -220,6 +221,20 @@ TEST(AdsTest, ASuperUpgradeRewardGoesToTheRowWhoseVideoWasShown) {
     f.Frames(2);
     EXPECT_GT(faster.CurrentLevel, 0);
     EXPECT_EQ(better.CurrentLevel, 0);
+}
+
+// The banner waits for the end of the tutorial; a delayed show counts game time.
+TEST(AdsTest, TheBannerShowsOnlyOnceTheTutorialIsFinished) {
+    for (TutorialStep step : {TutorialStep::Welcome, TutorialStep::Finished}) {
+        ProgressionFixture f;
+        f.prefs.SetInt(TutorialManager::kKey, static_cast<int>(step));  // read again when it resumes
+        f.scene.Get<TutorialManager>()->currentStep = step;
+        f.adsManager().ShowBannerWithDelay(15);
+        f.Seconds(14.9);
+        EXPECT_EQ(f.adsManager().BannerShowRequests(), 0);
+        f.Seconds(0.2);
+        EXPECT_EQ(f.adsManager().BannerShowRequests(), step == TutorialStep::Finished ? 1 : 0);
+    }
 }
 
 // A video pauses the scene and gives it back at the speed it had: a running x2 speed-up (or the

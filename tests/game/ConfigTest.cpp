@@ -69,6 +69,8 @@ TEST(ConfigHandler, TheBannerSwitchReachesTheAdsManager) {
         EventsFixture f;
         ASSERT_TRUE(f.Apply(std::string(R"("banner_enabled": ")") + (on ? "true" : "false") + "\""));
         EXPECT_EQ(f.Get<Ads::AdsManager>().BannerEnabledInConfig, on);
+        f.Get<ConfigHandler>().ApplyParametherFromABTest("banner_enabled", on ? "false" : "true");
+        EXPECT_EQ(f.Get<Ads::AdsManager>().BannerEnabledInConfig, !on) << "a cohort value";
     }
 }
 
