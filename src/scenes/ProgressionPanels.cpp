@@ -339,7 +339,7 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
              else
                  gold.OnClick_Prestige();
          }},
-        {"premium_prestige", "opens the premium prestige and pays 50 tickets when the player has them",
+        {"premium_prestige", "opens the premium prestige and pays 50 tickets when the player has them and it pays gun parts",
          [](engine::Scene& s, const nlohmann::json&) {
              auto& gold = Require<Prestige::GoldPrestige>(s, "prestige");
              gold.OnClick_OpenPremiumPrestigePanel();
