@@ -24,13 +24,4 @@ void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUII
     if (auto* ads = scene.Get<Ads::AdsManager>()) ads->ShowRewardedVideoForSuperUpgrade(row);
 }
 
-void SetBannerEnabled(engine::Scene& scene, bool enabled, bool hideWhenOff) {
-    auto* ads = scene.Get<Ads::AdsManager>();
-    if (!ads) return;
-    if (hideWhenOff)
-        ads->OnLoadedBannerSettingsFromConfig(enabled);
-    else
-        ads->BannerEnabledInConfig = enabled;
-}
-
 }  // namespace hooks

@@ -127,9 +127,6 @@ void InitLockableCells(engine::Scene& scene);
 void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
 void SetPlayerLevelExpFactor(engine::Scene& scene, float factor);
 void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled);
-// The banner switch of the configuration ("banner_enabled"); from the record, off also hides a
-// shown banner (a cohort value only sets the switch).
-void SetBannerEnabled(engine::Scene& scene, bool enabled, bool hideWhenOff);
 
 // Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
 // minigame may bring, and the pinata head box an upgrade prestige clears from the board.

@@ -5,10 +5,9 @@
 
 void VideoWatchedEffect::Show(const std::string& iconSprite, const std::string& message,
                               std::function<void()> onClosed) {
-    // A second reward while the panel still shows the first: the first is paid now, not lost.
-    if (auto pending = std::move(_onClosed)) {
-        _onClosed = nullptr;
-        pending();
+    if (IsShowing()) {
+        _waiting.push_back({iconSprite, message, std::move(onClosed)});
+        return;
     }
     _onClosed = std::move(onClosed);
     if (icon && icon->image) icon->image->sprite = iconSprite;
@@ -30,6 +29,11 @@ void VideoWatchedEffect::OnClick_Close() {
     auto callback = std::move(_onClosed);
     _onClosed = nullptr;
     if (callback) callback();
+    if (!_waiting.empty() && !IsShowing()) {
+        Waiting next = std::move(_waiting.front());
+        _waiting.pop_front();
+        Show(next.icon, next.message, std::move(next.onClosed));
+    }
 }
 
 bool VideoWatchedEffect::IsShowing() const { return panel && panel->ActiveInHierarchy(); }

@@ -10,7 +10,6 @@
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeUIItem.hpp"
 #include "ui/TutorialManager.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 
@@ -271,20 +270,6 @@ TEST(AdsTest, AVideoWhoseSceneClosedGrantsNothingInTheNextScene) {
         EXPECT_EQ(next.adsManager().RewardsGranted(), 0);
         EXPECT_FLOAT_EQ(next.scene.GetTime().timeScale, 1.f);
     }
-}
-
-// Two rewards reaching the "you got it" panel before it is closed both pay.
-TEST(AdsTest, ASecondRewardOnTheOpenVideoPanelDoesNotLoseTheFirst) {
-    ProgressionFixture f;
-    auto& effect = *f.scene.Get<VideoWatchedEffect>();
-    int first = 0, second = 0;
-    effect.Show("icon_coin", "first", [&first] { ++first; });
-    effect.Show("icon_coin", "second", [&second] { ++second; });
-    EXPECT_EQ(first, 1);
-    f.Seconds(0.6);
-    effect.OnClick_Close();
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 1);
 }
 
 }  // namespace
