@@ -326,7 +326,8 @@ Tools::Tools(CLI::App& app) : _s(std::make_unique<State>()) {
         ->default_val(600);
     s.monkey->add_option("--shrink-seconds", s.shrink, "Time allowed to cut a reproducer down")->default_val(60);
     s.monkey->add_option("--out", s.reproDir, "Folder for the reproducers")->default_val(".");
-    s.monkey->add_option("--config", s.config, "Configuration document to play with");
+    s.monkey->add_option("--config", s.config,
+                         "Configuration: FILE, FILE@COHORT, FILE@reference or @COHORT of the shipped document");
     s.monkey->add_flag("--no-simulate-ads", s.noAds,
                        "Play with the inert video provider (no video is ever ready; no ad commands)");
     s.monkey->add_option("--replay", s.replay, "Replay a reproducer with the checks instead of playing")
