@@ -14,6 +14,7 @@
 #include "engine/Geometry.hpp"
 #include "engine/Log.hpp"
 #include "platform/Services.hpp"
+#include "platform/pictures/FilePictureDecoder.hpp"
 
 namespace engine {
 class Game;
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;
+    platform::FilePictureDecoder _pictures;
     // The ad network and the analytics live as long as the host, across restarts.
     std::unique_ptr<platform::AdProvider> _ads;
     std::unique_ptr<platform::RecordingAnalytics> _analytics;

@@ -115,6 +115,7 @@ void BuyItem::Set(const Order& o) {
     SetText(priceLabel, EthWithUsd(*this, MarketPanel::PriceOf(o)));
     const int level = MarketPanel::LevelOf(o);
     SetSprite(picture, "minion_" + std::to_string(level > 0 ? level - 1 : 0));
+    ShowPictureOf(*this, picture, o.sell.data.properties.image_url);
 }
 
 void Purchase::Buy(const std::vector<Order>& toBuy) {
@@ -136,6 +137,7 @@ void Purchase::BuyCurrent() {
     const Order& order = orders[static_cast<std::size_t>(currentOrderIndex)];
     const int level = MarketPanel::LevelOf(order);
     SetSprite(picture, "minion_" + std::to_string(level > 0 ? level - 1 : 0));
+    ShowPictureOf(*this, picture, order.sell.data.properties.image_url);
     SetText(countLabel, std::to_string(currentOrderIndex) + "/" + std::to_string(orders.size()));
     auto* client = Get<BLOCKCHAIN>();
     auto* users = Get<UserManager>();

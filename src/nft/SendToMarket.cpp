@@ -90,6 +90,9 @@ void SendToMarket::Show(const Asset& a) {
     const std::string sprite = "minion_" + std::to_string(a.metadata.level > 0 ? a.metadata.level - 1 : 0);
     SetSprite(picture, sprite);
     SetSprite(cancelPicture, sprite);
+    const std::string url = a.image_url.empty() ? a.metadata.image_url : a.image_url;
+    ShowPictureOf(*this, picture, url);
+    ShowPictureOf(*this, cancelPicture, url);
     SetShown(screenCloseButton, false);
     SetShown(loading, false);
     SetShown(cancelLoading, false);
