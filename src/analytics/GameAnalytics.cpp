@@ -20,6 +20,10 @@ void TrackAdEvent(engine::Scene& scene, const std::string& name, const std::stri
                 {"connection", static_cast<std::int64_t>(Connection(scene))}});
 }
 
+void SendWalletEvent(engine::Scene& scene, const std::string& paramName, const std::string& paramValue) {
+    TrackEvent(scene, "wallet", {{paramName, paramValue}});
+}
+
 int Connection(engine::Scene&) { return 0; }
 
 }  // namespace GameAnalytics

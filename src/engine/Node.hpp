@@ -121,6 +121,9 @@ public:
 
     // A screen-level panel: the headless dump lists the active ones.
     bool panel = false;
+    // When set, this node and everything below it are drawn and hit only inside this rectangle
+    // of the parent's local space: a list that moves under a fixed window (a scroll view).
+    std::optional<Rect> clipRect;
 
     Vec2 Size() const;                 // rectangle size in local units
     void SetSize(Vec2 size);           // adjusts sizeDelta so that Size() answers size

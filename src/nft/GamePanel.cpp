@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/GameAnalytics.hpp"
 #include "core/Sounds.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -314,6 +315,7 @@ void GamePanel::OnMint(const Asset& asset) {
     UpdateMintedCount(asset.minted_count);
     UpdateBurnedCount(asset.burned_count);
     SpawnItem(asset, true);
+    GameAnalytics::SendWalletEvent(GetScene(), "game_action", "airdrop");
 }
 
 void GamePanel::Merge(Item& item1, Item& item2) {
@@ -396,6 +398,7 @@ void GamePanel::OnBurn(const BurnResponse& answer) {
     if (progress) progress->ShowMintStep();
     SpawnItem(answer.new_token_data, true);
     UpdateBurnedCount(answer.new_token_data.burned_count);
+    GameAnalytics::SendWalletEvent(GetScene(), "game_action", "merge");
 }
 
 void GamePanel::DestroyItem(Item& item) {

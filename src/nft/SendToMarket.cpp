@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "analytics/GameAnalytics.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -188,6 +189,7 @@ void SendToMarket::ListCallback(const CreateOrderResponse& answer) {
     SetShown(loading, false);
     SetShown(closeButton, true);
     Hide();
+    GameAnalytics::SendWalletEvent(GetScene(), "order", "create");
 }
 
 void SendToMarket::OnCLick_CancelOrder() {
@@ -208,7 +210,9 @@ void SendToMarket::OnCLick_CancelOrder() {
             if (!life.expired()) CancelSucceeded(tokenId);
         },
         [this, life] {
-            if (life.expired() || !IsOpen()) return;
+            if (life.expired()) return;
+            GameAnalytics::SendWalletEvent(GetScene(), "order", "cancel_error");
+            if (!IsOpen()) return;
             SetShown(cancelLoading, false);
             SetShown(cancelCloseButton, true);
             Hide();
@@ -222,6 +226,7 @@ void SendToMarket::CancelSucceeded(const std::string& tokenId) {
     UpdateRecord(Get<GamePanel>(), item, tokenId, change);
     SetShown(cancelLoading, false);
     SetShown(cancelCloseButton, true);
+    GameAnalytics::SendWalletEvent(GetScene(), "order", "cancel");
     if (IsOpen()) {
         Hide();
     } else if (item && (!marketCell || marketCell->HeldItem() != item)) {

@@ -63,6 +63,10 @@ NodeRenderer::Stats NodeRenderer::Render(const engine::Node& root, Canvas& canva
 void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& canvas, Stats& stats) {
     if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
     ++stats.nodes;
+    if (node.clipRect) {
+        const engine::Rect& c = *node.clipRect;
+        canvas.PushClip(parent.Bounds(c.x, c.y, c.x + c.width, c.y + c.height));
+    }
     Affine m = parent * LocalToParent(node);
     engine::Rect r = node.LocalRect();
 
@@ -96,6 +100,7 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
     }
 
     for (const auto& child : node.Children()) Draw(*child, m, canvas, stats);
+    if (node.clipRect) canvas.PopClip();
 }
 
 }  // namespace render

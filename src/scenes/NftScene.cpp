@@ -25,6 +25,7 @@
 #include "persistence/SoundManager.hpp"
 #include "platform/Services.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "ui/ScrollView.hpp"
 
 namespace scenes {
 
@@ -261,6 +262,8 @@ void BuildMarket(engine::Scene& scene, Node& managers) {
     rowsLayout.cellSize = {640, 200};
     rowsLayout.spacing = {0, 20};
     rowsLayout.columnCount = 1;
+    // The list grows with its rows; it scrolls under a window of its first height.
+    scene.Add<ScrollView>(&list).windowHeight = Vantor::MarketPanel::kListHeight;
     Node& loading = Box(tab, "Loading", {0, 0}, {100, 100}, "circle");
     Node& cartButton = Button(tab, "CartButton", "button_orange", {220, -470}, {240, 90}, "Cart", 34);
     Node& badge = Box(cartButton, "SelectionBadge", {110, 40}, {56, 56}, "badge_5");
