@@ -112,6 +112,8 @@ public:
     // The state; with subtrees named, also what a player sees of every node in them ("nodes").
     nlohmann::json Dump(const std::vector<std::string>& nodeSubtrees = {});
 
+    // The NFT service started in-process, or nullptr (none, or --service-url given).
+    local::LocalService* Service() const { return _localService.get(); }
     engine::Scene& Scene() const;
     engine::Log& GetLog() { return _log; }
     bool IsPaused() const { return _paused; }

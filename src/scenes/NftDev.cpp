@@ -79,6 +79,7 @@ Json DumpNft(engine::Scene& scene) {
                 c["picture"] = PictureOf(item->picture ? item->picture : item->GetNode());
             } else {
                 c["token_id"] = nullptr;
+                c["picture"] = nullptr;
             }
             cells.push_back(std::move(c));
         }

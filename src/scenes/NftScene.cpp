@@ -246,6 +246,8 @@ void BuildListing(engine::Scene& scene, Node& managers) {
     if (cell) cell->sendToMarket = &s;
 }
 
+constexpr float kMarketWindowHeight = 760;
+
 void BuildMarket(engine::Scene& scene, Node& managers) {
     Node& tab = Tab(scene, "MarketPanel");
     tab.SetActive(false);
@@ -262,8 +264,9 @@ void BuildMarket(engine::Scene& scene, Node& managers) {
     rowsLayout.cellSize = {640, 200};
     rowsLayout.spacing = {0, 20};
     rowsLayout.columnCount = 1;
-    // The list grows with its rows; it scrolls under a window of its first height.
-    scene.Add<ScrollView>(&list).windowHeight = Vantor::MarketPanel::kListHeight;
+    // The list grows with its rows; it scrolls under a window from its top to above the cart
+    // button.
+    scene.Add<ScrollView>(&list).windowHeight = kMarketWindowHeight;
     Node& loading = Box(tab, "Loading", {0, 0}, {100, 100}, "circle");
     Node& cartButton = Button(tab, "CartButton", "button_orange", {220, -470}, {240, 90}, "Cart", 34);
     Node& badge = Box(cartButton, "SelectionBadge", {110, 40}, {56, 56}, "badge_5");

@@ -13,7 +13,19 @@ void ScrollView::Awake() {
 
 void ScrollView::Update() { Apply(); }
 
-float ScrollView::MaxOffset() const { return std::max(0.f, GetNode()->Size().y - windowHeight); }
+float ScrollView::MaxOffset() const {
+    // The list's own height, or further down to its lowest row when the rows run past it.
+    const engine::Node& list = *GetNode();
+    const engine::Rect r = list.LocalRect();
+    const float top = r.y + r.height;
+    float bottom = r.y;
+    for (const auto& child : list.Children()) {
+        if (!child->ActiveSelf() || child->IsBeingDestroyed()) continue;
+        bottom = std::min(bottom, child->LocalPositionInParent().y + child->LocalRect().y);
+    }
+    if (list.grid) bottom -= list.grid->paddingBottom;
+    return std::max(0.f, top - bottom - windowHeight);
+}
 
 void ScrollView::ScrollTo(float offset) {
     _offset = offset;

@@ -11,7 +11,8 @@ class Node;
 
 // A vertical list that is taller than its window: put on the list (content) node, which grows
 // downwards from its top edge. A drag anywhere on the list moves it up and down, within bounds
-// (its top at the window's top at most, its bottom at the window's bottom at least); the list
+// (its top at the window's top at most; its bottom, or its lowest row when the rows run past
+// it, at the window's bottom at least); the list
 // is drawn and touched only inside the window, so a row scrolled out of it cannot be tapped.
 // A drag that moves the list is never a tap on the row it started on.
 class ScrollView final : public engine::Component,
