@@ -10,6 +10,7 @@
 #include "nft/NftUi.hpp"
 #include "nft/ProgressScreens.hpp"
 #include "nft/UserManager.hpp"
+#include "ui/ScrollView.hpp"
 
 namespace Vantor {
 
@@ -58,7 +59,11 @@ void Cart::Show(const std::vector<Order>& orders) {
         _rows.push_back(row.GetNode()->Id());
         if (listContent) listContent->sizeDelta.y += kRowHeight;
     }
-    if (listContent) listContent->anchoredPosition.y = 0;  // back to the top
+    // Back to the top.
+    if (auto* scroll = listContent ? listContent->GetComponent<ScrollView>() : nullptr)
+        scroll->ScrollTo(0);
+    else if (listContent)
+        listContent->anchoredPosition.y = 0;
     Recount();
 }
 

@@ -112,8 +112,10 @@ Json DumpNft(engine::Scene& scene) {
             r["path"] = row->GetNode()->Path();
             rows.push_back(std::move(r));
         }
+        const ScrollView* scroll = cart->listContent ? cart->listContent->GetComponent<ScrollView>() : nullptr;
         out["cart"] = Json{{"open", cart->IsOpen()},
                            {"rows", std::move(rows)},
+                           {"scroll", scroll ? scroll->Offset() : 0.f},
                            {"bulkBuy", Vantor::TextOf(cart->bulkBuyLabel)},
                            {"totalPrice", cart->totalPrice}};
     }

@@ -247,6 +247,7 @@ void BuildListing(engine::Scene& scene, Node& managers) {
 }
 
 constexpr float kMarketWindowHeight = 760;
+constexpr float kCartWindowHeight = 720;
 
 void BuildMarket(engine::Scene& scene, Node& managers) {
     Node& tab = Tab(scene, "MarketPanel");
@@ -332,6 +333,8 @@ void BuildCart(engine::Scene& scene, Node& managers) {
     layout.cellSize = {640, 180};
     layout.spacing = {0, 10};
     layout.columnCount = 1;
+    // Many rows scroll under a window from the list's top to above the total.
+    scene.Add<ScrollView>(&list).windowHeight = kCartWindowHeight;
     cart.listContent = &list;
     cart.totalLabel = &Label(sliding, "Total", "", {-100, -400}, {420, 50}, 30);
     cart.buyNowButton = &Button(sliding, "BuyNow", "button_green", {200, -400}, {240, 100}, "Buy now", 36);
@@ -339,7 +342,7 @@ void BuildCart(engine::Scene& scene, Node& managers) {
     cart.rowTemplate = [&list, rowCounter](Vantor::Cart&) -> Vantor::BuyItem& {
         Node& n = list.AddChild("Row" + std::to_string((*rowCounter)++));
         n.sizeDelta = {640, 180};
-        n.AddImage("upgrade_row").raycastTarget = false;
+        n.AddImage("upgrade_row");  // catches the drags that scroll the list
         auto& row = n.GetScene().Add<Vantor::BuyItem>(&n);
         row.picture = &Box(n, "Picture", {-240, 0}, {130, 130}, "minion_0");
         row.nameLabel = &Label(n, "Name", "", {20, 40}, {340, 40}, 28);
