@@ -1,6 +1,7 @@
 #include "analytics/GameAnalytics.hpp"
 
 #include "engine/Scene.hpp"
+#include "platform/Reachability.hpp"
 #include "platform/Services.hpp"
 
 namespace GameAnalytics {
@@ -24,6 +25,9 @@ void SendWalletEvent(engine::Scene& scene, const std::string& paramName, const s
     TrackEvent(scene, "wallet", {{paramName, paramValue}});
 }
 
-int Connection(engine::Scene&) { return 0; }
+int Connection(engine::Scene& scene) {
+    const platform::Reachability* reachability = scene.Services().reachability;
+    return reachability && reachability->IsReachable() ? 1 : 0;
+}
 
 }  // namespace GameAnalytics
