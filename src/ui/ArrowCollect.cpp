@@ -30,9 +30,8 @@ int Arrow::MultiplierAt(float degrees) {
 int Arrow::Multiplier() const { return GetNode() ? MultiplierAt(GetNode()->rotation) : 3; }
 
 void ArrowCollect::Update() {
-    if (!rotator || !rotator->rotating || !arrow) return;
-    multiplier = arrow->Multiplier();
-    if (multiplierText && multiplierText->text) multiplierText->text->text = "x" + std::to_string(multiplier);
+    if (rotator && rotator->rotating && arrow) multiplier = arrow->Multiplier();
+    if (multiplierText && multiplierText->text) multiplierText->text->text = "X" + std::to_string(multiplier);
 }
 
 void ArrowCollect::StartRotate() {

@@ -37,7 +37,7 @@ class ArrowCollect : public engine::Component {
 public:
     Rotator* rotator = nullptr;
     Arrow* arrow = nullptr;
-    engine::Node* multiplierText = nullptr;  // "x3" under the scale
+    engine::Node* multiplierText = nullptr;  // "X3" under the scale
     int multiplier = 3;
 
     void Update() override;
