@@ -427,6 +427,8 @@ void Pinata::EndTimeSpeed() {
     }
     isActivated = false;
     timer = 0;
+    // The countdown leaves the screen with the speed-up rather than standing at 0.
+    if (timerText && timerText->text) timerText->text->text.clear();
     GetScene().GetTime().timeScale = 1;
     SetMusicPitch(1);
 }

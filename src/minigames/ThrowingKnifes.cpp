@@ -93,7 +93,7 @@ void ThrowingKnifesManager::OpenPanel() {
     if (panel) panel->SetAsLastSibling();
     Show(fightImg, true);
     platform::Prefs* prefs = scene.Services().prefs;
-    currentEnemy = std::max(0, prefs ? prefs->GetInt(kCurrentEnemyKey, 0) : 0);
+    currentEnemy = std::clamp(prefs ? prefs->GetInt(kCurrentEnemyKey, 0) : 0, 0, kMaxEnemy);
     const int E = currentEnemy;
     auto* minions = Get<MinionsManager>();
     playerLevel = minions ? minions->LastUnlockedMinion : 0;
@@ -271,7 +271,7 @@ void ThrowingKnifesManager::Win() {
     const double reward = Reward();
     SetText(rewardAmountText, Utilities::NiceCurrencyFormat(reward, 2));
     if (auto* gm = Get<GameManager>()) gm->AddCoins(reward);
-    currentEnemy += 1;
+    currentEnemy = std::min(currentEnemy + 1, kMaxEnemy);
     if (platform::Prefs* prefs = scene.Services().prefs) prefs->SetInt(kCurrentEnemyKey, currentEnemy);
     hooks::PlaySound(scene, Sounds::MinigameWin);
     GameAnalytics::TrackEvent(scene, "Fightround_won");

@@ -31,6 +31,11 @@ int Arrow::Multiplier() const { return GetNode() ? MultiplierAt(GetNode()->rotat
 
 void ArrowCollect::Update() {
     if (!rotator || !rotator->rotating || !arrow) return;
+    Read();
+}
+
+void ArrowCollect::Read() {
+    if (!arrow) return;
     multiplier = arrow->Multiplier();
     if (multiplierText && multiplierText->text) multiplierText->text->text = "x" + std::to_string(multiplier);
 }
@@ -39,7 +44,9 @@ void ArrowCollect::StartRotate() {
     if (rotator) rotator->rotating = true;
 }
 
+// The label may still show the segment the arrow left in this frame's swing: it shows the one
+// that is paid.
 void ArrowCollect::StopRotate() {
     if (rotator) rotator->rotating = false;
-    if (arrow) multiplier = arrow->Multiplier();
+    Read();
 }
