@@ -42,11 +42,12 @@ void ArrowCollect::Read() {
 
 void ArrowCollect::StartRotate() {
     if (rotator) rotator->rotating = true;
+    Read();
 }
 
-// The label may still show the segment the arrow left in this frame's swing: it shows the one
-// that is paid.
+// A tap pays what the label showed: the arrow may already have swung on in this frame, after
+// the label was written, so its position is not read again.
 void ArrowCollect::StopRotate() {
     if (rotator) rotator->rotating = false;
-    Read();
+    if (multiplierText && multiplierText->text) multiplierText->text->text = "x" + std::to_string(multiplier);
 }

@@ -42,7 +42,7 @@ public:
 
     void Update() override;
     void StartRotate();
-    void StopRotate();  // the arrow stays where it is; `multiplier` and the label keep its segment
+    void StopRotate();  // the arrow stays where it is; `multiplier` keeps what the label shows
 
 private:
     void Read();

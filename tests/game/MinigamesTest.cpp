@@ -272,8 +272,8 @@ TEST(KnivesTest, ABothSidesFallingThrowIsALossAndTheArrowVideoPaysOnce) {
 }
 
 // The arrow swings on after the multiplier label is written in a frame: a tap as it crosses into
-// the next segment pays that segment, and the label shows it.
-TEST(KnivesTest, TheConsolationLabelShowsTheMultiplierThatIsPaid) {
+// the next segment pays what the label showed.
+TEST(KnivesTest, TheConsolationPaysTheMultiplierItsLabelShowed) {
     MinigamesFixture f;
     f.minions().LastUnlockedMinion = 0;
     f.knives().OpenPanel();
@@ -283,9 +283,14 @@ TEST(KnivesTest, TheConsolationLabelShowsTheMultiplierThatIsPaid) {
     engine::Node* arrow = f.knives().arrowCollect->arrow->GetNode();
     arrow->rotation = Arrow::kMiddleHalfWidth - 0.5f;  // x4 now, x3 after this frame's swing
     f.Frames(1);
+    const std::string shown = f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier");
+    EXPECT_EQ(shown, "x4");
     f.knives().OnClick_Watch();
-    EXPECT_EQ(f.knives().arrowCollect->multiplier, 3);
-    EXPECT_EQ(f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier"), "x3");
+    EXPECT_EQ(f.knives().arrowCollect->multiplier, 4);
+    EXPECT_EQ(f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier"), shown);
+    const double coins = f.wallet().TotalCoins;
+    f.Seconds(1.5);
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - coins, f.WeaponsPrice() / 15 * 4);
 }
 
 // However large a stored count of wins is, the enemy's health is a whole number and a win keeps
