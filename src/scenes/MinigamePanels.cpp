@@ -222,7 +222,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     engine::Node& lose = Picture(*window, "LosePanel", "panel_dark", {560, 420}, {0, -130}, true);
     Label(lose, "Title", Term(scene, "YOU LOST"), 48, {520, 70}, {0, 160});
     engine::Node& scale = Picture(lose, "ArrowScale", "arrow_scale", {400, 110}, {0, 70});
-    engine::Node& arrowNode = Picture(scale, "Arrow", "arrow", {24, 100}, {0, 0});
+    engine::Node& arrowNode = GaugeNeedle(scale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&scale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);

@@ -39,6 +39,10 @@ engine::Node& Panel(engine::Scene& scene, const std::string& name, engine::Vec2 
 // A watch button that greys out while no rewarded video is ready.
 void RegisterVideoButton(engine::Scene& scene, engine::Node& button);
 
+// The needle of a swinging-arrow gauge ("arrow_scale"): it turns about its pin, set on the pin
+// of the gauge's fan, and reaches into the fan's zones.
+engine::Node& GaugeNeedle(engine::Node& gauge);
+
 // A feature a developer action needs, or a DevError naming it (before the game scene has
 // started, one that says so).
 template <typename T>

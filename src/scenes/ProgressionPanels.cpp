@@ -102,7 +102,7 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
 
     engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -80});
-    engine::Node& arrowNode = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
+    engine::Node& arrowNode = GaugeNeedle(arrowScale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
