@@ -73,6 +73,12 @@ bool ThrowingKnifesManager::IsOpen() const { return panel && panel->ActiveInHier
 void ThrowingKnifesManager::Start() {
     if (auto* ads = Get<Ads::AdsManager>())
         ads->RegisterRewardHandler(Ads::VideoType::KnifesMinigame, [this] { OnVideoWatched(); });
+    currentEnemy = StoredEnemy();  // shown before the first fight of this run opens
+}
+
+int ThrowingKnifesManager::StoredEnemy() const {
+    platform::Prefs* prefs = GetScene().Services().prefs;
+    return std::clamp(prefs ? prefs->GetInt(kCurrentEnemyKey, 0) : 0, 0, kMaxEnemy);
 }
 
 void ThrowingKnifesManager::CancelFight() {
@@ -92,8 +98,7 @@ void ThrowingKnifesManager::OpenPanel() {
     Show(panel, true);
     if (panel) panel->SetAsLastSibling();
     Show(fightImg, true);
-    platform::Prefs* prefs = scene.Services().prefs;
-    currentEnemy = std::clamp(prefs ? prefs->GetInt(kCurrentEnemyKey, 0) : 0, 0, kMaxEnemy);
+    currentEnemy = StoredEnemy();
     const int E = currentEnemy;
     auto* minions = Get<MinionsManager>();
     playerLevel = minions ? minions->LastUnlockedMinion : 0;

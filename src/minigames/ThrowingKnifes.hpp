@@ -91,6 +91,7 @@ public:
     bool Lost() const { return _lost; }
 
 private:
+    int StoredEnemy() const;  // "CurrentEnemy", kept within [0, kMaxEnemy]
     void ResetScreen();
     void ResolveThrow(int k);
     void Win();
