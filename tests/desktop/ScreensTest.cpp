@@ -323,6 +323,33 @@ TEST_F(Screens, ABoardOfMinionsShowsItsBadgesAndPayoutsInsideTheCells) {
         for (int x = static_cast<int>(first.Right()) + 1; x < static_cast<int>(second.x); ++x)
             changed += with.At(x, y) != without.At(x, y);
     EXPECT_EQ(changed, 0);
+    // Over a crowned minion (level index 504) the yellow payout still stands out from the gold.
+    engine::Node& payout = Find("Canvas/Board/Cell6/CoinsProduce");
+    payout.SetActive(true);
+    scene.Tweens().KillTarget(payout.Id());
+    payout.anchoredPosition = {CoinsProduce::kStartX, CoinsProduce::kStartY};
+    payout.text->color.a = 1;
+    const render::Bitmap shown = Draw();
+    payout.SetActive(false);
+    const render::Bitmap& hidden = Draw();
+    const Box box = BoxOf(payout);
+    // Where the label crosses the crown's gold, its letters are set off by a dark rim.
+    int gold = 0, setOff = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::uint32_t a = shown.At(x, y), b = hidden.At(x, y);
+            const int r = static_cast<int>(render::PixelR(b)), g = static_cast<int>(render::PixelG(b)),
+                      bl = static_cast<int>(render::PixelB(b));
+            if (r < 200 || g < 140 || bl > 120) continue;
+            ++gold;
+            const int diff = std::abs(static_cast<int>(render::PixelR(a)) - r) +
+                             std::abs(static_cast<int>(render::PixelG(a)) - g) +
+                             std::abs(static_cast<int>(render::PixelB(a)) - bl);
+            setOff += diff > 200;
+        }
+    ASSERT_GT(gold, 20);  // the label does cross the crown
+    EXPECT_GT(setOff, gold / 10);
+    payout.SetActive(true);
     EXPECT_EQ(Find("Canvas/TopBar/CoinsPerSecondText").text->text,
               "+" + Utilities::NiceCurrencyFormat(minions->CoinsPerSecond(), 2) + "/s");
     EXPECT_GT(minions->CoinsPerSecond(), 0);
