@@ -28,20 +28,44 @@ void RewardEffect::Play(double coins) {
     });
     events::Show(rewardCoinGO, false);
     rewardAmount = coins;
-    Fly([this, coins] {
+    const int id = _nextId++;
+    _uncredited[id] = coins;
+    Fly([this, coins, id] {
         hooks::PlaySound(GetScene(), Sounds::AchievementGetReward);
         auto* gm = Get<GameManager>();
         if (!gm) return;
-        if (!totalCoinsParent) {
-            gm->AddCoins(coins);
+        if (!totalCoinsParent || !_uncredited.contains(id)) {
+            Credit(id);
             return;
         }
-        GameAnims::lerpTextLabel(*totalCoinsParent, gm->TotalCoins, gm->TotalCoins + coins, 2, [this, coins] {
-            if (auto* wallet = Get<GameManager>()) wallet->AddCoins(coins);
-        });
+        GameAnims::lerpTextLabel(*totalCoinsParent, gm->TotalCoins, gm->TotalCoins + coins, 2, [this, id] { Credit(id); });
     });
     Invoke(kHideAfter, [this] { events::Show(rewardCoinGO, false); });
 }
+
+// Once per reward: a reward the background or the quit credited is not credited again.
+void RewardEffect::Credit(int id) {
+    auto it = _uncredited.find(id);
+    if (it == _uncredited.end()) return;
+    const double coins = it->second;
+    _uncredited.erase(it);
+    if (auto* gm = Get<GameManager>()) gm->AddCoins(coins);
+}
+
+void RewardEffect::CreditPending() {
+    double coins = 0;
+    for (const auto& entry : _uncredited) coins += entry.second;
+    for (double amount : _queue) coins += amount;
+    _uncredited.clear();
+    _queue.clear();
+    if (coins != 0)
+        if (auto* gm = Get<GameManager>()) gm->AddCoins(coins);
+}
+
+void RewardEffect::OnApplicationPause(bool paused) {
+    if (paused) CreditPending();
+}
+void RewardEffect::OnApplicationQuit() { CreditPending(); }
 
 void RewardEffect::PlayRewardEffectXCoins(int gems) {
     events::Show(rewardCoinGO, false);

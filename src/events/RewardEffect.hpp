@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "engine/Geometry.hpp"
 #include "engine/Component.hpp"
@@ -13,7 +14,8 @@ class Node;
 namespace GameEvents {
 
 // The coin that flies to the coin counter and credits the coins when the counter has counted
-// them up. One reward plays per 3 s; a reward that comes sooner waits its turn.
+// them up. One reward plays per 3 s; a reward that comes sooner waits its turn. Coins still flying
+// or waiting when the app goes to the background or quits are credited then.
 class RewardEffect : public engine::Component {
 public:
     static constexpr double kPlayInterval = 3;
@@ -33,11 +35,17 @@ public:
     void PlayRewardEffectXCoins(int gems);
     void SetStartPositionAndDisplayCoinWithDelay(float seconds);
     std::size_t Queued() const { return _queue.size(); }
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     void Play(double coins);
     void Fly(std::function<void()> landed);
+    void Credit(int id);
+    void CreditPending();
     std::deque<double> _queue;
+    std::map<int, double> _uncredited;  // playing rewards by id
+    int _nextId = 0;
 };
 
 }  // namespace GameEvents
