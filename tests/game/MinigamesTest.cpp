@@ -178,6 +178,26 @@ TEST(PinataTest, AnUntouchedHeadBoxVanishesAndATappedOneStartsThePinata) {
     EXPECT_EQ(tapped.BoxesOnBoard("pinata_head"), 0);
 }
 
+// An upgrade prestige takes a head box off the board; one still waiting for a free cell drops
+// onto the emptied board rather than being lost for the rest of the run.
+TEST(PinataTest, APrestigeClearsTheHeadBoxButNotOneWaitingForACell) {
+    MinigamesFixture f(/*simulateAds=*/false);
+    f.pinata().DropPinataHead();
+    ASSERT_NE(f.pinata().HeadBox(), nullptr);
+    f.pinata().DestroyHeadBox();
+    f.Frames(1);
+    EXPECT_EQ(f.pinata().HeadBox(), nullptr);
+    EXPECT_EQ(f.BoxesOnBoard("pinata_head"), 0);
+
+    for (Cell* cell : f.scene.Get<Map>()->Cells) cell->IsEmpty = false;  // a full board
+    f.pinata().DropPinataHead();
+    EXPECT_EQ(f.pinata().HeadBox(), nullptr);
+    f.pinata().DestroyHeadBox();
+    for (Cell* cell : f.scene.Get<Map>()->Cells) cell->IsEmpty = true;  // the prestige empties it
+    f.Seconds(5.5);
+    EXPECT_NE(f.pinata().HeadBox(), nullptr);
+}
+
 TEST(PinataTest, TheSimpleVersionGoesThroughTheHeadBoxAndPaysThreeHundredSecondsOfCoins) {
     MinigamesFixture f(/*simulateAds=*/false);
     f.scene.Get<SimpleVersion>()->Enabled = true;
