@@ -226,7 +226,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     auto& arrowCollect = scene.Add<ArrowCollect>(&scale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(scale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    arrowCollect.multiplierText = &Label(scale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
     knives.arrowCollect = &arrowCollect;
     Picture(lose, "Coin", "icon_coin", {60, 60}, {-120, -50});
     knives.rewardTxt = &Label(lose, "Reward", "", 40, {300, 56}, {40, -50});

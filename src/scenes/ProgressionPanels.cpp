@@ -106,7 +106,7 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
     levels.arrowCollect = &arrowCollect;
     arrowScale.SetActive(levels.arrowMultiplierEnabled);
 

@@ -37,7 +37,7 @@ class ArrowCollect : public engine::Component {
 public:
     Rotator* rotator = nullptr;
     Arrow* arrow = nullptr;
-    engine::Node* multiplierText = nullptr;  // "x3" under the scale
+    engine::Node* multiplierText = nullptr;  // "X3" under the scale
     int multiplier = 3;
 
     void Update() override;
@@ -45,5 +45,5 @@ public:
     void StopRotate();  // the arrow stays where it is; `multiplier` keeps what the label shows
 
 private:
-    void Read();
+    void ShowMultiplier();
 };

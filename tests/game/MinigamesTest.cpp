@@ -304,7 +304,7 @@ TEST(KnivesTest, TheConsolationPaysTheMultiplierItsLabelShowed) {
     arrow->rotation = Arrow::kMiddleHalfWidth - 0.5f;  // x4 now, x3 after this frame's swing
     f.Frames(1);
     const std::string shown = f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier");
-    EXPECT_EQ(shown, "x4");
+    EXPECT_EQ(shown, "X4");
     f.knives().OnClick_Watch();
     EXPECT_EQ(f.knives().arrowCollect->multiplier, 4);
     EXPECT_EQ(f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier"), shown);
