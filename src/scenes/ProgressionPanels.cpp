@@ -102,7 +102,7 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
 
     engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -80});
-    engine::Node& arrowNode = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
+    engine::Node& arrowNode = GaugeNeedle(arrowScale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
@@ -328,7 +328,7 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
                      tabs->OnClick_Switch(static_cast<int>(tab));
                      return;
                  }
-             throw DevError("this scene has no prestige panel");
+             throw MissingFeature(s, "prestige panel");
          }},
         {"gold_prestige", "boost (bool): destroys the weapons as the are-you-sure panel's buttons do",
          [](engine::Scene& s, const nlohmann::json& a) {

@@ -85,7 +85,7 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     welcome.TripleCoinsAmountText = &Label(*window, "TripleCoinsAmount", "0", 36, {360, 50}, {40, -20});
 
     engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -110});
-    engine::Node& arrow = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
+    engine::Node& arrow = GaugeNeedle(arrowScale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrow);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrow);

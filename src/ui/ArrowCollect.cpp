@@ -31,14 +31,22 @@ int Arrow::Multiplier() const { return GetNode() ? MultiplierAt(GetNode()->rotat
 
 void ArrowCollect::Update() {
     if (rotator && rotator->rotating && arrow) multiplier = arrow->Multiplier();
+    ShowMultiplier();
+}
+
+void ArrowCollect::ShowMultiplier() {
     if (multiplierText && multiplierText->text) multiplierText->text->text = "X" + std::to_string(multiplier);
 }
 
 void ArrowCollect::StartRotate() {
     if (rotator) rotator->rotating = true;
+    if (arrow) multiplier = arrow->Multiplier();
+    ShowMultiplier();
 }
 
+// A tap pays what the label showed: the arrow may already have swung on in this frame, after
+// the label was written, so its position is not read again.
 void ArrowCollect::StopRotate() {
     if (rotator) rotator->rotating = false;
-    if (arrow) multiplier = arrow->Multiplier();
+    ShowMultiplier();
 }

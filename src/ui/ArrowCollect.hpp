@@ -42,5 +42,8 @@ public:
 
     void Update() override;
     void StartRotate();
-    void StopRotate();  // the arrow stays where it is; `multiplier` keeps its segment
+    void StopRotate();  // the arrow stays where it is; `multiplier` keeps what the label shows
+
+private:
+    void ShowMultiplier();
 };
