@@ -487,17 +487,42 @@ void UiArt::Arrow(Painter& p) {
     p.Circle({f.cx, f.h - f.w * 0.5f}, f.w * 0.3f, Rgba::Hex(0xF5A623));
 }
 
-void UiArt::ArrowScale(Painter& p) {
+namespace {
+
+// A ring sector pointing up, centred on the bottom middle of the frame: its outer radius is the
+// frame's height and its half-angle follows from the frame's width (w = 2 h sin a), so a node
+// sized for an angle draws that angle. `inset` pixels are left free along every edge.
+void Sector(Painter& p, float innerFraction, float inset, Rgba colour) {
     Frame f = FrameOf(p);
-    // The multiplier scale the arrow swings over: low at the ends, high in the middle.
-    const float m = f.s * 0.06f, r = f.h * 0.2f;
-    p.RoundRect(0, f.h * 0.2f, f.w, f.h * 0.6f, r, Rgba::Hex(0x2B2262));
-    const Rgba colours[] = {Rgba::Hex(0x4FC3F7), Rgba::Hex(0x66BB6A), Rgba::Hex(0xFFCA28), Rgba::Hex(0xFF7043),
-                            Rgba::Hex(0xFFCA28), Rgba::Hex(0x66BB6A), Rgba::Hex(0x4FC3F7)};
-    const float segment = (f.w - 2 * m) / 7;
-    for (int i = 0; i < 7; ++i)
-        p.RoundRect(m + segment * static_cast<float>(i) + m * 0.3f, f.h * 0.2f + m, segment - m * 0.6f,
-                    f.h * 0.6f - 2 * m, r * 0.5f, colours[i]);
+    const float outer = f.h - inset, inner = f.h * innerFraction + inset;
+    if (outer <= inner || outer <= 0) return;
+    const float half = std::asin(std::min(1.0f, f.w / (2 * f.h))) - inset / outer;
+    if (half <= 0) return;
+    const int steps = 24;
+    std::vector<P2> points;
+    points.reserve(2 * (steps + 1));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = kPi / 2 - half + 2 * half * static_cast<float>(i) / steps;
+        points.push_back({f.cx + outer * std::cos(t), f.h - outer * std::sin(t)});
+    }
+    const float innerHalf = std::max(0.0f, half - inset / std::max(inner, 1.0f) + inset / outer);
+    for (int i = steps; i >= 0; --i) {
+        const float t = kPi / 2 - innerHalf + 2 * innerHalf * static_cast<float>(i) / steps;
+        points.push_back({f.cx + inner * std::cos(t), f.h - inner * std::sin(t)});
+    }
+    p.Polygon(points, colour);
+}
+
+}  // namespace
+
+void UiArt::ArrowScale(Painter& p) {
+    // The dark fan the multiplier zones lie on.
+    Sector(p, 0.42f, 0, Rgba::Hex(0x2B2262));
+}
+
+void UiArt::ArrowZone(Painter& p) {
+    // One zone of the fan, white: the panel tints it with its multiplier's colour.
+    Sector(p, 0.52f, std::max(1.0f, p.H() * 0.015f), Rgba::Hex(0xFFFFFF));
 }
 
 void UiArt::Placeholder(Painter& p) {

@@ -41,7 +41,8 @@ public:
     // A feature's round icon (or a bonus box's bubble) with the glyph its name asks for.
     static void GenericIcon(Painter& p, const std::string& name);
     static void Arrow(Painter& p);       // the swinging multiplier arrow
-    static void ArrowScale(Painter& p);  // the scale it swings over
+    static void ArrowScale(Painter& p);  // the fan it swings over (its angle from the box)
+    static void ArrowZone(Painter& p);   // one zone of the fan, white, to be tinted
     static void OpaqueBackdrop(Painter& p);  // covers the game entirely (the video screen)
     static void Tile(Painter& p, const std::string& name);
     static void Placeholder(Painter& p);  // a sprite name nobody declared

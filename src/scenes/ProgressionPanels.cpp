@@ -101,14 +101,9 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     levels.coinsRewardText = &Label(*window, "Reward", "+0", 48, {320, 70}, {40, 40});
     levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
 
-    engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -80});
-    engine::Node& arrowNode = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
-    auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
-    arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
-    arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
+    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 120}, {0, -90});
     levels.arrowCollect = &arrowCollect;
-    arrowScale.SetActive(levels.arrowMultiplierEnabled);
+    arrowCollect.GetNode()->SetActive(levels.arrowMultiplierEnabled);
 
     engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {260, 90}, {0, -200},
                                  [&levels] { levels.OnClick_Watch(); }, "x3");

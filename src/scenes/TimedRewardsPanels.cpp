@@ -84,15 +84,10 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     Label(*window, "TripleLabel", "x3", 26, {100, 36}, {-200, -20});
     welcome.TripleCoinsAmountText = &Label(*window, "TripleCoinsAmount", "0", 36, {360, 50}, {40, -20});
 
-    engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -110});
-    engine::Node& arrow = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
-    auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
-    arrowCollect.rotator = &scene.Add<Rotator>(&arrow);
-    arrowCollect.arrow = &scene.Add<Arrow>(&arrow);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
+    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 120}, {0, -115});
     welcome.arrowCollect = &arrowCollect;
-    welcome.arrowNode = &arrowScale;
-    arrowScale.SetActive(false);
+    welcome.arrowNode = arrowCollect.GetNode();
+    welcome.arrowNode->SetActive(false);
 
     engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {280, 90}, {0, -230},
                                  [&welcome] { welcome.OnClick_Double(); }, Term(scene, "WATCH"));
