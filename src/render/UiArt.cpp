@@ -522,7 +522,7 @@ void UiArt::ArrowScale(Painter& p) {
 
 void UiArt::ArrowZone(Painter& p) {
     // One zone of the fan, white: the panel tints it with its multiplier's colour.
-    Sector(p, 0.52f, std::max(1.0f, p.H() * 0.015f), Rgba::Hex(0xFFFFFF));
+    Sector(p, 0.52f, std::max(0.75f, p.H() * 0.01f), Rgba::Hex(0xFFFFFF));
 }
 
 void UiArt::Placeholder(Painter& p) {

@@ -221,7 +221,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
 
     engine::Node& lose = Picture(*window, "LosePanel", "panel_dark", {560, 420}, {0, -130}, true);
     Label(lose, "Title", Term(scene, "YOU LOST"), 48, {520, 70}, {0, 160});
-    knives.arrowCollect = &ArrowMeter(scene, lose, {400, 120}, {0, 65});
+    knives.arrowCollect = &ArrowMeter(scene, lose, {400, 150}, {0, 50});
     Picture(lose, "Coin", "icon_coin", {60, 60}, {-120, -50});
     knives.rewardTxt = &Label(lose, "Reward", "", 40, {300, 56}, {40, -50});
     knives.watchBtn = &Button(lose, "WatchButton", kVideoGraySprite, {240, 86}, {-130, -150},

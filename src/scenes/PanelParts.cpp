@@ -134,7 +134,7 @@ ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec
     collect.arrow = &arrow;
     arrow.collect = &collect;
     collect.multiplierText =
-        &Label(scale, "Multiplier", "X" + std::to_string(collect.multiplier), 30, {100, 40}, {box.x / 2 - 50, 0});
+        &Label(scale, "Multiplier", "X" + std::to_string(collect.multiplier), 30, {100, 40}, {radius * 0.5f + 60, pin.y + radius * 0.5f});
     return collect;
 }
 

@@ -101,16 +101,16 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     levels.coinsRewardText = &Label(*window, "Reward", "+0", 48, {320, 70}, {40, 40});
     levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
 
-    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 120}, {0, -90});
+    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 150}, {0, -95});
     levels.arrowCollect = &arrowCollect;
     arrowCollect.GetNode()->SetActive(levels.arrowMultiplierEnabled);
 
-    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {260, 90}, {0, -200},
+    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {260, 90}, {0, -218},
                                  [&levels] { levels.OnClick_Watch(); }, "x3");
     levels.videoBtn = &watch;
     levels.buttonTextRectTransform = watch.Find("Text");
     RegisterVideoButton(scene, watch);
-    levels.collectBtnGO = &Button(*window, "CollectButton", "button_green", {260, 90}, {0, -310},
+    levels.collectBtnGO = &Button(*window, "CollectButton", "button_green", {260, 90}, {0, -322},
                                   [&levels] { levels.OnClick_Collect(); }, Term(scene, "COLLECT"));
 }
 

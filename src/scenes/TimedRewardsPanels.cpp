@@ -84,17 +84,17 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     Label(*window, "TripleLabel", "x3", 26, {100, 36}, {-200, -20});
     welcome.TripleCoinsAmountText = &Label(*window, "TripleCoinsAmount", "0", 36, {360, 50}, {40, -20});
 
-    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 120}, {0, -115});
+    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 150}, {0, -118});
     welcome.arrowCollect = &arrowCollect;
     welcome.arrowNode = arrowCollect.GetNode();
     welcome.arrowNode->SetActive(false);
 
-    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {280, 90}, {0, -230},
+    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {280, 90}, {0, -245},
                                  [&welcome] { welcome.OnClick_Double(); }, Term(scene, "WATCH"));
     welcome.watchVideoBtn = &watch;
     welcome.multiplierTxt = watch.Find("Text");
     RegisterVideoButton(scene, watch);
-    welcome.collectBtn = &Button(*window, "CollectButton", "button_gray", {280, 90}, {0, -340},
+    welcome.collectBtn = &Button(*window, "CollectButton", "button_gray", {280, 90}, {0, -345},
                                  [&welcome] { welcome.OnClick_PlayCoinEffect(); }, Term(scene, "COLLECT"));
     engine::Node& close = Button(*window, "CloseButton", "button_close_small", {60, 60}, {280, 380},
                                  [&welcome] { welcome.OnClick_Close(); });

@@ -5,8 +5,10 @@
 // as PNG files beside the test for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <filesystem>
@@ -35,6 +37,7 @@
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
 #include "progression/BuyingFactor.hpp"
+#include "progression/LevelsManager.hpp"
 #include "progression/SwitcherUI.hpp"
 #include "progression/UpgradeUIItem.hpp"
 #include "progression/UpgradesManager.hpp"
@@ -44,6 +47,7 @@
 #include "render/UiArt.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/GameScene.hpp"
+#include "ui/ArrowCollect.hpp"
 #include "ui/Utilities.hpp"
 
 namespace {
@@ -564,6 +568,66 @@ INSTANTIATE_TEST_SUITE_P(Screens, FeaturePanels, ::testing::ValuesIn(FeatureScre
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// The swinging arrow as drawn: wherever the needle points, the zone drawn under it has the
+// colour of the multiplier the panel shows (x4 orange, x3 green, x2 blue).
+TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
+    auto& levels = *scene.Get<Levels::LevelsManager>();
+    levels.arrowMultiplierEnabled = true;
+    engine::Node& meter = Find("Canvas/LevelUpPanel/Window/ArrowScale");
+    meter.SetActive(true);
+    Dev({{"action", "level_points"}, {"amount", 1e9}});
+    Seconds(0.3);
+    Dev({{"action", "open_level_up"}});
+    Seconds(2.5);
+    levels.arrowCollect->Stop();
+    engine::Node& pivot = Find("Canvas/LevelUpPanel/Window/ArrowScale/Pivot");
+    engine::Node& needle = Find("Canvas/LevelUpPanel/Window/ArrowScale/Pivot/Arrow");
+    const float perUnit = Pixels(meter).w / meter.sizeDelta.x;
+    const engine::Vec2 pin = viewport.ToPixel(pivot.WorldPosition());
+    const float reach = 1.2f * meter.sizeDelta.y * perUnit;
+    auto colourOf = [](std::uint32_t p) {
+        const int r = static_cast<int>(render::PixelR(p)), g = static_cast<int>(render::PixelG(p)),
+                  b = static_cast<int>(render::PixelB(p));
+        if (std::max({r, g, b}) < 150) return 0;  // no zone: the fan's back or the window
+        return r > g && r > b ? 4 : g > b ? 3 : 2;
+    };
+    std::set<int> seen;
+    for (float degrees : {63.f, 66.f, 78.f, 87.f, 90.f, 102.f, 114.f, 117.f}) {
+        SCOPED_TRACE(degrees);
+        pivot.rotation = degrees;
+        Seconds(kFrame);
+        needle.SetActive(false);
+        const render::Bitmap bare = Draw();
+        needle.SetActive(true);
+        const render::Bitmap& drawn = Draw();
+        // Where the needle points: the middle of its drawn pixels away from the pin.
+        const float band = (meter.sizeDelta.y - 20) * perUnit;  // the fan's radius
+        float sx = 0, sy = 0;
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(pin.y - reach)); y < std::min(kHeight, static_cast<int>(pin.y + 2)); ++y)
+            for (int x = std::max(0, static_cast<int>(pin.x - reach)); x < std::min(kWidth, static_cast<int>(pin.x + reach)); ++x) {
+                if (drawn.At(x, y) == bare.At(x, y)) continue;
+                const float dx = static_cast<float>(x) + 0.5f - pin.x, dy = static_cast<float>(y) + 0.5f - pin.y;
+                if (std::hypot(dx, dy) < 0.3f * band) continue;
+                sx += dx;
+                sy += dy;
+                ++count;
+            }
+        ASSERT_GT(count, 10) << "the needle is drawn";
+        // Halfway across the band of zones, along the needle.
+        const float along = 0.76f * band / std::hypot(sx, sy);
+        const int x = static_cast<int>(pin.x + sx * along), y = static_cast<int>(pin.y + sy * along);
+        const int paid = levels.arrowCollect->multiplier;
+        EXPECT_EQ(colourOf(bare.At(x, y)), paid);
+        EXPECT_EQ(Find("Canvas/LevelUpPanel/Window/ArrowScale/Multiplier").text->text, "X" + std::to_string(paid));
+        seen.insert(paid);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
+    pivot.rotation = 100;
+    Seconds(kFrame);
+    Save("arrow-level-up");
+}
 
 // The icons of different things are different pictures, not one stand-in.
 TEST_F(Screens, FeatureIconsAreTheirOwnPictures) {
