@@ -7,6 +7,7 @@
 
 #include "WebFont.hpp"
 #include "WebHttp.hpp"
+#include "WebPictures.hpp"
 #include "WebStorage.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
@@ -40,6 +41,7 @@ WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device, 
     _files = std::make_unique<WebFiles>(_log);
     _prefs = std::make_unique<WebPrefs>(_log);
     _http = std::make_unique<WebHttp>();
+    _pictures = std::make_unique<WebPictures>();
     _audio = std::make_unique<platform::SoftMixer>(_log);
     _localisation = std::make_unique<platform::Localisation>(std::string(kAssetsDir) + "/localisation", _log);
     _localisation->SetLanguage("en");
@@ -53,6 +55,7 @@ WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device, 
     _services.clock = _clock.get();
     _services.audio = _audio.get();
     _services.http = _http.get();
+    _services.pictures = _pictures.get();
     _services.localisation = _localisation.get();
     _services.display = &_display;
     _services.assetsDir = kAssetsDir;
@@ -81,6 +84,7 @@ const std::vector<int>& WebHost::Frame(double seconds) {
     if (!_paused && !_quit) {
         if (!_audioPulled) _audio->Skip(dt);  // no device yet (no touch so far): clips still end
         _http->Poll();
+        _pictures->Poll();
         _game->Tick(dt);
         _realtime += dt;
     }

@@ -29,6 +29,7 @@ namespace web {
 class WebFiles;
 class WebFont;
 class WebHttp;
+class WebPictures;
 class WebPrefs;
 
 // The game in a browser page: the page's script calls in once per animation frame, with
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<WebFiles> _files;
     std::unique_ptr<WebPrefs> _prefs;
     std::unique_ptr<WebHttp> _http;
+    std::unique_ptr<WebPictures> _pictures;
     std::unique_ptr<platform::SoftMixer> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<WebFont> _font;

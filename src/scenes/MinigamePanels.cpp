@@ -279,6 +279,9 @@ void BuildMinigames(engine::Scene& scene, engine::Node& managers, const Tuning& 
     BuildPickABox(scene, managers, tuning);
 }
 
+// Seven break the pinata; a script that taps more than this has a typo.
+constexpr int kMostDevTaps = 1000;
+
 void AddMinigameDevActions(std::vector<DevAction>& actions) {
     const std::vector<DevAction> more{
         {"pinata_now", "runs the pinata timer out: the pinata (or the simple version's head box) comes once no panel is open",
@@ -286,10 +289,10 @@ void AddMinigameDevActions(std::vector<DevAction>& actions) {
              auto& pinata = Require<Pinata::Pinata>(s, "pinata");
              if (pinata.pinataTimer) pinata.pinataTimer->currTimer = pinata.pinataTimer->timer;
          }},
-        {"pinata_tap", "taps (count, default 1): taps the pinata as a finger does",
+        {"pinata_tap", "taps (0..1000, default 1): taps the pinata as a finger does",
          [](engine::Scene& s, const nlohmann::json& a) {
              auto& pinata = Require<Pinata::Pinata>(s, "pinata");
-             const int taps = a.value("taps", 1);
+             const int taps = a.contains("taps") ? RequireInt(a, "taps", 0, kMostDevTaps) : 1;
              for (int i = 0; i < taps; ++i) pinata.OnTap_Pinata();
          }},
         {"pinata_take", "takes the pinata's reward (once its cards may be closed)",

@@ -47,7 +47,8 @@ void RegisterVideoButton(engine::Scene& scene, engine::Node& button);
 // The arrow starts at the right-hand end, still until the panel starts it.
 ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec2 box, engine::Vec2 at);
 
-// A feature a developer action needs, or a DevError naming it.
+// A feature a developer action needs, or a DevError naming it (before the game scene has
+// started, one that says so).
 template <typename T>
 T& Require(engine::Scene& scene, const char* what);
 
@@ -58,6 +59,6 @@ T& Require(engine::Scene& scene, const char* what);
 template <typename T>
 T& scenes::parts::Require(engine::Scene& scene, const char* what) {
     auto* component = scene.template Get<T>();
-    if (!component) throw DevError(std::string("this scene has no ") + what);
+    if (!component) throw MissingFeature(scene, what);
     return *component;
 }

@@ -323,7 +323,7 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
                      tabs->OnClick_Switch(static_cast<int>(tab));
                      return;
                  }
-             throw DevError("this scene has no prestige panel");
+             throw MissingFeature(s, "prestige panel");
          }},
         {"gold_prestige", "boost (bool): destroys the weapons as the are-you-sure panel's buttons do",
          [](engine::Scene& s, const nlohmann::json& a) {

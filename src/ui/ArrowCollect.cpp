@@ -76,14 +76,20 @@ void Arrow::Update() {
     if (pays > 0 && collect) collect->multiplier = pays;
 }
 
-void ArrowCollect::Update() {
+void ArrowCollect::Update() { ShowMultiplier(); }
+
+void ArrowCollect::ShowMultiplier() {
     if (multiplierText && multiplierText->text) multiplierText->text->text = "X" + std::to_string(multiplier);
 }
 
 void ArrowCollect::StartRotate() {
     if (rotator) rotator->speed = kSwingSpeed;
+    ShowMultiplier();
 }
 
+// A tap pays what the label shows: the multiplier only changes where the arrow enters a zone,
+// and the label is written after that in the same frame.
 void ArrowCollect::Stop() {
     if (rotator) rotator->speed = 0;
+    ShowMultiplier();
 }

@@ -78,4 +78,7 @@ public:
     void Update() override;  // the label shows "X" and the multiplier, every frame
     void StartRotate();      // the arrow swings at kSwingSpeed
     void Stop();             // the arrow stays where it is; `multiplier` keeps its zone
+
+private:
+    void ShowMultiplier();
 };

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "core/MinionsManager.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
+#include "minigames/ThrowingKnifes.hpp"
 #include "persistence/Settings.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/AdProvider.hpp"
@@ -323,6 +326,33 @@ TEST_F(Screens, ABoardOfMinionsShowsItsBadgesAndPayoutsInsideTheCells) {
         for (int x = static_cast<int>(first.Right()) + 1; x < static_cast<int>(second.x); ++x)
             changed += with.At(x, y) != without.At(x, y);
     EXPECT_EQ(changed, 0);
+    // Over a crowned minion (level index 504) the yellow payout still stands out from the gold.
+    engine::Node& payout = Find("Canvas/Board/Cell6/CoinsProduce");
+    payout.SetActive(true);
+    scene.Tweens().KillTarget(payout.Id());
+    payout.anchoredPosition = {CoinsProduce::kStartX, CoinsProduce::kStartY};
+    payout.text->color.a = 1;
+    const render::Bitmap shown = Draw();
+    payout.SetActive(false);
+    const render::Bitmap& hidden = Draw();
+    const Box box = BoxOf(payout);
+    // Where the label crosses the crown's gold, its letters are set off by a dark rim.
+    int gold = 0, setOff = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::uint32_t a = shown.At(x, y), b = hidden.At(x, y);
+            const int r = static_cast<int>(render::PixelR(b)), g = static_cast<int>(render::PixelG(b)),
+                      bl = static_cast<int>(render::PixelB(b));
+            if (r < 200 || g < 140 || bl > 120) continue;
+            ++gold;
+            const int diff = std::abs(static_cast<int>(render::PixelR(a)) - r) +
+                             std::abs(static_cast<int>(render::PixelG(a)) - g) +
+                             std::abs(static_cast<int>(render::PixelB(a)) - bl);
+            setOff += diff > 200;
+        }
+    ASSERT_GT(gold, 20);  // the label does cross the crown
+    EXPECT_GT(setOff, gold / 10);
+    payout.SetActive(true);
     EXPECT_EQ(Find("Canvas/TopBar/CoinsPerSecondText").text->text,
               "+" + Utilities::NiceCurrencyFormat(minions->CoinsPerSecond(), 2) + "/s");
     EXPECT_GT(minions->CoinsPerSecond(), 0);
@@ -569,64 +599,85 @@ INSTANTIATE_TEST_SUITE_P(Screens, FeaturePanels, ::testing::ValuesIn(FeatureScre
                              return name;
                          });
 
-// The swinging arrow as drawn: wherever the needle points, the zone drawn under it has the
-// colour of the multiplier the panel shows (x4 orange, x3 green, x2 blue).
+// The swinging arrow as drawn, on the level-up panel and on the knives loss: wherever the needle
+// points, the zone drawn under it has the colour of the multiplier the panel shows (x4 orange,
+// x3 green, x2 blue).
 TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
     auto& levels = *scene.Get<Levels::LevelsManager>();
     levels.arrowMultiplierEnabled = true;
-    engine::Node& meter = Find("Canvas/LevelUpPanel/Window/ArrowScale");
-    meter.SetActive(true);
-    Dev({{"action", "level_points"}, {"amount", 1e9}});
-    Seconds(0.3);
-    Dev({{"action", "open_level_up"}});
-    Seconds(2.5);
-    levels.arrowCollect->Stop();
-    engine::Node& pivot = Find("Canvas/LevelUpPanel/Window/ArrowScale/Pivot");
-    engine::Node& needle = Find("Canvas/LevelUpPanel/Window/ArrowScale/Pivot/Arrow");
-    const float perUnit = Pixels(meter).w / meter.sizeDelta.x;
-    const engine::Vec2 pin = viewport.ToPixel(pivot.WorldPosition());
-    const float reach = 1.2f * meter.sizeDelta.y * perUnit;
+    Find("Canvas/LevelUpPanel/Window/ArrowScale").SetActive(true);
+    scene.Get<MinionsManager>()->SpawnMinionExecute(*scene.Get<Map>()->Cells[0], 3, 0);
+    Seconds(0.5);
     auto colourOf = [](std::uint32_t p) {
         const int r = static_cast<int>(render::PixelR(p)), g = static_cast<int>(render::PixelG(p)),
                   b = static_cast<int>(render::PixelB(p));
         if (std::max({r, g, b}) < 150) return 0;  // no zone: the fan's back or the window
         return r > g && r > b ? 4 : g > b ? 3 : 2;
     };
-    std::set<int> seen;
-    for (float degrees : {63.f, 66.f, 78.f, 87.f, 90.f, 102.f, 114.f, 117.f}) {
-        SCOPED_TRACE(degrees);
-        pivot.rotation = degrees;
-        Seconds(kFrame);
-        needle.SetActive(false);
-        const render::Bitmap bare = Draw();
-        needle.SetActive(true);
-        const render::Bitmap& drawn = Draw();
-        // Where the needle points: the middle of its drawn pixels away from the pin.
+    struct Gauge {
+        const char* name;
+        std::vector<const char*> open;  // developer actions
+        const char* path;               // the ArrowScale node
+        std::function<void()> close;
+    };
+    for (const Gauge& gauge :
+         {Gauge{"knives-lost", {"knives_fight", "knives_throw", "knives_throw"},
+                "Canvas/KnivesPanel/Window/LosePanel/ArrowScale", [this] { scene.Get<ThrowingKnifesManager>()->OnClick_Close(); }},
+          Gauge{"level-up", {"open_level_up"}, "Canvas/LevelUpPanel/Window/ArrowScale", [&levels] { levels.OnClick_Collect(); }}}) {
+        SCOPED_TRACE(gauge.name);
+        Dev({{"action", "level_points"}, {"amount", 1e9}});
+        for (const char* action : gauge.open) {
+            Dev({{"action", action}});
+            Seconds(0.3);
+        }
+        Seconds(2.5);
+        engine::Node& meter = Find(gauge.path);
+        ASSERT_TRUE(meter.ActiveInHierarchy());
+        auto* collect = meter.GetComponent<ArrowCollect>();
+        ASSERT_NE(collect, nullptr);
+        collect->Stop();
+        engine::Node& pivot = Find(std::string(gauge.path) + "/Pivot");
+        engine::Node& needle = Find(std::string(gauge.path) + "/Pivot/Arrow");
+        const float perUnit = Pixels(meter).w / meter.sizeDelta.x;
+        const engine::Vec2 pin = viewport.ToPixel(pivot.WorldPosition());
         const float band = (meter.sizeDelta.y - 20) * perUnit;  // the fan's radius
-        float sx = 0, sy = 0;
-        int count = 0;
-        for (int y = std::max(0, static_cast<int>(pin.y - reach)); y < std::min(kHeight, static_cast<int>(pin.y + 2)); ++y)
-            for (int x = std::max(0, static_cast<int>(pin.x - reach)); x < std::min(kWidth, static_cast<int>(pin.x + reach)); ++x) {
-                if (drawn.At(x, y) == bare.At(x, y)) continue;
-                const float dx = static_cast<float>(x) + 0.5f - pin.x, dy = static_cast<float>(y) + 0.5f - pin.y;
-                if (std::hypot(dx, dy) < 0.3f * band) continue;
-                sx += dx;
-                sy += dy;
-                ++count;
-            }
-        ASSERT_GT(count, 10) << "the needle is drawn";
-        // Halfway across the band of zones, along the needle.
-        const float along = 0.76f * band / std::hypot(sx, sy);
-        const int x = static_cast<int>(pin.x + sx * along), y = static_cast<int>(pin.y + sy * along);
-        const int paid = levels.arrowCollect->multiplier;
-        EXPECT_EQ(colourOf(bare.At(x, y)), paid);
-        EXPECT_EQ(Find("Canvas/LevelUpPanel/Window/ArrowScale/Multiplier").text->text, "X" + std::to_string(paid));
-        seen.insert(paid);
+        const float reach = 1.2f * band;
+        std::set<int> seen;
+        for (float degrees : {63.f, 66.f, 78.f, 87.f, 90.f, 102.f, 114.f, 117.f}) {
+            SCOPED_TRACE(degrees);
+            pivot.rotation = degrees;
+            Seconds(kFrame);
+            needle.SetActive(false);
+            const render::Bitmap bare = Draw();
+            needle.SetActive(true);
+            const render::Bitmap& drawn = Draw();
+            // Where the needle points: the middle of its drawn pixels away from the pin.
+            float sx = 0, sy = 0;
+            int count = 0;
+            for (int y = std::max(0, static_cast<int>(pin.y - reach)); y < std::min(kHeight, static_cast<int>(pin.y + 2)); ++y)
+                for (int x = std::max(0, static_cast<int>(pin.x - reach)); x < std::min(kWidth, static_cast<int>(pin.x + reach)); ++x) {
+                    if (drawn.At(x, y) == bare.At(x, y)) continue;
+                    const float dx = static_cast<float>(x) + 0.5f - pin.x, dy = static_cast<float>(y) + 0.5f - pin.y;
+                    if (std::hypot(dx, dy) < 0.3f * band) continue;
+                    sx += dx;
+                    sy += dy;
+                    ++count;
+                }
+            ASSERT_GT(count, 10) << "the needle is drawn";
+            // Halfway across the band of zones, along the needle.
+            const float along = 0.76f * band / std::hypot(sx, sy);
+            const int x = static_cast<int>(pin.x + sx * along), y = static_cast<int>(pin.y + sy * along);
+            EXPECT_EQ(colourOf(bare.At(x, y)), collect->multiplier);
+            EXPECT_EQ(Find(std::string(gauge.path) + "/Multiplier").text->text, "X" + std::to_string(collect->multiplier));
+            seen.insert(collect->multiplier);
+        }
+        EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
+        pivot.rotation = 100;
+        Seconds(kFrame);
+        Save(std::string("arrow-") + gauge.name);
+        gauge.close();
+        Seconds(0.5);
     }
-    EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
-    pivot.rotation = 100;
-    Seconds(kFrame);
-    Save("arrow-level-up");
 }
 
 // The icons of different things are different pictures, not one stand-in.
