@@ -362,7 +362,8 @@ void DumpMinigames(engine::Scene& scene, nlohmann::json& out) {
                            {"lost", knives->Lost()},
                            {"reward", knives->Reward()},
                            {"boxOnBoard", spawner && spawner->BoxOnBoard() != nullptr},
-                           {"boxRetrying", spawner && spawner->RetryPending()}};
+                           {"boxRetrying", spawner && spawner->RetryPending()},
+                           {"arrow", ArrowState(knives->arrowCollect)}};
     }
     if (auto* game = scene.Get<PickABoxMinigame::Game>()) {
         nlohmann::json amounts = nlohmann::json::array();

@@ -96,6 +96,18 @@ engine::Node& Sector(engine::Node& parent, const std::string& name, const std::s
 
 }  // namespace
 
+nlohmann::json ArrowState(const ArrowCollect* arrow) {
+    if (!arrow) return nullptr;
+    nlohmann::json out{{"multiplier", arrow->multiplier}};
+    if (const Rotator* rotator = arrow->rotator) {
+        const engine::Node* turned = rotator->rotator ? rotator->rotator : rotator->GetNode();
+        out["angle"] = turned ? turned->rotation : 0.0f;
+        out["heading"] = rotator->angleToRotate;
+        out["speed"] = rotator->speed;
+    }
+    return out;
+}
+
 ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec2 box, engine::Vec2 at) {
     const std::vector<ArrowZone> zones{{"2X", 60, 72}, {"3X", 72, 84}, {"4X", 84, 96}, {"3X", 96, 108}, {"2X", 108, 120}};
     engine::Node& scale = parent.AddChild("ArrowScale");

@@ -46,6 +46,9 @@ void RegisterVideoButton(engine::Scene& scene, engine::Node& button);
 // arrow pinned at its foot and turned by a rotator, and the "Multiplier" label beside the fan.
 // The arrow starts at the right-hand end, still until the panel starts it.
 ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec2 box, engine::Vec2 at);
+// The arrow for the dump: `angle` and `heading` (degrees), `speed` (degrees a second),
+// `multiplier`; null without an arrow.
+nlohmann::json ArrowState(const ArrowCollect* arrow);
 
 // A feature a developer action needs, or a DevError naming it (before the game scene has
 // started, one that says so).

@@ -367,7 +367,8 @@ void DumpProgression(engine::Scene& scene, nlohmann::json& out) {
                               {"threshold", levels->CurrentThreshold()},
                               {"enabled", levels->levelsEnabled},
                               {"levelUpWaiting", levels->allowLevelUp},
-                              {"rewardCoins", levels->rewardCoins}};
+                              {"rewardCoins", levels->rewardCoins},
+                              {"arrow", ArrowState(levels->arrowMultiplierEnabled ? levels->arrowCollect : nullptr)}};
     } else {
         out["playerLevel"] = nullptr;
     }

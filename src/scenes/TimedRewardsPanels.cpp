@@ -423,6 +423,7 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
         timed["welcomeBack"] = {{"panelOpen", welcome->IsShown()}, {"doubledPanelOpen", welcome->IsDoubledShown()},
                                 {"earnedCoins", welcome->earnedCoins}, {"multiplier", welcome->PendingMultiplier()},
                                 {"arrow", welcome->arrowMultiplierEnabled},
+                                {"arrowSwing", ArrowState(welcome->arrowMultiplierEnabled ? welcome->arrowCollect : nullptr)},
                                 {"lastAbsenceSeconds", optional(welcome->lastAbsence)},
                                 {"lastDoubleSeconds", optional(welcome->lastDoubleSeconds)},
                                 {"capSeconds", welcome->CapSeconds()}, {"percent", welcome->Percent()}};
