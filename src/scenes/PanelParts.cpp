@@ -109,7 +109,8 @@ nlohmann::json ArrowState(const ArrowCollect* arrow) {
 }
 
 ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec2 box, engine::Vec2 at) {
-    const std::vector<ArrowZone> zones{{"2X", 60, 72}, {"3X", 72, 84}, {"4X", 84, 96}, {"3X", 96, 108}, {"2X", 108, 120}};
+    const std::vector<ArrowZone> zones{
+        {"2X", 60, 72}, {"3X", 72, 84}, {"4X", 84, 96}, {"3X", 96, 108}, {"2X", 108, 120}};
     engine::Node& scale = parent.AddChild("ArrowScale");
     scale.sizeDelta = box;
     scale.anchoredPosition = at;
@@ -145,8 +146,8 @@ ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec
     collect.rotator = &rotator;
     collect.arrow = &arrow;
     arrow.collect = &collect;
-    collect.multiplierText =
-        &Label(scale, "Multiplier", "X" + std::to_string(collect.multiplier), 30, {100, 40}, {radius * 0.5f + 60, pin.y + radius * 0.5f});
+    collect.multiplierText = &Label(scale, "Multiplier", "X" + std::to_string(collect.multiplier), 30, {100, 40},
+                                    {radius * 0.5f + 60, pin.y + radius * 0.5f});
     return collect;
 }
 

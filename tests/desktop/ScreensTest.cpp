@@ -622,8 +622,10 @@ TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
     };
     for (const Gauge& gauge :
          {Gauge{"knives-lost", {"knives_fight", "knives_throw", "knives_throw"},
-                "Canvas/KnivesPanel/Window/LosePanel/ArrowScale", [this] { scene.Get<ThrowingKnifesManager>()->OnClick_Close(); }},
-          Gauge{"level-up", {"open_level_up"}, "Canvas/LevelUpPanel/Window/ArrowScale", [&levels] { levels.OnClick_Collect(); }}}) {
+                "Canvas/KnivesPanel/Window/LosePanel/ArrowScale",
+                [this] { scene.Get<ThrowingKnifesManager>()->OnClick_Close(); }},
+          Gauge{"level-up", {"open_level_up"}, "Canvas/LevelUpPanel/Window/ArrowScale",
+                [&levels] { levels.OnClick_Collect(); }}}) {
         SCOPED_TRACE(gauge.name);
         Dev({{"action", "level_points"}, {"amount", 1e9}});
         for (const char* action : gauge.open) {
@@ -654,8 +656,10 @@ TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
             // Where the needle points: the middle of its drawn pixels away from the pin.
             float sx = 0, sy = 0;
             int count = 0;
-            for (int y = std::max(0, static_cast<int>(pin.y - reach)); y < std::min(kHeight, static_cast<int>(pin.y + 2)); ++y)
-                for (int x = std::max(0, static_cast<int>(pin.x - reach)); x < std::min(kWidth, static_cast<int>(pin.x + reach)); ++x) {
+            const int x0 = std::max(0, static_cast<int>(pin.x - reach)), x1 = std::min(kWidth, static_cast<int>(pin.x + reach));
+            const int y0 = std::max(0, static_cast<int>(pin.y - reach)), y1 = std::min(kHeight, static_cast<int>(pin.y + 2));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
                     if (drawn.At(x, y) == bare.At(x, y)) continue;
                     const float dx = static_cast<float>(x) + 0.5f - pin.x, dy = static_cast<float>(y) + 0.5f - pin.y;
                     if (std::hypot(dx, dy) < 0.3f * band) continue;
@@ -668,7 +672,8 @@ TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
             const float along = 0.76f * band / std::hypot(sx, sy);
             const int x = static_cast<int>(pin.x + sx * along), y = static_cast<int>(pin.y + sy * along);
             EXPECT_EQ(colourOf(bare.At(x, y)), collect->multiplier);
-            EXPECT_EQ(Find(std::string(gauge.path) + "/Multiplier").text->text, "X" + std::to_string(collect->multiplier));
+            EXPECT_EQ(Find(std::string(gauge.path) + "/Multiplier").text->text,
+                      "X" + std::to_string(collect->multiplier));
             seen.insert(collect->multiplier);
         }
         EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
