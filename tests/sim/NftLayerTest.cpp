@@ -705,6 +705,20 @@ TEST_F(NftProjectSwitchTest, AMintAnsweredAfterTheSwitchStaysInItsProject) {
     EXPECT_EQ(Items().size(), 2u);  // the late token is A's
 }
 
+TEST_F(NftProjectSwitchTest, TheMarketListsTheOrdersOfTheProjectSwitchedTo) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    EXPECT_EQ(Get<Vantor::MarketPanel>().Rows().size(), 6u);  // the traders sell in the first project
+    host->Tap("Canvas/BottomNavigator/Play");
+    host->Dev({{"action", "nft_switch_project"}, {"index", 1}});
+    host->Advance(1);
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    EXPECT_TRUE(Get<Vantor::MarketPanel>().Rows().empty());
+    EXPECT_TRUE(EndsWith(Nft()["market"]["projectIcon"], "/images/projects/2.png")) << Nft()["market"];
+}
+
 TEST_F(NftProjectSwitchTest, TheDeveloperActionRefusesWhatItCannotSwitchTo) {
     auto refused = [this](const Json& args, const std::string& why) {
         Json command = args;
