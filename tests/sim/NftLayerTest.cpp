@@ -590,7 +590,8 @@ struct NftProjectSwitchTest : NftLayerTest {
     }
     std::vector<std::string> BoardPictures() {
         std::vector<std::string> pictures;
-        for (const auto& c : Nft()["cells"])
+        const Json nft = Nft();
+        for (const auto& c : nft["cells"])
             if (!c["token_id"].is_null()) pictures.push_back(c["picture"].is_string() ? c["picture"].get<std::string>() : "");
         return pictures;
     }
