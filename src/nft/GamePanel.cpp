@@ -132,8 +132,14 @@ void GamePanel::LoadTokens(const std::string& collection) {
     auto* client = Get<BLOCKCHAIN>();
     if (!users || !users->userData || users->userData->address.empty() || !client) return;
     std::weak_ptr<int> life = _life;
-    client->GetListOfAssets(collection, users->userData->address, [this, life](const std::vector<Asset>& answer) {
-        if (!life.expired()) SpawnAll(answer);
+    const int board = _board;
+    client->GetListOfAssets(collection, users->userData->address, [this, life, board](const std::vector<Asset>& answer) {
+        if (life.expired()) return;
+        if (!SameBoard(board)) {
+            GetScene().GetLog().Info("GamePanel: a token list of an earlier project came after the switch; dropped");
+            return;
+        }
+        SpawnAll(answer);
     });
 }
 
@@ -165,8 +171,10 @@ void GamePanel::SpawnItem(const Asset& asset, bool showAirdropButton, bool justB
         return;
     }
     std::weak_ptr<int> life = _life;
-    cache->GetSprite(url, [this, life, asset, showAirdropButton, justBought, freeCell](SpritePtr sprite) {
-        if (!life.expired()) Place(asset, sprite, showAirdropButton, justBought, freeCell);
+    const int board = _board;
+    cache->GetSprite(url, [this, life, board, asset, showAirdropButton, justBought, freeCell](SpritePtr sprite) {
+        if (life.expired() || !SameBoard(board)) return;  // its project's items were removed meanwhile
+        Place(asset, sprite, showAirdropButton, justBought, freeCell);
     });
 }
 
@@ -230,8 +238,13 @@ void GamePanel::Mint() {
     PlayLoadingAnimation();
     if (auto* client = Get<BLOCKCHAIN>()) {
         std::weak_ptr<int> life = _life;
-        client->MintNFT(PlayerToken(), ProjectId(), [this, life](const Asset& asset) {
-            if (!life.expired()) OnMint(asset);
+        const int board = _board;
+        client->MintNFT(PlayerToken(), ProjectId(), [this, life, board](const Asset& asset) {
+            if (life.expired()) return;
+            if (SameBoard(board))
+                OnMint(asset);
+            else
+                DropStaleAnswer("mint");
         });
     }
     SaveRefillTime();
@@ -343,14 +356,18 @@ engine::Routine GamePanel::MergeRoutine(engine::NodeId id1, engine::NodeId id2) 
     auto answered = std::make_shared<bool>(false);
     if (auto* client = Get<BLOCKCHAIN>()) {
         std::weak_ptr<int> life = _life;
+        const int board = _board;
         ++_burnsInFlight;
         client->BurnNFTs(
             PlayerToken(), ProjectId(), firstBurnedTokenId, secondBurnedTokenId,
-            [this, life, answered](const BurnResponse& answer) {
+            [this, life, answered, board](const BurnResponse& answer) {
                 if (life.expired()) return;
                 --_burnsInFlight;
                 *answered = true;
-                OnBurn(answer);
+                if (SameBoard(board))
+                    OnBurn(answer);
+                else
+                    DropStaleAnswer("burn");
             },
             [this, life] {
                 // The client issues the burn again itself; it stays one request.
@@ -423,8 +440,8 @@ void GamePanel::UpdateBurnedCount(int b) {
 }
 
 void GamePanel::UpdateProjectIcon(const Project& p) {
-    auto* cache = Get<ImagesCache>();
-    if (!cache || p.project_icon_url.empty()) return;
+    // The project's own fallback first, so an icon of the previous project still on its way is
+    // not shown, and a project without a picture never keeps the previous one's.
     SetSprite(projectIcon, "project_icon_" + std::to_string(p.project_no));
     ShowPictureOf(*this, projectIcon, p.project_icon_url);
 }
@@ -471,8 +488,9 @@ void GamePanel::SpawnPurchasedItems() {
     auto* client = Get<BLOCKCHAIN>();
     if (!users || !users->userData || !client) return;
     std::weak_ptr<int> life = _life;
-    client->GetListOfAssets(Collection(), users->userData->address, [this, life](const std::vector<Asset>& answer) {
-        if (life.expired()) return;
+    const int board = _board;
+    client->GetListOfAssets(Collection(), users->userData->address, [this, life, board](const std::vector<Asset>& answer) {
+        if (life.expired() || !SameBoard(board)) return;
         std::vector<Asset> fresh;
         std::vector<Asset> minted;
         for (const Asset& a : answer) {
@@ -493,8 +511,13 @@ void GamePanel::SpawnItemsAfterNewMinionDiscovered() {
     if (!users || !users->userData || !client) return;
     SetShown(loading, true);
     std::weak_ptr<int> life = _life;
-    client->GetListOfAssets(Collection(), users->userData->address, [this, life](const std::vector<Asset>& answer) {
+    const int board = _board;
+    client->GetListOfAssets(Collection(), users->userData->address, [this, life, board](const std::vector<Asset>& answer) {
         if (life.expired()) return;
+        if (!SameBoard(board)) {
+            SetShown(loading, false);
+            return;
+        }
         std::vector<Asset> fresh;
         for (const Asset& a : answer) {
             if (a.status != "MINTED") continue;
@@ -514,18 +537,37 @@ void GamePanel::SpawnItemsAfterNewMinionDiscovered() {
 void GamePanel::SwitchProject(const Project& project) {
     RemoveAllItems();
     UpdateProjectIcon(project);
-    LoadTokens(project.collection_address);
+    LoadTokens(project.collection_address.empty() ? fallbackCollectionAddress : project.collection_address);
     justSwitchedProject = true;
 }
 
 void GamePanel::RemoveAllItems() {
+    // Answers still on their way for the old board (token lists, pictures, mints, burns) no
+    // longer place anything.
+    ++_board;
     for (Item* item : SpawnedItems()) GetScene().Destroy(*item->GetNode());
     _spawnedItems.clear();
     loadedAssets.clear();
+    _spawnCell = 0;
+    _itemsToMerge = {};
+    CancelInvoke(_hint);
+    _hint = {};
+    SetShown(hintFinger, false);
     if (grid) {
         grid->ClearAllCells();
         grid->CheckCellsCount(0);
     }
+}
+
+void GamePanel::DropStaleAnswer(const char* what) {
+    ++_staleAnswers;
+    GetScene().GetLog().Info(std::string("GamePanel: a ") + what +
+                             " answer of an earlier project came after the switch; its token stays in that project");
+    // The progress screen it opened still closes, and the free-mint button comes back.
+    Invoke(mintingDelay, [this] {
+        if (progress && progress->IsOpen()) progress->ShowCompleteStep();
+    });
+    Invoke(mintingDelay, [this] { ShowAirdropButton(); });
 }
 
 void GamePanel::Show() {

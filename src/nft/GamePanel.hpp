@@ -73,6 +73,8 @@ public:
     Cell* SpawnCell() const;
     int BurnFailures() const { return _burnFailures; }
     int BurnsInFlight() const { return _burnsInFlight; }
+    // Mint and burn answers that came for a project the board no longer shows, and were dropped.
+    int StaleAnswers() const { return _staleAnswers; }
 
     // Operations.
     void Init();  // the first fill, once per run of the scene
@@ -122,6 +124,10 @@ private:
     engine::Routine MergeRoutine(engine::NodeId item1, engine::NodeId item2);
     std::string Collection() const;
     std::function<void()> Guarded(std::function<void()> fn) const;
+    // Whether an answer asked for under `board` still belongs to the board shown now: a project
+    // switch or a reset empties the board and starts a new one.
+    bool SameBoard(int board) const { return board == _board; }
+    void DropStaleAnswer(const char* what);
     int TotalSupply() const;
 
     std::shared_ptr<int> _life = std::make_shared<int>(0);
@@ -132,6 +138,8 @@ private:
     bool _initialised = false;
     int _burnFailures = 0;
     int _burnsInFlight = 0;
+    int _board = 0;
+    int _staleAnswers = 0;
 };
 
 // The board's screen for a newly reached highest level.

@@ -119,6 +119,10 @@ std::vector<DevAction> MakeGameDevActions() {
          [](engine::Scene& s, const nlohmann::json& a) { DevMergeBot(s, a); }},
         {"nft_reset_airdrops", "refills the NFT board's free mints to 5/5",
          [](engine::Scene& s, const nlohmann::json&) { DevResetAirdrops(s); }},
+        {"nft_switch_project",
+         "project_id (text) or index (position in the service's project list): makes that live project the "
+         "NFT board's current one, as a tap in the project list does (once the list has come)",
+         [](engine::Scene& s, const nlohmann::json& a) { DevSwitchProject(s, a); }},
         {"reachability", "online (bool): switches the device's network reachability (NFT offline panel)",
          [](engine::Scene& s, const nlohmann::json& a) { DevReachability(s, a); }},
     };

@@ -11,6 +11,7 @@
 #include "nft/MarketPanel.hpp"
 #include "nft/NftUi.hpp"
 #include "nft/ProgressScreens.hpp"
+#include "nft/ProjectSwitcher.hpp"
 #include "nft/UserManager.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Services.hpp"
@@ -54,6 +55,7 @@ Json DumpNft(engine::Scene& scene) {
     out["signedIn"] = signedIn;
     out["address"] = signedIn ? Json(users->userData->address) : Json();
     out["project"] = users && users->project ? Json(users->project->project_name) : Json();
+    out["projectId"] = users && users->project ? Json(users->project->project_id) : Json();
     auto* nav = scene.Get<Vantor::BottomNavigator>();
     out["tab"] = nav ? Json(nav->Tab()) : Json();
     out["freeItemsLeft"] = board->FreeItemsLeft();
@@ -119,6 +121,19 @@ Json DumpNft(engine::Scene& scene) {
                            {"bulkBuy", Vantor::TextOf(cart->bulkBuyLabel)},
                            {"totalPrice", cart->totalPrice}};
     }
+    if (auto* switcher = scene.Get<Vantor::ProjectSwitcher>(); switcher && switcher->IsOpen()) {
+        Json rows = Json::array();
+        for (const Vantor::ProjectRow* row : switcher->Rows())
+            rows.push_back(Json{{"path", row->GetNode()->Path()},
+                                {"project_id", row->project.project_id},
+                                {"name", Vantor::TextOf(row->nameLabel)},
+                                {"supply", Vantor::TextOf(row->supplyLabel)},
+                                {"current", row->Current()},
+                                {"picture", PictureOf(row->picture)}});
+        out["projectSwitcher"] = Json{{"loading", switcher->IsLoading()}, {"rows", std::move(rows)}};
+    } else {
+        out["projectSwitcher"] = nullptr;
+    }
     if (auto* bot = scene.Get<Vantor::MergeBot>()) out["mergeBot"] = bot->Running();
     const platform::Reachability* reach = scene.Services().reachability;
     out["reachable"] = !reach || reach->IsReachable();
@@ -151,5 +166,31 @@ void DevReachability(engine::Scene& scene, const Json& args) {
 }
 
 void DevResetAirdrops(engine::Scene& scene) { RequireBoard(scene).DevResetTimer(); }
+
+void DevSwitchProject(engine::Scene& scene, const Json& args) {
+    RequireBoard(scene);
+    auto* switcher = scene.Get<Vantor::ProjectSwitcher>();
+    if (!switcher) throw DevError("this scene has no project switcher");
+    auto* users = scene.Get<Vantor::UserManager>();
+    if (!users || !users->userData || users->userData->address.empty())
+        throw DevError("there is no NFT account yet: sign in first");
+    const bool byId = args.contains("project_id");
+    if (byId == args.contains("index"))
+        throw DevError("needs a \"project_id\" or an \"index\" in the service's project list (one of them)");
+    std::string projectId;
+    int index = -1;
+    if (byId) {
+        const Json& id = args["project_id"];
+        if (!id.is_string() || id.get<std::string>().empty()) throw DevError("needs a non-empty \"project_id\" text");
+        projectId = id.get<std::string>();
+    } else {
+        index = RequireInt(args, "index", 0);
+    }
+    const platform::Reachability* reach = scene.Services().reachability;
+    if (reach && !reach->IsReachable()) throw DevError("the device is offline: the project list cannot be read");
+    if (!switcher->SwitchWhenListed(projectId, index))
+        throw DevError("the service lists no live project " +
+                       (byId ? "\"" + projectId + "\"" : "at position " + std::to_string(index)));
+}
 
 }  // namespace scenes

@@ -18,5 +18,8 @@ void DevEnterNft(engine::Scene& scene);
 void DevMergeBot(engine::Scene& scene, const nlohmann::json& args);
 void DevReachability(engine::Scene& scene, const nlohmann::json& args);
 void DevResetAirdrops(engine::Scene& scene);
+// Switches the board to a live project of the service's list, by id or position, once the list
+// has come (the next frames).
+void DevSwitchProject(engine::Scene& scene, const nlohmann::json& args);
 
 }  // namespace scenes

@@ -19,6 +19,7 @@
 #include "nft/NetTime.hpp"
 #include "nft/Onboarding.hpp"
 #include "nft/ProgressScreens.hpp"
+#include "nft/ProjectSwitcher.hpp"
 #include "nft/SendToMarket.hpp"
 #include "nft/ServiceSettings.hpp"
 #include "nft/UserManager.hpp"
@@ -209,6 +210,46 @@ void BuildBoard(engine::Scene& scene, Node& managers, const Vantor::BoardSetting
     newLevel.closeButton = &Button(uw, "Close", "button_green", {0, -330}, {300, 100}, "Claim", 38);
 
     progress.parts = Steps(Screen(scene, "MintLoadingProcess"), "Approve", "Mint");
+}
+
+constexpr float kProjectsWindowHeight = 600;
+
+// The board's project icon opens the list of the service's projects; a tap on one switches.
+void BuildProjectSwitcher(engine::Scene& scene, Node& managers) {
+    Node* icon = scene.Find("Canvas/GamePanel/Header/ProjectIcon");
+    if (icon && icon->image) icon->image->raycastTarget = true;
+    Node& screen = Screen(scene, "ProjectSwitcher", {640, 900});
+    Node& w = *screen.Child("Window");
+    Label(w, "Title", "Projects", {0, 380}, {500, 70}, 44).text->bold = true;
+    auto& switcher = scene.Add<Vantor::ProjectSwitcher>(&managers);
+    switcher.panel = &screen;
+    switcher.openButton = icon;
+    switcher.closeButton = &Button(w, "Close", "icon_close", {270, 380}, {70, 70});
+    switcher.loading = &Box(w, "Loading", {0, 0}, {100, 100}, "circle");
+    switcher.loading->SetActive(false);
+    switcher.emptyLabel = &Label(w, "Empty", "No projects to play yet.", {0, 0}, {560, 60}, 30);
+    switcher.emptyLabel->SetActive(false);
+    Node& list = Box(w, "List", {0, 300}, {600, 0});
+    list.pivot = {0.5f, 1};
+    auto& layout = list.AddGridLayout();
+    layout.cellSize = {580, 150};
+    layout.spacing = {0, 16};
+    layout.columnCount = 1;
+    scene.Add<ScrollView>(&list).windowHeight = kProjectsWindowHeight;
+    auto rowCounter = std::make_shared<int>(0);
+    switcher.rowTemplate = [&list, rowCounter](Vantor::ProjectSwitcher&) -> Vantor::ProjectRow& {
+        Node& n = list.AddChild("Row" + std::to_string((*rowCounter)++));
+        n.sizeDelta = {580, 150};
+        n.AddImage("upgrade_row");
+        n.AddButton();
+        auto& row = n.GetScene().Add<Vantor::ProjectRow>(&n);
+        row.picture = &Box(n, "Picture", {-210, 0}, {120, 120}, "project_icon");
+        row.nameLabel = &Label(n, "Name", "", {30, 30}, {340, 44}, 30);
+        row.supplyLabel = &Label(n, "Supply", "", {30, -25}, {340, 36}, 24);
+        row.mark = &Box(n, "Current", {240, 0}, {60, 60}, "icon_check");
+        row.mark->SetActive(false);
+        return row;
+    };
 }
 
 void BuildListing(engine::Scene& scene, Node& managers) {
@@ -497,6 +538,7 @@ void BuildNftScene(engine::Scene& scene) {
     scene.Add<Vantor::MergeBot>(&managers);
 
     BuildBoard(scene, managers, values, service);
+    BuildProjectSwitcher(scene, managers);
     BuildListing(scene, managers);
     BuildMarket(scene, managers);
     BuildCart(scene, managers);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -19,6 +20,7 @@
 #include "nft/NftUi.hpp"
 #include "nft/Onboarding.hpp"
 #include "nft/ProgressScreens.hpp"
+#include "nft/ProjectSwitcher.hpp"
 #include "nft/SendToMarket.hpp"
 #include "nft/UserManager.hpp"
 
@@ -568,6 +570,179 @@ TEST(NftRules, TokenIdsAreCutToTwelveCharactersAndLevelsReadFromOrderNames) {
         o.sell.data.properties.name = c.name;
         EXPECT_EQ(Vantor::MarketPanel::LevelOf(o), c.level) << c.name;
     }
+}
+
+
+// Switching projects through the project list on the board's icon.
+struct NftProjectSwitchTest : NftLayerTest {
+    Json Switcher() { return Nft()["projectSwitcher"]; }
+    // Opens the list with a tap on the project icon and waits for the service's answer.
+    Json OpenList() {
+        host->Tap("Canvas/GamePanel/Header/ProjectIcon");
+        host->Advance(1);
+        return Switcher();
+    }
+    std::string RowOf(const Json& list, const std::string& projectId) {
+        for (const auto& r : list["rows"])
+            if (r["project_id"] == projectId) return r["path"];
+        ADD_FAILURE() << "no row for " << projectId << " in " << list;
+        return {};
+    }
+    std::vector<std::string> BoardPictures() {
+        std::vector<std::string> pictures;
+        const Json nft = Nft();
+        for (const auto& c : nft["cells"])
+            if (!c["token_id"].is_null()) pictures.push_back(c["picture"].is_string() ? c["picture"].get<std::string>() : "");
+        return pictures;
+    }
+    static bool AllEndWith(const std::vector<std::string>& v, const std::string& tail) {
+        return std::all_of(v.begin(), v.end(), [&tail](const std::string& s) { return EndsWith(s, tail); });
+    }
+};
+
+TEST_F(NftProjectSwitchTest, TheBoardEmptiesForTheOtherProjectAndItsTokensComeBackOnReturn) {
+    SignIn();
+    FreeMint();
+    FreeMint();
+    ASSERT_EQ(Items().size(), 2u);
+    const std::string projectA = Nft()["projectId"];
+
+    Json list = OpenList();
+    ASSERT_TRUE(list.is_object());
+    EXPECT_FALSE(list["loading"].get<bool>());
+    ASSERT_GE(list["rows"].size(), 2u);  // the local service offers several live projects
+    EXPECT_EQ(list["rows"][0]["project_id"], projectA);
+    EXPECT_TRUE(list["rows"][0]["current"].get<bool>());
+    EXPECT_FALSE(list["rows"][1]["current"].get<bool>());
+    const std::string projectB = list["rows"][1]["project_id"];
+    EXPECT_EQ(list["rows"][1]["name"], "Ember Drakes");
+
+    // The current project's row changes nothing but closes the list.
+    host->Tap(RowOf(list, projectA));
+    EXPECT_TRUE(Switcher().is_null());
+    EXPECT_EQ(Items().size(), 2u);
+
+    host->Tap(RowOf(OpenList(), projectB));
+    host->Advance(0.1);
+    Json nft = Nft();
+    EXPECT_TRUE(nft["projectSwitcher"].is_null());
+    EXPECT_EQ(nft["projectId"], projectB);
+    EXPECT_EQ(nft["project"], "Ember Drakes");
+    EXPECT_TRUE(Items().empty());
+    EXPECT_EQ(nft["loadedAssets"], 0);
+    ASSERT_EQ(nft["cells"].size(), 4u);  // refitted for an empty board
+    for (const auto& c : nft["cells"]) {
+        EXPECT_TRUE(c["IsEmpty"].get<bool>()) << c;
+        EXPECT_TRUE(c["label"].is_null()) << c;  // level labels hidden
+    }
+    host->Advance(2);  // the counters count to the new project's values
+    nft = Nft();
+    EXPECT_EQ(nft["counters"]["totalSupply"], "Total Supply: 5000");
+    EXPECT_EQ(nft["counters"]["supplyLeft"], "Supply Left: 5000");
+    EXPECT_EQ(nft["counters"]["totalBurned"], "Total Burned: 0");
+    EXPECT_TRUE(EndsWith(nft["projectIcon"], "/images/projects/2.png")) << nft["projectIcon"];
+    EXPECT_TRUE(Items().empty());  // B's (empty) token list brought nothing of A's
+
+    FreeMint();
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_TRUE(AllEndWith(BoardPictures(), "/images/tokens/2/1.png"));
+    EXPECT_EQ(Nft()["counters"]["supplyLeft"], "Supply Left: 4999");
+
+    // The list now marks B; back to A (by the developer action) brings A's two tokens again.
+    list = OpenList();
+    for (const auto& r : list["rows"]) EXPECT_EQ(r["current"].get<bool>(), r["project_id"] == projectB) << r;
+    host->Tap("Canvas/ProjectSwitcher/Window/Close");
+    host->Dev({{"action", "nft_switch_project"}, {"project_id", projectA}});
+    host->Advance(3);
+    EXPECT_EQ(Nft()["projectId"], projectA);
+    ASSERT_EQ(Items().size(), 2u);
+    EXPECT_TRUE(AllEndWith(BoardPictures(), "/images/tokens/1/1.png"));
+    EXPECT_TRUE(EndsWith(Nft()["projectIcon"], "/images/projects/1.png"));
+}
+
+TEST_F(NftProjectSwitchTest, TheChosenProjectSurvivesARestart) {
+    SignIn();
+    host->Dev({{"action", "nft_switch_project"}, {"index", 2}});
+    host->Advance(2);
+    const Json before = Nft();
+    EXPECT_EQ(before["project"], "Tide Golems");
+    FreeMint();
+    ASSERT_EQ(Items().size(), 1u);
+
+    host->Restart();
+    host->Advance(3);
+    const Json after = Nft();
+    EXPECT_EQ(after["projectId"], before["projectId"]);
+    EXPECT_EQ(after["counters"]["totalSupply"], "Total Supply: 2500");
+    EXPECT_EQ(after["counters"]["supplyLeft"], "Supply Left: 2499");
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_TRUE(AllEndWith(BoardPictures(), "/images/tokens/3/1.png"));
+    EXPECT_TRUE(EndsWith(after["projectIcon"], "/images/projects/3.png")) << after["projectIcon"];
+}
+
+TEST_F(NftProjectSwitchTest, AMintAnsweredAfterTheSwitchStaysInItsProject) {
+    SignIn();
+    FreeMint();
+    OpenList();  // the list is here: the next choice is immediate
+    host->Tap("Canvas/ProjectSwitcher/Window/Close");
+    auto& switcher = Get<Vantor::ProjectSwitcher>();
+    ASSERT_GE(switcher.Projects().size(), 2u);
+    const Vantor::Project a = switcher.Projects()[0];
+    const Vantor::Project b = switcher.Projects()[1];
+
+    // The mint of A is on its way (answered in a later frame) when the board switches to B.
+    host->Tap("Canvas/GamePanel/AirdropButton");
+    switcher.Choose(b);
+    host->Advance(3);
+    auto& board = Get<Vantor::GamePanel>();
+    EXPECT_EQ(board.StaleAnswers(), 1);
+    EXPECT_TRUE(Items().empty());
+    EXPECT_TRUE(board.loadedAssets.empty());
+    EXPECT_EQ(Nft()["progressStep"], 0);  // its progress screen still closed
+    EXPECT_EQ(Nft()["counters"]["supplyLeft"], "Supply Left: 5000");  // A's count left B's alone
+
+    switcher.Choose(a);
+    host->Advance(3);
+    EXPECT_EQ(Items().size(), 2u);  // the late token is A's
+}
+
+TEST_F(NftProjectSwitchTest, TheMarketListsTheOrdersOfTheProjectSwitchedTo) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    EXPECT_EQ(Get<Vantor::MarketPanel>().Rows().size(), 6u);  // the traders sell in the first project
+    host->Tap("Canvas/BottomNavigator/Play");
+    host->Dev({{"action", "nft_switch_project"}, {"index", 1}});
+    host->Advance(1);
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    EXPECT_TRUE(Get<Vantor::MarketPanel>().Rows().empty());
+    EXPECT_TRUE(EndsWith(Nft()["market"]["projectIcon"], "/images/projects/2.png")) << Nft()["market"];
+}
+
+TEST_F(NftProjectSwitchTest, TheDeveloperActionRefusesWhatItCannotSwitchTo) {
+    auto refused = [this](const Json& args, const std::string& why) {
+        Json command = args;
+        command["action"] = "nft_switch_project";
+        try {
+            host->Dev(command);
+            ADD_FAILURE() << "accepted " << command;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    };
+    refused({{"index", 0}}, "sign in first");
+    SignIn();
+    OpenList();
+    for (const auto& [args, why] : std::vector<std::pair<Json, std::string>>{
+             {Json::object(), "one of them"},
+             {{{"index", 0}, {"project_id", "x"}}, "one of them"},
+             {{{"project_id", 7}}, "project_id"},
+             {{{"index", 9}}, "no live project at position 9"},
+             {{{"project_id", "nope"}}, "no live project \"nope\""}})
+        refused(args, why);
+    host->Dev({{"action", "reachability"}, {"online", false}});
+    refused({{"index", 1}}, "offline");
 }
 
 }  // namespace
