@@ -14,10 +14,18 @@ void AdProvider::InitializeAds(platform::AdProvider* backend) {
     isAdsInitialized = true;
 }
 
-void AdProvider::ShowRewardedVideo() { Backend().ShowRewardedVideo(*this); }
+void AdProvider::ShowRewardedVideo() {
+    _requester = _manager;
+    _requested = true;
+    Backend().ShowRewardedVideo(*this);
+}
 
 void AdProvider::Detach(AdsManager& manager) {
     if (_manager == &manager) _manager = nullptr;
+    if (_requester == &manager) {
+        _requester = nullptr;
+        _scenePaused = false;  // that scene's clock went with it
+    }
 }
 
 void AdProvider::PauseScene(engine::Scene& scene) {
@@ -25,6 +33,7 @@ void AdProvider::PauseScene(engine::Scene& scene) {
     auto* sound = scene.Get<SoundManager>();
     _musicPaused = audio && sound && audio->IsPlaying(sound->MusicSource());
     if (_musicPaused) audio->Stop(sound->MusicSource());
+    _timeScaleBeforeVideo = scene.GetTime().timeScale > 0 ? scene.GetTime().timeScale : 1;
     scene.GetTime().timeScale = 0;
 }
 
@@ -33,37 +42,48 @@ void AdProvider::UnPauseScene(engine::Scene& scene) {
     auto* sound = scene.Get<SoundManager>();
     if (_musicPaused && audio && sound) audio->Play(sound->MusicSource());
     _musicPaused = false;
-    scene.GetTime().timeScale = 1;
+    scene.GetTime().timeScale = _timeScaleBeforeVideo;
+    _timeScaleBeforeVideo = 1;
 }
 
 void AdProvider::OnRewardedVideoStarted() {
-    if (!_manager) return;
-    PauseScene(_manager->GetScene());
+    AdsManager* target = Target();
+    if (!target) return;
+    if (!_scenePaused) PauseScene(target->GetScene());
     _scenePaused = true;
-    _manager->OnRewardedVideoStarted();
+    target->OnRewardedVideoStarted();
 }
 
 void AdProvider::OnRewardedVideoClicked() {
-    if (_manager) _manager->OnRewardedVideoClicked();
+    if (AdsManager* target = Target()) target->OnRewardedVideoClicked();
 }
 
 void AdProvider::OnRewardedVideoWatched() {
-    if (_manager) _manager->OnRewardedVideoWatched();
+    if (AdsManager* target = Target()) target->OnRewardedVideoWatched();
 }
 
 void AdProvider::OnRewardedVideoCanceled() {
-    if (_manager) _manager->OnRewardedVideoCanceled();
+    if (AdsManager* target = Target()) target->OnRewardedVideoCanceled();
     EndOfVideo();
 }
 
+// The reward goes to the scene that asked; one whose scene has gone is dropped and logged by
+// the scene running now.
 void AdProvider::OnRewardedVideoReward() {
+    AdsManager* target = Target();
     EndOfVideo();
-    if (_manager) _manager->GiveReward();
+    if (target)
+        target->GiveReward();
+    else if (_manager)
+        _manager->GetScene().GetLog().Warning("a rewarded video ended after the scene that asked for it closed; "
+                                              "nothing granted");
 }
 
 void AdProvider::EndOfVideo() {
-    if (_scenePaused && _manager) UnPauseScene(_manager->GetScene());
+    if (_scenePaused && _requester) UnPauseScene(_requester->GetScene());
     _scenePaused = false;
+    _requested = false;
+    _requester = nullptr;
 }
 
 }  // namespace Ads

@@ -11,10 +11,10 @@ namespace Ads {
 class AdsManager;
 
 // The one wrapper over the ad network. It lives as long as the game (the game keeps it with its
-// process data; a scene without a game keeps its own), so a video started in one scene still
-// reports to the scene that is running when it ends. It forwards the network's callbacks to
-// the current scene's AdsManager, and pauses the scene (music and time scale) while a video
-// plays. Without a network from the host it is the inert provider: never a video.
+// process data; a scene without a game keeps its own). It forwards the network's callbacks to
+// the AdsManager that asked for the video, and pauses that scene (music and time scale) while
+// the video plays. A video whose scene is gone when it ends grants nothing: the next scene never
+// asked for it. Without a network from the host it is the inert provider: never a video.
 class AdProvider : public platform::AdListener {
 public:
     bool isAdsInitialized = false;
@@ -22,7 +22,7 @@ public:
     void InitializeAds(platform::AdProvider* backend);
     platform::AdProvider& Backend() { return _backend ? *_backend : _inert; }
     bool IsRewardedVideoReady() { return Backend().IsRewardedVideoReady(); }
-    void ShowRewardedVideo();
+    void ShowRewardedVideo();  // for the attached AdsManager
     void LoadRewardedAd() { Backend().LoadRewardedAd(); }
     void Update(double realSeconds) { Backend().Update(realSeconds); }
 
@@ -33,7 +33,7 @@ public:
     void PauseScene(engine::Scene& scene);
     void UnPauseScene(engine::Scene& scene);
 
-    // The AdsManager that receives the callbacks: the current scene's.
+    // The AdsManager that asks for videos: the current scene's.
     void Attach(AdsManager& manager) { _manager = &manager; }
     void Detach(AdsManager& manager);
     AdsManager* Manager() const { return _manager; }
@@ -45,13 +45,19 @@ public:
     void OnRewardedVideoReward() override;
 
 private:
+    // Where the callbacks of the video in progress go: the AdsManager that asked for it, or
+    // nullptr once its scene is gone (or when no video was asked for).
+    AdsManager* Target() const { return _requested ? _requester : nullptr; }
     void EndOfVideo();
 
     platform::InertAdProvider _inert;
     platform::AdProvider* _backend = nullptr;
     AdsManager* _manager = nullptr;
+    AdsManager* _requester = nullptr;
+    bool _requested = false;
     bool _musicPaused = false;
     bool _scenePaused = false;
+    float _timeScaleBeforeVideo = 1;  // a running speed-up comes back after the video
 };
 
 }  // namespace Ads

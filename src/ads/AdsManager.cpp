@@ -99,7 +99,9 @@ void AdsManager::ShowRewardedVideo(VideoType type) {
     if (available) Provider().ShowRewardedVideo();
 }
 
+// A second tap within the debounce (on another row) does not take the reward of the first.
 void AdsManager::ShowRewardedVideoForSuperUpgrade(Upgrades::UpgradeUIItem& row) {
+    if (!canClickRewarded) return;
     upgrade = &row;
     ShowRewardedVideo(VideoType::SuperUpgrade);
 }

@@ -1,6 +1,7 @@
 #include "analytics/GameAnalytics.hpp"
 
 #include "engine/Scene.hpp"
+#include "platform/Reachability.hpp"
 #include "platform/Services.hpp"
 
 namespace GameAnalytics {
@@ -20,6 +21,9 @@ void TrackAdEvent(engine::Scene& scene, const std::string& name, const std::stri
                 {"connection", static_cast<std::int64_t>(Connection(scene))}});
 }
 
-int Connection(engine::Scene&) { return 0; }
+int Connection(engine::Scene& scene) {
+    const platform::Reachability* reachability = scene.Services().reachability;
+    return reachability && reachability->IsReachable() ? 1 : 0;
+}
 
 }  // namespace GameAnalytics

@@ -47,13 +47,11 @@ void BoxesSpawner::AddBox(EventType type) {
     if (box && !Contains(type)) boxPrefabs.push_back(*box);
 }
 
+// One pass from the front: every entry of the kind goes, except that the entry right after a
+// removed one is not looked at (of two adjacent entries of one kind only the first goes).
 void BoxesSpawner::RemoveBox(EventType type) {
-    for (auto it = boxPrefabs.begin(); it != boxPrefabs.end(); ++it) {
-        if (it->eventType == type) {
-            boxPrefabs.erase(it);
-            return;
-        }
-    }
+    for (std::size_t i = 0; i < boxPrefabs.size(); ++i)
+        if (boxPrefabs[i].eventType == type) boxPrefabs.erase(boxPrefabs.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool BoxesSpawner::Contains(EventType type) const {

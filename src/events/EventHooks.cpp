@@ -1,7 +1,10 @@
+#include <vector>
+
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "events/BoxesSpawner.hpp"
+#include "events/GameEvents.hpp"
 #include "events/MagnetMerge.hpp"
 #include "events/RewardManagers.hpp"
 #include "events/TicketBoosters.hpp"
@@ -50,7 +53,13 @@ void PauseMagnetAfterPrestige(engine::Scene& scene) {
     if (auto* magnet = scene.Get<Tickets::MagnetMerge>()) magnet->SetMagnetToPauseAfterPrestige();
 }
 
+// The bonus boxes on the board go (their cells are freed), then the spawner starts counting again.
 void OnUpgradesPrestige(engine::Scene& scene) {
+    std::vector<GameEvents::GameEventObject*> boxes;
+    for (const auto& c : scene.Components())
+        if (auto* box = dynamic_cast<GameEvents::GameEventObject*>(c.get()); box && !box->IsDestroyed())
+            boxes.push_back(box);
+    for (auto* box : boxes) box->RemoveObject();
     if (auto* spawner = scene.Get<GameEvents::BoxesSpawner>()) spawner->OnUpgradesPrestige();
 }
 

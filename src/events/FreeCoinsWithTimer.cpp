@@ -21,17 +21,20 @@ std::optional<platform::DateTime> UtcNow(engine::Scene& scene) {
 
 }  // namespace
 
+// A clock set back after a claim would leave the wait days long; it never exceeds two hours.
+void Timer::KeepWithinPeriod(const platform::DateTime& now) {
+    const platform::DateTime latest = now.AddSeconds(kPeriodSeconds);
+    if (!timeToEnd || *timeToEnd <= latest) return;
+    timeToEnd = latest;
+    events::WriteDate(GetScene(), kKey, GetScene().Services().clock->ToLocal(latest));
+}
+
 void Timer::Start() {
     auto stored = events::ReadDate(GetScene(), kKey);
     auto now = UtcNow(GetScene());
     if (!stored || !now) return;
     timeToEnd = GetScene().Services().clock->ToUniversal(*stored);
-    // A clock set back after a claim would leave the wait days long; it never exceeds two hours.
-    const platform::DateTime latest = now->AddSeconds(kPeriodSeconds);
-    if (*timeToEnd > latest) {
-        timeToEnd = latest;
-        events::WriteDate(GetScene(), kKey, GetScene().Services().clock->ToLocal(latest));
-    }
+    KeepWithinPeriod(*now);
     if (*timeToEnd > *now)
         isActivated = true;
     else
@@ -48,6 +51,7 @@ void Timer::Update() {
     if (!isActivated || !timeToEnd) return;
     auto now = UtcNow(GetScene());
     if (!now) return;
+    KeepWithinPeriod(*now);  // also when the clock goes back while the game runs
     if (*now >= *timeToEnd) {
         End();
         return;

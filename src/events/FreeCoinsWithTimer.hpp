@@ -35,6 +35,7 @@ public:
 
 private:
     void End();
+    void KeepWithinPeriod(const platform::DateTime& now);
 };
 
 // 180 seconds of production every two hours, from a button on the main screen.

@@ -41,6 +41,7 @@ void MagnetMerge::OnApplicationPause(bool paused) {
     if (paused) StoreTimer();
 }
 void MagnetMerge::OnApplicationQuit() { StoreTimer(); }
+void MagnetMerge::OnDestroy() { StoreTimer(); }
 
 void MagnetMerge::OnClick_Activate() {
     auto* tickets = Get<Tickets>();
@@ -59,6 +60,7 @@ void MagnetMerge::StartEffect(float seconds) {
     timer = seconds;
     CancelInvoke(_attempts);
     _attempts = InvokeRepeating(kFirstAttempt, kAttemptPeriod, [this] { TryToMerge(); });
+    events::Show(eventIcon, true);
     if (hooks::SimpleVersionEnabled(GetScene())) events::Show(magnetTimerIndicator, true);
 }
 
@@ -81,6 +83,7 @@ void MagnetMerge::EndEffect() {
     events::SetText(timerText, "");
     CancelInvoke(_attempts);
     _attempts = {};
+    events::Show(eventIcon, false);
     events::Show(magnetTimerIndicator, false);
 }
 

@@ -34,8 +34,9 @@ public:
     float duration = 300;
     engine::Node* timerText = nullptr;
     engine::Node* eventTimer = nullptr;
+    engine::Node* eventIcon = nullptr;  // the running magnet's icon, holding eventTimer
     ExtendBonusForVideo* extendBonusForVideo = nullptr;
-    engine::Node* magnetTimerIndicator = nullptr;
+    engine::Node* magnetTimerIndicator = nullptr;  // simple version only
     Upgrades::BetterBoxes* betterBoxes = nullptr;
     bool isActivated = false;
     float timer = 0;
@@ -46,6 +47,7 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;  // another scene comes: the time left goes with it
 
     void OnClick_Activate();
     void StartEffect(float seconds);

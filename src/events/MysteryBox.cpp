@@ -32,6 +32,14 @@ void MysteryBox::StartTimer() {
 }
 
 void MysteryBox::Update() {
+    if (!_owedBoxes.empty()) {
+        auto* map = Get<Map>();
+        auto* crates = Get<CratesManager>();
+        if (map && crates && map->IsFreeCellAvailable()) {
+            crates->SpawnCrate(_owedBoxes.front(), false);
+            _owedBoxes.erase(_owedBoxes.begin());
+        }
+    }
     if (!Enable) return;
     if (!activated && _startDelayPassed) StartTimer();
     if (!activated) return;
@@ -128,7 +136,15 @@ void MysteryBox::OnClick_Close() {
     events::Show(CloseButtonGO, false);
     events::Trigger(PanelGO, "Close");
     Invoke(kHideDelay, [this] { events::Show(PanelGO, false); });
-    if (auto* crates = Get<CratesManager>()) crates->SpawnCrate(currMinionIndex, false);
+    // The cell the crate left may have been filled while the panel was open: the box the
+    // player upgraded waits for a free cell rather than being lost.
+    auto* map = Get<Map>();
+    if (map && map->IsFreeCellAvailable()) {
+        if (auto* crates = Get<CratesManager>()) crates->SpawnCrate(currMinionIndex, false);
+    } else {
+        _owedBoxes.push_back(currMinionIndex);
+        GetScene().GetLog().Info("mystery box: the board is full; its box drops when a cell is free");
+    }
     hooks::PlaySound(GetScene(), Sounds::ClosePanel);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/SingletonBehaviour.hpp"
 
@@ -51,6 +52,8 @@ public:
     void OnVideoWatched();
     void OnClick_Close();
     bool IsPanelShown() const;
+    // Boxes of panels that closed on a full board: each drops as soon as a cell is free.
+    const std::vector<int>& OwedBoxes() const { return _owedBoxes; }
 
     // The minion the panel offers for the highest discovered index L, and the upgrade limit.
     static int MaximumMinionIndexFor(int L);
@@ -59,4 +62,5 @@ private:
     void Upgrade();
     void ShowMinion();
     bool _startDelayPassed = false;
+    std::vector<int> _owedBoxes;
 };

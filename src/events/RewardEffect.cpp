@@ -28,36 +28,88 @@ void RewardEffect::Play(double coins) {
     });
     events::Show(rewardCoinGO, false);
     rewardAmount = coins;
-    Fly([this, coins] {
+    const std::uint64_t id = Owe(coins, 0);
+    Fly([this, coins, id] {
         hooks::PlaySound(GetScene(), Sounds::AchievementGetReward);
         auto* gm = Get<GameManager>();
-        if (!gm) return;
+        if (!gm || !Owed(id)) return;  // credited already, when the app went away
         if (!totalCoinsParent) {
-            gm->AddCoins(coins);
+            Settle(id);
             return;
         }
-        GameAnims::lerpTextLabel(*totalCoinsParent, gm->TotalCoins, gm->TotalCoins + coins, 2, [this, coins] {
-            if (auto* wallet = Get<GameManager>()) wallet->AddCoins(coins);
-        });
+        GameAnims::lerpTextLabel(*totalCoinsParent, gm->TotalCoins, gm->TotalCoins + coins, 2, [this, id] { Settle(id); });
     });
     Invoke(kHideAfter, [this] { events::Show(rewardCoinGO, false); });
 }
 
 void RewardEffect::PlayRewardEffectXCoins(int gems) {
     events::Show(rewardCoinGO, false);
-    Fly([this, gems] {
+    const std::uint64_t id = Owe(0, gems);
+    Fly([this, gems, id] {
         hooks::PlaySound(GetScene(), Sounds::AchievementGetReward);
         auto* gm = Get<GameManager>();
-        if (!gm) return;
+        if (!gm || !Owed(id)) return;
         if (!totalGemsLabel) {
-            gm->AddGems(gems);
+            Settle(id);
             return;
         }
-        GameAnims::lerpTextLabel(*totalGemsLabel, gm->TotalGems, gm->TotalGems + gems, 2, [this, gems] {
-            if (auto* wallet = Get<GameManager>()) wallet->AddGems(gems);
-        }, static_cast<float>(kGemCountSeconds));
+        GameAnims::lerpTextLabel(*totalGemsLabel, gm->TotalGems, gm->TotalGems + gems, 2, [this, id] { Settle(id); },
+                                 static_cast<float>(kGemCountSeconds));
     });
 }
+
+std::uint64_t RewardEffect::Owe(double coins, int gems) {
+    _unpaid.push_back({++_lastId, coins, gems});
+    return _lastId;
+}
+
+bool RewardEffect::Owed(std::uint64_t id) const {
+    for (const Unpaid& u : _unpaid)
+        if (u.id == id) return true;
+    return false;
+}
+
+bool RewardEffect::Settle(std::uint64_t id) {
+    for (auto it = _unpaid.begin(); it != _unpaid.end(); ++it) {
+        if (it->id != id) continue;
+        const Unpaid u = *it;
+        _unpaid.erase(it);
+        if (auto* gm = Get<GameManager>()) {
+            if (u.gems) gm->AddGems(u.gems);
+            if (u.coins != 0) gm->AddCoins(u.coins);
+        }
+        return true;
+    }
+    return false;
+}
+
+double RewardEffect::UnpaidCoins() const {
+    double sum = 0;
+    for (const Unpaid& u : _unpaid) sum += u.coins;
+    for (double coins : _queue) sum += coins;
+    return sum;
+}
+
+int RewardEffect::UnpaidGems() const {
+    int sum = 0;
+    for (const Unpaid& u : _unpaid) sum += u.gems;
+    return sum;
+}
+
+void RewardEffect::SettleAll() {
+    if (_unpaid.empty() && _queue.empty()) return;
+    while (!_unpaid.empty()) Settle(_unpaid.front().id);
+    if (auto* gm = Get<GameManager>())
+        for (double coins : _queue) gm->AddCoins(coins);
+    _queue.clear();
+    hooks::SaveGame(GetScene());
+}
+
+void RewardEffect::OnApplicationPause(bool paused) {
+    if (paused) SettleAll();
+}
+
+void RewardEffect::OnApplicationQuit() { SettleAll(); }
 
 void RewardEffect::Fly(std::function<void()> landed) {
     if (!rewardCoinGO) {

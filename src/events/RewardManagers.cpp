@@ -1,5 +1,7 @@
 #include "events/RewardManagers.hpp"
 
+#include <algorithm>
+
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
@@ -72,14 +74,20 @@ void SpeedBoostManager::OnVideoWatched() {
     hooks::SendAnalyticsEvent(GetScene(), "speedboostbox_shown", {});
 }
 
-// The delay runs on the doubled game clock: 120 s of boost last 60 s of real time.
+// The delay runs on the doubled game clock: 120 s of boost last 60 s of real time. A second
+// boost that comes while one runs adds its seconds rather than ending with the first.
 void SpeedBoostManager::OnVideoEffectClosed() {
     GetScene().GetTime().timeScale = 2;
+    const double now = GetTime().time;
+    _endsAt = (_running ? std::max(_endsAt, now) : now) + speedBoostDuration;
     _running = true;
-    Invoke(speedBoostDuration, [this] {
+    CancelInvoke(_end);
+    _end = Invoke(_endsAt - now, [this] {
         GetScene().GetTime().timeScale = 1;
         _running = false;
     });
 }
+
+double SpeedBoostManager::SecondsLeft() const { return _running ? std::max(0.0, _endsAt - GetTime().time) : 0; }
 
 }  // namespace GameEvents

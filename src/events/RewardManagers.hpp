@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
@@ -55,9 +56,12 @@ public:
     void OnVideoWatched();
     void OnVideoEffectClosed();
     bool IsRunning() const { return _running; }
+    double SecondsLeft() const;  // of game time
 
 private:
     bool _running = false;
+    double _endsAt = 0;
+    engine::CallHandle _end;
 };
 
 }  // namespace GameEvents

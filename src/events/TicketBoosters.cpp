@@ -46,6 +46,7 @@ void FasterWeaponDrop::OnApplicationPause(bool paused) {
     if (paused) StoreTimer();
 }
 void FasterWeaponDrop::OnApplicationQuit() { StoreTimer(); }
+void FasterWeaponDrop::OnDestroy() { StoreTimer(); }
 
 void FasterWeaponDrop::SetMusicPitch(float pitch) {
     auto* sound = Get<SoundManager>();
@@ -142,14 +143,16 @@ void FastForwardTime::OnClick_Activate() {
 
 void FastForwardTime::OnSpentTicketsPanelOpen() { ColourBuyButton(GetScene()); }
 
-// Paid like every other booster: a balance below the price buys nothing.
+// Paid like every other booster: a balance below the price buys nothing. A purchase while it
+// runs adds its time to what is left.
 void BoostedProduction::OnClick_Activate() {
     if (!Spend(GetScene(), price)) return;
+    const double now = GetTime().time;
+    _endsAt = (isActivated ? std::max(_endsAt, now) : now) + duration;
     isActivated = true;
     CancelInvoke(_end);
-    _endsAt = GetTime().time + duration;
-    _end = Invoke(duration, [this] { isActivated = false; });
-    if (statusRow) statusRow->ActivateTicket(kRowName, duration, icon);
+    _end = Invoke(_endsAt - now, [this] { isActivated = false; });
+    if (statusRow) statusRow->ActivateTicket(kRowName, static_cast<float>(_endsAt - now), icon);
     hooks::PlaySound(GetScene(), Sounds::GotGift);
 }
 

@@ -36,6 +36,7 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;  // another scene comes: the time left goes with it
 
     void OnClick_Activate();
     void StartEffect(float seconds);

@@ -1,5 +1,8 @@
 #include "events/Tickets.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/FeatureHooks.hpp"
 #include "core/MinionsManager.hpp"
 #include "events/EventsUi.hpp"
@@ -48,9 +51,10 @@ void Tickets::ShowEntryPointIfReached() {
     Show(eventsUI, true);
 }
 
+// The balance stays between 0 and the largest whole number: a large gift does not wrap it.
 void Tickets::AddTickets(int n) {
-    ticketsCount += n;
-    if (ticketsCount < 0) ticketsCount = 0;
+    const long long sum = static_cast<long long>(ticketsCount) + n;
+    ticketsCount = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
     RefreshLabels();
     ShowEntryPointIfReached();
     Store();
@@ -130,9 +134,12 @@ void Timer::Init() {
     }
 }
 
+// A claim locked by its stored time: grey, and no exclamation nor rotation on the claim button
+// (the balance's Start ran before this one and highlighted it as free).
 void Timer::Lock() {
     isActivated = true;
     events::SetSprite(claimTicketButton, claimTicketGraySpr);
+    if (auto* tickets = Get<Tickets>()) tickets->HighlightClaimButtonIfAvailable();
 }
 
 double Timer::SecondsLeft() const {
@@ -180,12 +187,13 @@ void Timer::ActivateClaimButton() {
 }
 
 void ClaimTicketsEffect::Activate(int n) {
+    // Tickets still on show are kept: the new ones join them.
+    ticketsToAdd = IsShown() ? ticketsToAdd + n : n;
     Show(watchedPanelResult, true);
     if (watchedPanelResult) watchedPanelResult->SetAsLastSibling();
     events::Trigger(iconAnimator, "Appear");
     events::Trigger(ticketsCountAnimator, "Appear");
-    SetText(ticketsCountText, "+" + std::to_string(n));
-    ticketsToAdd = n;
+    SetText(ticketsCountText, "+" + std::to_string(ticketsToAdd));
 }
 
 bool ClaimTicketsEffect::IsShown() const { return watchedPanelResult && watchedPanelResult->ActiveInHierarchy(); }
@@ -195,25 +203,46 @@ void ClaimTicketsEffect::OnClick_Nice() {
     canReceiveTickets = false;
     hooks::PlaySound(GetScene(), Sounds::GotGift);
     events::Trigger(iconAnimator, "MoveToTop");
+    const int n = ticketsToAdd;
+    ticketsToAdd = 0;
+    _counting += n;
     Invoke(kNiceHideDelay, [this] {
-        Show(watchedPanelResult, false);
+        if (ticketsToAdd == 0) Show(watchedPanelResult, false);  // else newer tickets wait for their tap
         canReceiveTickets = true;
     });
-    const int n = ticketsToAdd;
     Invoke(kCountDelay, [this, n] {
         auto* tickets = Get<Tickets>();
         if (!tickets) return;
         engine::Node* top = tickets->GetTicketsCountTopText();
         const double from = tickets->GetTicketsCount();
+        auto add = [this, n] {
+            const int due = std::min(n, _counting);  // nothing when the scene's end credited them
+            _counting -= due;
+            if (auto* t = Get<Tickets>()) t->AddTickets(due);  // also refreshes the labels
+        };
         if (!top) {
-            tickets->AddTickets(n);
+            add();
             return;
         }
-        GameAnims::lerpTextLabel(*top, from, from + n, 2, [this, n] {
-            if (auto* t = Get<Tickets>()) t->AddTickets(n);
-        });
+        GameAnims::lerpTextLabel(*top, from, from + n, 2, add);
     });
 }
+
+void ClaimTicketsEffect::CreditPending() {
+    const int due = ticketsToAdd + _counting;
+    ticketsToAdd = 0;
+    _counting = 0;
+    if (due <= 0) return;
+    if (auto* tickets = Get<Tickets>()) tickets->AddTickets(due);
+    Show(watchedPanelResult, false);
+    canReceiveTickets = true;
+}
+
+void ClaimTicketsEffect::OnApplicationPause(bool paused) {
+    if (paused) CreditPending();
+}
+void ClaimTicketsEffect::OnApplicationQuit() { CreditPending(); }
+void ClaimTicketsEffect::OnDestroy() { CreditPending(); }
 
 void TicketForVideo::Start() {
     events::RegisterReward(GetScene(), Ads::VideoType::Ticket, [this] { OnVideoWatched(); });

@@ -93,7 +93,9 @@ private:
     void Lock();
 };
 
-// The result panel that shows "+n" and counts the tickets into the top label.
+// The result panel that shows "+n" and counts the tickets into the top label. Tickets that come
+// while the panel still shows others are added to them, and tickets shown or counting when the
+// game leaves the scene (quit, background, another scene) go into the balance then.
 class ClaimTicketsEffect : public engine::SingletonBehaviour<ClaimTicketsEffect> {
 public:
     engine::Node* watchedPanelResult = nullptr;
@@ -101,15 +103,22 @@ public:
     engine::Node* ticketsCountAnimator = nullptr;
     engine::Node* ticketsCountText = nullptr;
     bool canReceiveTickets = true;
-    int ticketsToAdd = 0;
+    int ticketsToAdd = 0;  // shown on the panel, not yet received
 
     void Activate(int ticketsCount);
     void OnClick_Nice();
     bool IsShown() const;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void CreditPending();
+    int _counting = 0;  // received, being counted into the top label
 };
 
 // One ticket per rewarded video, five in a row, then a 3-hour lock stored in
-// "TimeToAllowUserWatchVideoForTicket".
+// "TimeToAllowUserWatchVideoForTicket"; a start with no lock in force offers five.
 class TicketForVideo : public engine::SingletonBehaviour<TicketForVideo> {
 public:
     static constexpr int TICKETS_LIMIT = 5;

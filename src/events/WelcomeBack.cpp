@@ -6,6 +6,7 @@
 #include "ads/VideoButtonsState.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
 #include "engine/Node.hpp"
@@ -44,28 +45,65 @@ void WelcomeBack::Start() {
 }
 
 void WelcomeBack::OnApplicationPause(bool paused) {
-    if (paused)
+    if (paused) {
+        CancelInvoke(_keepAlive);
+        _keepAlive = {};
         RecordQuitTime();
-    else
+    } else {
         LoadWithDelay();
+    }
 }
 
-void WelcomeBack::OnApplicationQuit() { RecordQuitTime(); }
+// A quit with the panel still open pays what it offered, as closing it does: the time away was
+// measured already (and after a video, the player watched it for the multiplied amount).
+void WelcomeBack::OnApplicationQuit() {
+    double unpaid = 0;
+    if (IsDoubledShown() && !_tripledPaid) {
+        _tripledPaid = true;
+        unpaid = earnedCoins;
+    } else if (IsShown() && !_paid) {
+        _paid = true;
+        unpaid = earnedCoins;
+    }
+    if (unpaid > 0) {
+        if (auto* gm = Get<GameManager>()) gm->AddCoins(unpaid);
+        hooks::SaveGame(GetScene());
+    }
+    RecordQuitTime();
+}
 
 void WelcomeBack::RecordQuitTime() {
     if (auto now = events::LocalNow(GetScene())) events::WriteDate(GetScene(), kQuitTimeKey, *now);
 }
 
-void WelcomeBack::LoadWithDelay() { Invoke(kCheckDelay, [this] { CheckAbsence(); }); }
+void WelcomeBack::LoadWithDelay() { CheckAbsenceAfter(kCheckDelay); }
+
+void WelcomeBack::CheckAbsenceAfter(double seconds) {
+    CancelInvoke(_check);
+    _check = Invoke(seconds, [this] {
+        _check = {};
+        CheckAbsence();
+    });
+}
 
 void WelcomeBack::CheckAbsence() {
     engine::Scene& scene = GetScene();
     const platform::Clock* clock = scene.Services().clock;
     if (!clock || !events::PrefsOf(scene)) return;
+    // A panel still open from the last absence (the app went away and came back meanwhile): the
+    // new absence waits for it to close instead of being consumed unpaid.
+    if (IsShown() || IsDoubledShown()) {
+        CheckAbsenceAfter(kRecheckSeconds);
+        return;
+    }
     const auto quit = events::ReadDate(scene, kQuitTimeKey);
     // The absence is paid once: a scene started again (the simple version's scene, a second
     // check after a return) counts from here, not from the same quit.
     RecordQuitTime();
+    // From here on "QuitTime" follows the game while it runs, so that a game killed without a
+    // quit (what the autosave last wrote) is not paid the time it was played as time away.
+    CancelInvoke(_keepAlive);
+    _keepAlive = InvokeRepeating(kKeepAliveSeconds, kKeepAliveSeconds, [this] { RecordQuitTime(); });
     if (!quit) return;
     const platform::DateTime now = clock->UtcNow();
     const platform::DateTime quitUtc = clock->ToUniversal(*quit);
@@ -79,7 +117,7 @@ void WelcomeBack::CheckAbsence() {
     const int D = WholeSeconds(doubled);
     lastAbsence = W;
     lastDoubleSeconds = D;
-    if (W < minimumAbsenceSeconds || IsShown() || IsDoubledShown()) return;
+    if (W < minimumAbsenceSeconds) return;
     if (!(OfflineEarnings(ProductionPerPass(), W, D, Percent(), CapSeconds()) > 0)) return;
     DisplayPanel(W, D);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
     static constexpr float kArrowSpeed = 75;
     static constexpr double kCoinShowDelay = 0.3;
     static constexpr double kFillDebounce = 3;
+    static constexpr double kRecheckSeconds = 1;  // while a panel of the last absence is open
+    static constexpr double kKeepAliveSeconds = 10;  // "QuitTime" follows a running game this often
 
     engine::Node* Panel = nullptr;
     engine::Node* CloseButton = nullptr;
@@ -86,6 +89,9 @@ public:
 
 private:
     void LoadWithDelay();
+    void CheckAbsenceAfter(double seconds);
+    engine::CallHandle _check{};
+    engine::CallHandle _keepAlive{};
     bool _paid = false;
     bool _tripledPaid = false;
     int _tapMultiplier = 3;

@@ -184,8 +184,8 @@ PinataHeadBox* Pinata::HeadBox() const {
     return node && !node->IsBeingDestroyed() ? node->GetComponent<PinataHeadBox>() : nullptr;
 }
 
+// A head box still waiting for a free cell keeps waiting: the emptied board gives it one.
 void Pinata::DestroyHeadBox() {
-    CancelInvoke(_headRetry);
     PinataHeadBox* box = HeadBox();
     if (!box) return;
     if (Cell* cell = box->GetNode()->GetComponentInParent<Cell>()) cell->IsEmpty = true;
@@ -427,6 +427,8 @@ void Pinata::EndTimeSpeed() {
     }
     isActivated = false;
     timer = 0;
+    // The countdown leaves the screen with the speed-up rather than standing at 0.
+    if (timerText && timerText->text) timerText->text->text.clear();
     GetScene().GetTime().timeScale = 1;
     SetMusicPitch(1);
 }

@@ -73,6 +73,12 @@ bool ThrowingKnifesManager::IsOpen() const { return panel && panel->ActiveInHier
 void ThrowingKnifesManager::Start() {
     if (auto* ads = Get<Ads::AdsManager>())
         ads->RegisterRewardHandler(Ads::VideoType::KnifesMinigame, [this] { OnVideoWatched(); });
+    currentEnemy = StoredEnemy();  // shown before the first fight of this run opens
+}
+
+int ThrowingKnifesManager::StoredEnemy() const {
+    platform::Prefs* prefs = GetScene().Services().prefs;
+    return std::clamp(prefs ? prefs->GetInt(kCurrentEnemyKey, 0) : 0, 0, kMaxEnemy);
 }
 
 void ThrowingKnifesManager::CancelFight() {
@@ -92,8 +98,7 @@ void ThrowingKnifesManager::OpenPanel() {
     Show(panel, true);
     if (panel) panel->SetAsLastSibling();
     Show(fightImg, true);
-    platform::Prefs* prefs = scene.Services().prefs;
-    currentEnemy = std::max(0, prefs ? prefs->GetInt(kCurrentEnemyKey, 0) : 0);
+    currentEnemy = StoredEnemy();
     const int E = currentEnemy;
     auto* minions = Get<MinionsManager>();
     playerLevel = minions ? minions->LastUnlockedMinion : 0;
@@ -271,7 +276,7 @@ void ThrowingKnifesManager::Win() {
     const double reward = Reward();
     SetText(rewardAmountText, Utilities::NiceCurrencyFormat(reward, 2));
     if (auto* gm = Get<GameManager>()) gm->AddCoins(reward);
-    currentEnemy += 1;
+    currentEnemy = std::min(currentEnemy + 1, kMaxEnemy);
     if (platform::Prefs* prefs = scene.Services().prefs) prefs->SetInt(kCurrentEnemyKey, currentEnemy);
     hooks::PlaySound(scene, Sounds::MinigameWin);
     GameAnalytics::TrackEvent(scene, "Fightround_won");

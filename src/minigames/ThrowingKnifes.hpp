@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "core/CellItem.hpp"
@@ -38,6 +39,9 @@ public:
     static constexpr double kWatchDelay = 1;
     static constexpr float kEnemyKnifeRaise = 40;
     static constexpr double kRewardDivisor = 15;
+    // The most wins the count holds: the enemy's health (10 x wins + 10) stays a whole number
+    // however large a stored count is.
+    static constexpr int kMaxEnemy = (std::numeric_limits<int>::max() - 10) / 10;
 
     int tapsCounter = kKnives;
     int currentEnemy = 0;
@@ -87,6 +91,7 @@ public:
     bool Lost() const { return _lost; }
 
 private:
+    int StoredEnemy() const;  // "CurrentEnemy", kept within [0, kMaxEnemy]
     void ResetScreen();
     void ResolveThrow(int k);
     void Win();

@@ -66,7 +66,9 @@ void ABTestsManager::TryJoinToTestGroup(const parseJSON& config) {
     if (!config.aBTests || config.aBTests->empty()) return;  // nothing to join
 
     Debug("\ntry join to test group");
-    const int percent = ConfigInt(config.GetValue("ab_test_new_users")).value_or(0);
+    // A share that is not a whole number keeps the built-in one (the applier has logged it).
+    const int percent = ConfigInt(config.GetValue("ab_test_new_users"))
+                            .value_or(*ConfigInt(FindConfigKey("ab_test_new_users")->defaultValue));
     const float r = random.Value();
     scene.GetLog().Info("randomNum: " + Number(r));
     Debug("\nrandom number: " + Number(r * 100.0));

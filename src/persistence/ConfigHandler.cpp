@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "ads/AdsManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "engine/Scene.hpp"
 #include "events/BoxesSpawner.hpp"
@@ -54,9 +55,12 @@ const std::vector<std::string_view>& ApplyOrder() {
     return order;
 }
 
+// The debug text lists the interstitial, banner, bonus-box wait, bonus-pool and player-level
+// values (the disco bomb's switch is not one of the pool's).
 bool DebugListed(std::string_view key) {
     return key.starts_with("interstitials_") || key == "banner_enabled" || key.starts_with("BoosterBox") ||
-           key.starts_with("instant_bonus_") || key == "x2timeboost_bonus" || key == "level_up";
+           key == "instant_bonus_fast_spawn" || key == "instant_bonus_coins" || key == "instant_bonus_magnet" ||
+           key == "x2timeboost_bonus" || key == "level_up";
 }
 
 // Reads one value for its key; a value that cannot be applied is logged and nothing is set.
@@ -189,7 +193,16 @@ void ConfigHandler::ApplyKey(std::string_view key, const std::string& value, Sou
     else if (key == "interstitials_upgrade") store(&F::interstitialsUpgrade, std::optional<bool>(read.True()));
     else if (key == "interstitials_new_weapon_discovery")
         store(&F::interstitialsNewWeaponDiscovery, std::optional<bool>(read.True()));
-    else if (key == "banner_enabled") store(&F::bannerEnabled, std::optional<bool>(read.True()));
+    else if (key == "banner_enabled") {
+        // A record also hides a banner it switches off; a cohort value only sets the switch.
+        store(&F::bannerEnabled, std::optional<bool>(read.True()));
+        if (auto* ads = Get<Ads::AdsManager>()) {
+            if (source == Source::Record)
+                ads->OnLoadedBannerSettingsFromConfig(read.True());
+            else
+                ads->BannerEnabledInConfig = read.True();
+        }
+    }
     else if (key == "interstitials_frequency") store(&F::interstitialsFrequency, read.Int());
     else if (key == "interstitials_first_time_delay") store(&F::interstitialsFirstTimeDelay, read.Int());
     else if (key == "interstitials_first_level_up") store(&F::interstitialsFirstLevelUp, read.Int());

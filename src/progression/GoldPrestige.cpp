@@ -38,9 +38,13 @@ int SaturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
+// The saved game (the last unlocked level) is loaded by a component that starts after this one:
+// the button and the gun parts are looked at once every component has started.
 void GoldPrestige::Start() {
-    CalculateGoldAfterPrestige();
-    CheckPrestigeBtnAvailability();
+    Invoke(0, [this] {
+        CalculateGoldAfterPrestige();
+        CheckPrestigeBtnAvailability();
+    });
 }
 
 // Single precision throughout, as the gun parts have always been counted.
@@ -170,18 +174,19 @@ void GoldPrestige::Prestige() {
     hooks::StopWeaponsDelivery(scene);
 }
 
+// The video comes with the prestige; while the button is locked there is neither.
 void GoldPrestige::OnClick_DestroyWeaponsWithBoost() {
+    if (areYouSurePanel) areYouSurePanel->SetActive(false);
     if (!canClickPrestigeButtonFlag) return;
     if (auto* ads = Get<Ads::AdsManager>(); ads && ads->IsVideoAvailable())
         ads->ShowRewardedVideo(Ads::VideoType::PrestigeBoost);
-    if (areYouSurePanel) areYouSurePanel->SetActive(false);
     Prestige();
 }
 
 void GoldPrestige::OnClick_OpenPremiumPrestigePanel() {
     CalculateGoldAfterPrestige();
     SetText(preminumGunsPartsText, Utilities::NiceCurrencyFormat(goldAfterPrestige, 2));
-    const bool enough = hooks::TicketsCount(GetScene()) >= kPremiumTickets;
+    const bool enough = PremiumPrestigeAvailable();
     if (spentTicketsBtnImage) {
         if (spentTicketsBtnImage->image)
             spentTicketsBtnImage->image->sprite = enough ? spentTicketsActiveSpr : spentTicketsUnactiveSpr;
@@ -197,10 +202,16 @@ void GoldPrestige::OnClick_ClosePremiumPrestigePanel() {
     if (premiumPrestigePanel) premiumPrestigePanel->SetActive(false);
 }
 
-// The ticket button is disabled below 50 tickets; the purchase checks again, so that no path
-// can spend tickets the player does not hold.
+// 50 tickets buy the gun parts of the next gold prestige: never with fewer tickets, and never
+// for nothing (below the first paying level, or while the button is locked, it pays 0).
+bool GoldPrestige::PremiumPrestigeAvailable() const {
+    return goldAfterPrestige > 0 && hooks::TicketsCount(GetScene()) >= kPremiumTickets;
+}
+
+// The ticket button is disabled while the premium prestige is unavailable; the purchase checks
+// again, so that no path can spend tickets the player does not hold or for no gun parts.
 void GoldPrestige::OnClick_PremiumPrestige() {
-    if (hooks::TicketsCount(GetScene()) < kPremiumTickets) return;
+    if (!PremiumPrestigeAvailable()) return;
     SetText(successPremiumPrestigeGunsPartsText,
             "YOUR GUNS PARTS: \n " + Utilities::NiceCurrencyFormat(goldAfterPrestige, 2));
     hooks::SpendTickets(GetScene(), kPremiumTickets);

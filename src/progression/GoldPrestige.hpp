@@ -62,6 +62,7 @@ public:
     void OnClick_OpenPremiumPrestigePanel();
     void OnClick_ClosePremiumPrestigePanel();
     void OnClick_PremiumPrestige();
+    bool PremiumPrestigeAvailable() const;
     void OnClick_SuccessPremiumPrestige();
     void OnVideoWatched();
     void UpdateUI() {}

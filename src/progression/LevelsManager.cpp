@@ -171,7 +171,9 @@ void LevelsManager::OnClick_Collect() {
     hooks::PlayCoinRewardEffect(GetScene(), rewardCoins);
 }
 
+// The arrow's delayed request finds the panel gone when the level was raised meanwhile.
 void LevelsManager::RequestVideo() {
+    if (!allowLevelUp || !IsPanelOpen()) return;
     if (auto* ads = Get<Ads::AdsManager>()) ads->ShowRewardedVideo(Ads::VideoType::LevelUp);
 }
 
@@ -191,7 +193,13 @@ void LevelsManager::OnClick_Watch() {
     });
 }
 
+// A reward that finds no level-up waiting in an open panel (it was collected, or raised by a
+// super upgrade, while the video played) pays nothing: the level-up was already paid or dropped.
 void LevelsManager::OnVideoWatched() {
+    if (!allowLevelUp || (levelUpPanel && !IsPanelOpen())) {
+        GetScene().GetLog().Warning("level-up video reward without a waiting level-up; nothing granted");
+        return;
+    }
     rewardCoins *= arrowMultiplierEnabled && arrowCollect ? arrowCollect->multiplier : kVideoMultiplier;
     IncreaseLevel();
     GameAnalytics::TrackEvent(GetScene(), "rewardedVideo_shown_player_level_up",
@@ -229,11 +237,12 @@ void LevelsManager::IncreaseLevel() {
     GameAnalytics::TrackEvent(GetScene(), "player_level_up", {{"level", static_cast<std::int64_t>(currentLevel)}});
 }
 
-// A waiting level-up and its reward are dropped.
+// A waiting level-up and its reward are dropped; a count below 0 lowers nothing.
 void LevelsManager::IncreaseCurrentLevelBy(int count) {
-    if (count <= 0) return;
+    if (count < 0) count = 0;
     allowLevelUp = false;
     if (levelUpPanel) levelUpPanel->SetActive(false);
+    if (arrowCollect) arrowCollect->StopRotate();
     currentPoints = 0;
     currentLevel = count >= kLastLevel - currentLevel ? kLastLevel : currentLevel + count;
     if (progressbar) GetScene().Tweens().KillTarget(progressbar->Id());

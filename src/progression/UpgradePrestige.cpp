@@ -80,7 +80,10 @@ void UpgradePrestige::OnClick_ClosePanel() {
     if (panel) panel->SetActive(false);
 }
 
+bool UpgradePrestige::IsPanelOpen() const { return panel && panel->ActiveInHierarchy(); }
+
 void UpgradePrestige::OnClick_Prestige() {
+    if (!IsPanelOpen()) return;
     if (hooks::CardsEventPrestigeFree(GetScene())) {
         OnVideoWatched();
         return;
@@ -88,8 +91,15 @@ void UpgradePrestige::OnClick_Prestige() {
     if (auto* ads = Get<Ads::AdsManager>()) ads->ShowRewardedVideo(Ads::VideoType::PrestigeBoost);
 }
 
+// The prestige video shares its purpose with the gold prestige's boost: only a video asked for
+// from the open panel (which stays open while it plays) pays a prestige, so destroying the
+// weapons with a boost never adds an income prestige, and four stay the most.
 void UpgradePrestige::OnVideoWatched() {
     engine::Scene& scene = GetScene();
+    if (!IsPanelOpen() || prestigesCounter >= static_cast<int>(levelsToPrestige.size())) {
+        scene.GetLog().Info("prestige video reward with no income prestige asked for; nothing granted");
+        return;
+    }
     if (panel) panel->SetActive(false);
     if (sceneButton) sceneButton->SetActive(false);
     ++prestigesCounter;

@@ -47,6 +47,7 @@ public:
     void OnClick_Prestige();
     void OnVideoWatched();
     bool IsOffered() const;
+    bool IsPanelOpen() const;
 
 private:
     void TryOffer();

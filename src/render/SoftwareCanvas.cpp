@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "render/Painter.hpp"
 #include "render/Rgba.hpp"
@@ -285,8 +286,12 @@ SoftwareCanvas::PlacedText SoftwareCanvas::PlaceText(std::string_view text, Pixe
     if (align == engine::TextAlign::Right) left = box.Right() - static_cast<float>(mask.width);
     float top = box.y + (box.h - static_cast<float>(mask.height)) / 2;
     PlacedText placed{&mask, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0};
-    // Light text gets a soft drop shadow so that it reads on any background.
-    if (Rgba::From(color).Luminance() > 0.55f && size >= 12) placed.shadow = std::max(1, size / 14);
+    // Light text gets a dark rim and, when large enough, a soft drop shadow, so that it reads on
+    // any background (a yellow payout over a golden crown, a white caption over a light face).
+    if (Rgba::From(color).Luminance() > 0.55f) {
+        if (size >= 8) placed.edge = 1;
+        if (size >= 12) placed.shadow = std::max(1, size / 14);
+    }
     return placed;
 }
 
@@ -294,8 +299,9 @@ PixelRect SoftwareCanvas::TextBounds(std::string_view text, PixelRect box, float
                                      engine::TextAlign align, bool bold) {
     PlacedText placed = PlaceText(text, box, pixelSize, color, align, bold);
     if (!placed.mask) return {};
-    return {static_cast<float>(placed.x), static_cast<float>(placed.y), static_cast<float>(placed.mask->width),
-            static_cast<float>(placed.mask->height + placed.shadow)};
+    return {static_cast<float>(placed.x - placed.edge), static_cast<float>(placed.y - placed.edge),
+            static_cast<float>(placed.mask->width + 2 * placed.edge),
+            static_cast<float>(placed.mask->height + std::max(placed.shadow, placed.edge) + placed.edge)};
 }
 
 void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
@@ -305,6 +311,11 @@ void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelS
     Rgba straight = Rgba::From(color);
     if (placed.shadow > 0)
         BlitMask(*placed.mask, placed.x, placed.y + placed.shadow, Rgba{0.05f, 0.03f, 0.12f, 0.55f * straight.a}.Pixel());
+    if (placed.edge > 0) {
+        const std::uint32_t rim = Rgba{0.05f, 0.03f, 0.12f, 0.6f * straight.a}.Pixel();
+        for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+            BlitMask(*placed.mask, placed.x + dx * placed.edge, placed.y + dy * placed.edge, rim);
+    }
     BlitMask(*placed.mask, placed.x, placed.y, straight.Pixel());
 }
 

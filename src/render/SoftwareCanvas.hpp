@@ -53,6 +53,7 @@ private:
         const AlphaMask* mask = nullptr;
         int x = 0, y = 0;
         int shadow = 0;  // offset of the drop shadow below the text; 0 for none
+        int edge = 0;    // width of the dark rim around light text; 0 for none
     };
     PlacedText PlaceText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
                          engine::TextAlign align, bool bold);

@@ -489,15 +489,34 @@ void UiArt::Arrow(Painter& p) {
 
 void UiArt::ArrowScale(Painter& p) {
     Frame f = FrameOf(p);
-    // The multiplier scale the arrow swings over: low at the ends, high in the middle.
-    const float m = f.s * 0.06f, r = f.h * 0.2f;
-    p.RoundRect(0, f.h * 0.2f, f.w, f.h * 0.6f, r, Rgba::Hex(0x2B2262));
-    const Rgba colours[] = {Rgba::Hex(0x4FC3F7), Rgba::Hex(0x66BB6A), Rgba::Hex(0xFFCA28), Rgba::Hex(0xFF7043),
-                            Rgba::Hex(0xFFCA28), Rgba::Hex(0x66BB6A), Rgba::Hex(0x4FC3F7)};
-    const float segment = (f.w - 2 * m) / 7;
-    for (int i = 0; i < 7; ++i)
-        p.RoundRect(m + segment * static_cast<float>(i) + m * 0.3f, f.h * 0.2f + m, segment - m * 0.6f,
-                    f.h * 0.6f - 2 * m, r * 0.5f, colours[i]);
+    // A gauge: a fan of zones around the needle's pin near the bottom middle, each zone under the
+    // angles that pay it (x4 within 12 degrees of upright, x3 to 36, x2 to the 60 of the swing).
+    const P2 pin{f.cx, f.h * kGaugePinFromTop};
+    const float outer = f.h * kGaugeRadius, inner = outer * 0.42f;
+    auto wedge = [&](float from, float to, float r0, float r1) {
+        std::vector<P2> points;
+        const int steps = std::max(2, static_cast<int>((to - from) / 3));
+        for (int i = 0; i <= steps; ++i) {
+            const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) *
+                            std::numbers::pi_v<float> / 180;
+            points.push_back({pin.x + r1 * std::sin(a), pin.y - r1 * std::cos(a)});
+        }
+        for (int i = steps; i >= 0; --i) {
+            const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) *
+                            std::numbers::pi_v<float> / 180;
+            points.push_back({pin.x + r0 * std::sin(a), pin.y - r0 * std::cos(a)});
+        }
+        return points;
+    };
+    const float m = std::max(1.f, f.s * 0.04f);
+    p.Polygon(wedge(-64, 64, inner - m, outer + m), Rgba::Hex(0x2B2262));
+    const Rgba x2 = Rgba::Hex(0x4FC3F7), x3 = Rgba::Hex(0xFFCA28), x4 = Rgba::Hex(0xFF7043);
+    const struct {
+        float from, to;
+        Rgba colour;
+    } zones[] = {{-60, -36, x2}, {-36, -12, x3}, {-12, 12, x4}, {12, 36, x3}, {36, 60, x2}};
+    for (const auto& zone : zones) p.Polygon(wedge(zone.from + 0.8f, zone.to - 0.8f, inner, outer), zone.colour);
+    p.Circle(pin, m * 2.5f, Rgba::Hex(0x2B2262));
 }
 
 void UiArt::Placeholder(Painter& p) {

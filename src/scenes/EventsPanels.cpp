@@ -217,7 +217,8 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     // The running boosters beside the drop slider.
     engine::Node& magnetEvent = Picture(scene.Root(), "MagnetEvent", "icon_magnet", {70, 70}, {-320, -420});
     magnet.eventTimer = &Label(magnetEvent, "Timer", "00:00", 20, {90, 26}, {0, -44});
-    magnet.magnetTimerIndicator = &magnetEvent;
+    magnet.eventIcon = &magnetEvent;
+    if (scene.Name() == SimpleVersion::kSceneName) magnet.magnetTimerIndicator = &magnetEvent;
     magnetEvent.SetActive(false);  // shown while a magnet runs
     engine::Node& fasterEvent = Picture(scene.Root(), "FasterDropEvent", "icon_faster_boxes", {70, 70}, {320, -420});
     faster.eventTimer = &Label(fasterEvent, "Timer", "00:00", 20, {90, 26}, {0, -44});
@@ -279,6 +280,7 @@ void BuildSimpleVersionScreen(engine::Scene& scene, SimpleVersion& simple) {
     simple.topCoins = scene.Find("Canvas/TopBar/CoinsCounter");
     simple.level = scene.Find("Canvas/LevelBar");
     simple.settingsButton = scene.Find("Canvas/SettingsButton");
+    simple.x2CoinsBoost = scene.Find("Canvas/DoubleProductionButton");
     if (!simple.Enabled) return;
     for (const char* hidden : {"Canvas/TopBar/GemsCounter", "Canvas/TopBar/GemsText", "Canvas/UpgradesButton"})
         if (engine::Node* node = scene.Find(hidden)) node->SetActive(false);
@@ -446,7 +448,8 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
     if (auto* boosted = scene.Get<Tickets::BoostedProduction>(); boosted && boosted->isActivated)
         boosters.push_back({{"name", "boosted_production"}, {"secondsLeft", boosted->SecondsLeft()}});
     if (auto* speed = scene.Get<GameEvents::SpeedBoostManager>(); speed && speed->IsRunning())
-        boosters.push_back({{"name", "speed_boost"}, {"timeScale", scene.GetTime().timeScale}});
+        boosters.push_back({{"name", "speed_boost"}, {"secondsLeft", speed->SecondsLeft()},
+                            {"timeScale", scene.GetTime().timeScale}});
     out["boosters"] = std::move(boosters);
 
     nlohmann::json boxes = nlohmann::json::array();

@@ -222,11 +222,11 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     engine::Node& lose = Picture(*window, "LosePanel", "panel_dark", {560, 420}, {0, -130}, true);
     Label(lose, "Title", Term(scene, "YOU LOST"), 48, {520, 70}, {0, 160});
     engine::Node& scale = Picture(lose, "ArrowScale", "arrow_scale", {400, 110}, {0, 70});
-    engine::Node& arrowNode = Picture(scale, "Arrow", "arrow", {24, 100}, {0, 0});
+    engine::Node& arrowNode = GaugeNeedle(scale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&scale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(scale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    arrowCollect.multiplierText = &Label(scale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
     knives.arrowCollect = &arrowCollect;
     Picture(lose, "Coin", "icon_coin", {60, 60}, {-120, -50});
     knives.rewardTxt = &Label(lose, "Reward", "", 40, {300, 56}, {40, -50});
@@ -285,6 +285,9 @@ void BuildMinigames(engine::Scene& scene, engine::Node& managers, const Tuning& 
     BuildPickABox(scene, managers, tuning);
 }
 
+// Seven break the pinata; a script that taps more than this has a typo.
+constexpr int kMostDevTaps = 1000;
+
 void AddMinigameDevActions(std::vector<DevAction>& actions) {
     const std::vector<DevAction> more{
         {"pinata_now", "runs the pinata timer out: the pinata (or the simple version's head box) comes once no panel is open",
@@ -292,10 +295,10 @@ void AddMinigameDevActions(std::vector<DevAction>& actions) {
              auto& pinata = Require<Pinata::Pinata>(s, "pinata");
              if (pinata.pinataTimer) pinata.pinataTimer->currTimer = pinata.pinataTimer->timer;
          }},
-        {"pinata_tap", "taps (count, default 1): taps the pinata as a finger does",
+        {"pinata_tap", "taps (0..1000, default 1): taps the pinata as a finger does",
          [](engine::Scene& s, const nlohmann::json& a) {
              auto& pinata = Require<Pinata::Pinata>(s, "pinata");
-             const int taps = a.value("taps", 1);
+             const int taps = a.contains("taps") ? RequireInt(a, "taps", 0, kMostDevTaps) : 1;
              for (int i = 0; i < taps; ++i) pinata.OnTap_Pinata();
          }},
         {"pinata_take", "takes the pinata's reward (once its cards may be closed)",

@@ -61,6 +61,17 @@ engine::Node& Panel(engine::Scene& scene, const std::string& name, engine::Vec2 
     return panel;
 }
 
+engine::Node& GaugeNeedle(engine::Node& gauge) {
+    // The gauge picture's pin sits at 90 % of its height from the top, under a fan of 86 % of
+    // its height; the needle's own pin is half its width above its foot.
+    constexpr float kPinFromTop = 0.9f, kFanRadius = 0.86f, kReach = 0.85f, kWidth = 24;
+    const float h = gauge.sizeDelta.y;
+    const float length = (kReach * kFanRadius * h + kWidth / 2) / 0.98f;
+    engine::Node& needle = Picture(gauge, "Arrow", "arrow", {kWidth, length}, {0, h / 2 - kPinFromTop * h});
+    needle.pivot = {0.5f, kWidth / 2 / length};
+    return needle;
+}
+
 void RegisterVideoButton(engine::Scene& scene, engine::Node& button) {
     if (auto* buttons = scene.Get<Ads::VideoButtonsState>())
         buttons->Register({&button, &button, nullptr, kVideoSprite, kVideoGraySprite});

@@ -39,7 +39,12 @@ engine::Node& Panel(engine::Scene& scene, const std::string& name, engine::Vec2 
 // A watch button that greys out while no rewarded video is ready.
 void RegisterVideoButton(engine::Scene& scene, engine::Node& button);
 
-// A feature a developer action needs, or a DevError naming it.
+// The needle of a swinging-arrow gauge ("arrow_scale"): it turns about its pin, set on the pin
+// of the gauge's fan, and reaches into the fan's zones.
+engine::Node& GaugeNeedle(engine::Node& gauge);
+
+// A feature a developer action needs, or a DevError naming it (before the game scene has
+// started, one that says so).
 template <typename T>
 T& Require(engine::Scene& scene, const char* what);
 
@@ -50,6 +55,6 @@ T& Require(engine::Scene& scene, const char* what);
 template <typename T>
 T& scenes::parts::Require(engine::Scene& scene, const char* what) {
     auto* component = scene.template Get<T>();
-    if (!component) throw DevError(std::string("this scene has no ") + what);
+    if (!component) throw MissingFeature(scene, what);
     return *component;
 }

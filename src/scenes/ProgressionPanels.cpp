@@ -102,11 +102,11 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
 
     engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -80});
-    engine::Node& arrowNode = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
+    engine::Node& arrowNode = GaugeNeedle(arrowScale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
     levels.arrowCollect = &arrowCollect;
     arrowScale.SetActive(levels.arrowMultiplierEnabled);
 
@@ -328,7 +328,7 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
                      tabs->OnClick_Switch(static_cast<int>(tab));
                      return;
                  }
-             throw DevError("this scene has no prestige panel");
+             throw MissingFeature(s, "prestige panel");
          }},
         {"gold_prestige", "boost (bool): destroys the weapons as the are-you-sure panel's buttons do",
          [](engine::Scene& s, const nlohmann::json& a) {
@@ -339,7 +339,7 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
              else
                  gold.OnClick_Prestige();
          }},
-        {"premium_prestige", "opens the premium prestige and pays 50 tickets when the player has them",
+        {"premium_prestige", "opens the premium prestige and pays 50 tickets when the player has them and it pays gun parts",
          [](engine::Scene& s, const nlohmann::json&) {
              auto& gold = Require<Prestige::GoldPrestige>(s, "prestige");
              gold.OnClick_OpenPremiumPrestigePanel();
@@ -351,9 +351,15 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
          }},
         {"close_prestige_effect", "closes the prestige celebration (once it may be closed)",
          [](engine::Scene& s, const nlohmann::json&) { Require<Prestige::PrestigeEffect>(s, "prestige").Close(); }},
-        {"upgrade_prestige", "taps the upgrade prestige's video button (simple version)",
+        {"upgrade_prestige",
+         "opens the offered upgrade prestige's panel (simple version) when it is closed and taps its video button",
          [](engine::Scene& s, const nlohmann::json&) {
-             Require<Prestige::UpgradePrestige>(s, "upgrade prestige").OnClick_Prestige();
+             auto& prestige = Require<Prestige::UpgradePrestige>(s, "upgrade prestige");
+             if (!prestige.IsPanelOpen()) {
+                 if (!prestige.IsOffered()) throw DevError("no upgrade prestige is offered now");
+                 prestige.OnClick_OpenPanel();
+             }
+             prestige.OnClick_Prestige();
          }},
     };
     actions.insert(actions.end(), more.begin(), more.end());
@@ -376,12 +382,23 @@ void DumpProgression(engine::Scene& scene, nlohmann::json& out) {
     out["goldAfterPrestige"] = gold ? nlohmann::json(gold->goldAfterPrestige) : nlohmann::json();
     auto* stars = scene.Get<Prestige::StarsPrestige>();
     out["tankFactor"] = stars ? nlohmann::json(stars->GetXFactor()) : nlohmann::json();
-    if (auto* upgradePrestige = scene.Get<Prestige::UpgradePrestige>())
+    if (auto* upgradePrestige = scene.Get<Prestige::UpgradePrestige>()) {
         out["incomeFactor"] = upgradePrestige->GetIncomeFactor();
+        out["upgradePrestige"] = {{"enabled", upgradePrestige->Enabled},
+                                  {"prestiges", upgradePrestige->prestigesCounter},
+                                  {"levels",
+                                   {upgradePrestige->fasterWeaponsLevel, upgradePrestige->betterWeaponsLevel,
+                                    upgradePrestige->profitLevel}},
+                                  {"offered", upgradePrestige->IsOffered()},
+                                  {"offerSeconds", upgradePrestige->buttonTimer},
+                                  {"canBeActivated", upgradePrestige->canBeActivated},
+                                  {"panelOpen", upgradePrestige->IsPanelOpen()}};
+    }
     if (auto* ads = scene.Get<Ads::AdsManager>()) {
         nlohmann::json a{{"available", ads->IsVideoAvailable()},
                          {"currVideoType", std::string(Ads::VideoTypeName(ads->currVideoType))},
-                         {"rewardsGranted", ads->RewardsGranted()}};
+                         {"rewardsGranted", ads->RewardsGranted()},
+                         {"bannerEnabled", ads->BannerEnabledInConfig}};
         auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(scene.Services().ads);
         a["provider"] = simulated ? "simulated" : "inert";
         if (simulated) {

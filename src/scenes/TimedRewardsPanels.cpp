@@ -85,11 +85,11 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     welcome.TripleCoinsAmountText = &Label(*window, "TripleCoinsAmount", "0", 36, {360, 50}, {40, -20});
 
     engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -110});
-    engine::Node& arrow = Picture(arrowScale, "Arrow", "arrow", {24, 110}, {0, 0});
+    engine::Node& arrow = GaugeNeedle(arrowScale);
     auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
     arrowCollect.rotator = &scene.Add<Rotator>(&arrow);
     arrowCollect.arrow = &scene.Add<Arrow>(&arrow);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "x3", 30, {120, 40}, {0, -70});
+    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
     welcome.arrowCollect = &arrowCollect;
     welcome.arrowNode = &arrowScale;
     arrowScale.SetActive(false);
@@ -387,7 +387,8 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
         timed["mysteryBox"] = {{"enabled", box->Enable}, {"counting", box->activated}, {"secondsLeft", box->currTimer},
                                {"interval", box->timer}, {"panelOpen", box->IsPanelShown()},
                                {"minion", box->currMinionIndex}, {"maximumMinion", box->maximumMinionIndex},
-                               {"crates", CratesOfKind(scene, MysteryBox::kCrateKind).size()}};
+                               {"crates", CratesOfKind(scene, MysteryBox::kCrateKind).size()},
+                               {"owedBoxes", box->OwedBoxes()}};
     if (auto* gift = scene.Get<GiftBox>())
         timed["gift"] = {{"enabled", gift->FeatureActivated}, {"level", gift->giftLevel}, {"counting", gift->activated},
                          {"secondsLeft", gift->currTimer}, {"available", gift->IsAvailable()},

@@ -30,16 +30,23 @@ int Arrow::MultiplierAt(float degrees) {
 int Arrow::Multiplier() const { return GetNode() ? MultiplierAt(GetNode()->rotation) : 3; }
 
 void ArrowCollect::Update() {
-    if (!rotator || !rotator->rotating || !arrow) return;
-    multiplier = arrow->Multiplier();
-    if (multiplierText && multiplierText->text) multiplierText->text->text = "x" + std::to_string(multiplier);
+    if (rotator && rotator->rotating && arrow) multiplier = arrow->Multiplier();
+    ShowMultiplier();
+}
+
+void ArrowCollect::ShowMultiplier() {
+    if (multiplierText && multiplierText->text) multiplierText->text->text = "X" + std::to_string(multiplier);
 }
 
 void ArrowCollect::StartRotate() {
     if (rotator) rotator->rotating = true;
+    if (arrow) multiplier = arrow->Multiplier();
+    ShowMultiplier();
 }
 
+// A tap pays what the label showed: the arrow may already have swung on in this frame, after
+// the label was written, so its position is not read again.
 void ArrowCollect::StopRotate() {
     if (rotator) rotator->rotating = false;
-    if (arrow) multiplier = arrow->Multiplier();
+    ShowMultiplier();
 }

@@ -37,10 +37,13 @@ class ArrowCollect : public engine::Component {
 public:
     Rotator* rotator = nullptr;
     Arrow* arrow = nullptr;
-    engine::Node* multiplierText = nullptr;  // "x3" under the scale
+    engine::Node* multiplierText = nullptr;  // "X3" under the scale
     int multiplier = 3;
 
     void Update() override;
     void StartRotate();
-    void StopRotate();  // the arrow stays where it is; `multiplier` keeps its segment
+    void StopRotate();  // the arrow stays where it is; `multiplier` keeps what the label shows
+
+private:
+    void ShowMultiplier();
 };

@@ -177,6 +177,9 @@ void TutorialManager::StartTutorial() {
         case 1:
             _isTutorialActive = true;
             OnSecondCrateUnlock();
+            // The minions of the welcome may not have reached the save: the box drop brings the
+            // pair to merge, as at a resume of step 3.
+            StartDropTimer();
             break;
         case 2:
             _isTutorialActive = true;
@@ -418,8 +421,12 @@ void TutorialManager::Update() {
             engine::Node* item = cell ? cell->ItemNode() : nullptr;
             if (item && item->GetComponent<Crate>()) {
                 OpenBoxIn(2);
-                OnSecondCrateUnlock();
+            } else {
+                // A step of an older version with no box left in cell 2 would wait for good:
+                // the merge step follows, and the box drop brings the minions to merge.
+                StartDropTimer();
             }
+            OnSecondCrateUnlock();
             break;
         }
         case TutorialStep::IdenticalCanBeMerged:

@@ -5,6 +5,10 @@
 
 void VideoWatchedEffect::Show(const std::string& iconSprite, const std::string& message,
                               std::function<void()> onClosed) {
+    if (IsShowing()) {
+        _waiting.push_back({iconSprite, message, std::move(onClosed)});
+        return;
+    }
     _onClosed = std::move(onClosed);
     if (icon && icon->image) icon->image->sprite = iconSprite;
     if (text && text->text) text->text->text = message;
@@ -25,6 +29,11 @@ void VideoWatchedEffect::OnClick_Close() {
     auto callback = std::move(_onClosed);
     _onClosed = nullptr;
     if (callback) callback();
+    if (!_waiting.empty() && !IsShowing()) {
+        Waiting next = std::move(_waiting.front());
+        _waiting.pop_front();
+        Show(next.icon, next.message, std::move(next.onClosed));
+    }
 }
 
 bool VideoWatchedEffect::IsShowing() const { return panel && panel->ActiveInHierarchy(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -10,7 +11,8 @@ class Node;
 }
 
 // The shared "you got it" panel after a rewarded video: an icon and a text; a tap closes it
-// once kCloseDelay has passed, and then the caller's callback runs.
+// once kCloseDelay has passed, and then the caller's callback runs. A reward announced while the
+// panel shows another waits its turn: it opens when that one is closed.
 class VideoWatchedEffect : public engine::SingletonBehaviour<VideoWatchedEffect> {
 public:
     static constexpr double kCloseDelay = 0.5;
@@ -25,5 +27,10 @@ public:
     bool IsShowing() const;
 
 private:
+    struct Waiting {
+        std::string icon, message;
+        std::function<void()> onClosed;
+    };
     std::function<void()> _onClosed;
+    std::deque<Waiting> _waiting;
 };

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "core/MinionsManager.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
+#include "minigames/ThrowingKnifes.hpp"
 #include "persistence/Settings.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/AdProvider.hpp"
@@ -44,6 +47,7 @@
 #include "render/UiArt.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/GameScene.hpp"
+#include "ui/ArrowCollect.hpp"
 #include "ui/Utilities.hpp"
 
 namespace {
@@ -319,6 +323,33 @@ TEST_F(Screens, ABoardOfMinionsShowsItsBadgesAndPayoutsInsideTheCells) {
         for (int x = static_cast<int>(first.Right()) + 1; x < static_cast<int>(second.x); ++x)
             changed += with.At(x, y) != without.At(x, y);
     EXPECT_EQ(changed, 0);
+    // Over a crowned minion (level index 504) the yellow payout still stands out from the gold.
+    engine::Node& payout = Find("Canvas/Board/Cell6/CoinsProduce");
+    payout.SetActive(true);
+    scene.Tweens().KillTarget(payout.Id());
+    payout.anchoredPosition = {CoinsProduce::kStartX, CoinsProduce::kStartY};
+    payout.text->color.a = 1;
+    const render::Bitmap shown = Draw();
+    payout.SetActive(false);
+    const render::Bitmap& hidden = Draw();
+    const Box box = BoxOf(payout);
+    // Where the label crosses the crown's gold, its letters are set off by a dark rim.
+    int gold = 0, setOff = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::uint32_t a = shown.At(x, y), b = hidden.At(x, y);
+            const int r = static_cast<int>(render::PixelR(b)), g = static_cast<int>(render::PixelG(b)),
+                      bl = static_cast<int>(render::PixelB(b));
+            if (r < 200 || g < 140 || bl > 120) continue;
+            ++gold;
+            const int diff = std::abs(static_cast<int>(render::PixelR(a)) - r) +
+                             std::abs(static_cast<int>(render::PixelG(a)) - g) +
+                             std::abs(static_cast<int>(render::PixelB(a)) - bl);
+            setOff += diff > 200;
+        }
+    ASSERT_GT(gold, 20);  // the label does cross the crown
+    EXPECT_GT(setOff, gold / 10);
+    payout.SetActive(true);
     EXPECT_EQ(Find("Canvas/TopBar/CoinsPerSecondText").text->text,
               "+" + Utilities::NiceCurrencyFormat(minions->CoinsPerSecond(), 2) + "/s");
     EXPECT_GT(minions->CoinsPerSecond(), 0);
@@ -564,6 +595,53 @@ INSTANTIATE_TEST_SUITE_P(Screens, FeaturePanels, ::testing::ValuesIn(FeatureScre
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// The swinging arrow's gauge shows, under every angle of the needle, the zone of the multiplier
+// that angle pays: one colour for each of x2, x3 and x4.
+TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
+    scene.Get<MinionsManager>()->SpawnMinionExecute(*scene.Get<Map>()->Cells[0], 3, 0);
+    Seconds(0.5);
+    for (const char* action : {"knives_fight", "knives_throw", "knives_throw"}) {
+        Dev({{"action", action}});
+        Seconds(0.3);
+    }
+    Seconds(2.5);
+    ArrowCollect* arrow = scene.Get<ThrowingKnifesManager>()->arrowCollect;
+    ASSERT_TRUE(arrow && arrow->GetNode()->ActiveInHierarchy());
+    arrow->StopRotate();
+    engine::Node& needle = *arrow->arrow->GetNode();
+    Save("arrow-gauge");
+    needle.rotation = 0;
+    const engine::Vec2 pin = needle.WorldPosition();
+    const float reach = 0.75f * needle.WorldRect().height;
+    needle.SetActive(false);
+    const render::Bitmap& picture = Draw();
+    std::map<int, std::uint32_t> zoneColour;
+    const auto close = [](std::uint32_t a, std::uint32_t b) {
+        return std::abs(static_cast<int>(render::PixelR(a)) - static_cast<int>(render::PixelR(b))) +
+                   std::abs(static_cast<int>(render::PixelG(a)) - static_cast<int>(render::PixelG(b))) +
+                   std::abs(static_cast<int>(render::PixelB(a)) - static_cast<int>(render::PixelB(b))) <
+               24;
+    };
+    for (float degrees = -58; degrees <= 58; degrees += 2) {
+        const float off = std::fabs(degrees);
+        if (std::fabs(off - Arrow::kMiddleHalfWidth) < 2.5f || std::fabs(off - Arrow::kInnerHalfWidth) < 2.5f) continue;
+        const float a = degrees * std::numbers::pi_v<float> / 180;
+        const engine::Vec2 at = viewport.ToPixel({pin.x - reach * std::sin(a), pin.y + reach * std::cos(a)});
+        const std::uint32_t colour = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        const int multiplier = Arrow::MultiplierAt(degrees);
+        SCOPED_TRACE(std::to_string(degrees) + " degrees, x" + std::to_string(multiplier));
+        auto [it, first] = zoneColour.emplace(multiplier, colour);
+        if (!first) {
+            EXPECT_TRUE(close(it->second, colour));
+        }
+    }
+    ASSERT_EQ(zoneColour.size(), 3u);
+    EXPECT_FALSE(close(zoneColour[2], zoneColour[3]));
+    EXPECT_FALSE(close(zoneColour[3], zoneColour[4]));
+    EXPECT_FALSE(close(zoneColour[2], zoneColour[4]));
+    needle.SetActive(true);
+}
 
 // The icons of different things are different pictures, not one stand-in.
 TEST_F(Screens, FeatureIconsAreTheirOwnPictures) {

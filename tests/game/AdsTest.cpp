@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "ProgressionFixture.hpp"
+#include "ads/AdProvider.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/Cell.hpp"
+#include "platform/Reachability.hpp"
+#include "progression/UpgradeBase.hpp"
+#include "progression/UpgradeUIItem.hpp"
+#include "ui/TutorialManager.hpp"
 
 namespace {
 
@@ -175,6 +180,96 @@ TEST(AdsTest, ARealTimeVideoShowsItsScreenUntilSkippedOrOver) {
     f.Seconds(3.2);
     EXPECT_FALSE(screen->ActiveInHierarchy());
     EXPECT_EQ(f.adsManager().RewardsGranted(), 1);
+}
+
+// Every ad event carries "connection": 1 with any network reachability, else 0 (also when the
+// host cannot tell).
+TEST(AdsTest, AdEventsReportWhetherTheDeviceHasANetwork) {
+    struct Case {
+        bool hasReachability;
+        bool reachable;
+        const char* connection;
+    };
+    for (const Case& c : {Case{false, false, "0"}, Case{true, false, "0"}, Case{true, true, "1"}}) {
+        platform::SwitchableReachability reachability(c.reachable);
+        ProgressionFixture f;
+        f.services.reachability = c.hasReachability ? &reachability : nullptr;
+        f.analytics.Take();
+        f.adsManager().ShowRewardedVideo(VideoType::LevelUp);
+        f.Frames(2);
+        int adEvents = 0;
+        for (const auto& e : f.analytics.Take())
+            if (e.name.rfind("video_ads_", 0) == 0) {
+                ++adEvents;
+                EXPECT_EQ(ProgressionFixture::Param(e, "connection"), c.connection) << e.name;
+                EXPECT_EQ(ProgressionFixture::Param(e, "placement"), "level_up");
+                EXPECT_EQ(ProgressionFixture::Param(e, "ad_type"), "rewarded");
+            }
+        EXPECT_EQ(adEvents, 3);  // available, started, watched
+    }
+}
+
+// The super upgrade's levels go to the row whose video was shown, not to a row tapped a moment
+// later.
+TEST(AdsTest, ASuperUpgradeRewardGoesToTheRowWhoseVideoWasShown) {
+    ProgressionFixture f;
+    Upgrades::UpgradeBase& faster = *f.upgrades().At(Upgrades::kFasterBoxesPosition);
+    Upgrades::UpgradeBase& better = *f.upgrades().At(Upgrades::kBetterBoxesPosition);
+    f.adsManager().ShowRewardedVideoForSuperUpgrade(*faster.UIItem);
+    f.adsManager().ShowRewardedVideoForSuperUpgrade(*better.UIItem);
+    f.Frames(2);
+    EXPECT_GT(faster.CurrentLevel, 0);
+    EXPECT_EQ(better.CurrentLevel, 0);
+}
+
+// The banner waits for the end of the tutorial; a delayed show counts game time.
+TEST(AdsTest, TheBannerShowsOnlyOnceTheTutorialIsFinished) {
+    for (TutorialStep step : {TutorialStep::Welcome, TutorialStep::Finished}) {
+        ProgressionFixture f;
+        f.prefs.SetInt(TutorialManager::kKey, static_cast<int>(step));  // read again when it resumes
+        f.scene.Get<TutorialManager>()->currentStep = step;
+        f.adsManager().ShowBannerWithDelay(15);
+        f.Seconds(14.9);
+        EXPECT_EQ(f.adsManager().BannerShowRequests(), 0);
+        f.Seconds(0.2);
+        EXPECT_EQ(f.adsManager().BannerShowRequests(), step == TutorialStep::Finished ? 1 : 0);
+    }
+}
+
+// A video pauses the scene and gives it back at the speed it had: a running x2 speed-up (or the
+// pinata's) goes on after it.
+TEST(AdsTest, TheSceneRunsAgainAtItsOwnSpeedAfterAVideo) {
+    for (float speed : {1.f, 2.f}) {
+        for (Outcome outcome : {Outcome::Watched, Outcome::Canceled}) {
+            ProgressionFixture f;
+            f.scene.GetTime().timeScale = speed;
+            f.ads.SetNext(outcome);
+            f.adsManager().ShowRewardedVideo(VideoType::NotEnoughCoinsUpgrade);
+            f.Frames(2);
+            EXPECT_FLOAT_EQ(f.scene.GetTime().timeScale, speed) << platform::SimulatedAdProvider::OutcomeName(outcome);
+        }
+    }
+}
+
+// The provider outlives scenes: a video asked for in one scene that ends after another scene
+// has started grants nothing there (that scene's last type is not what was watched).
+TEST(AdsTest, AVideoWhoseSceneClosedGrantsNothingInTheNextScene) {
+    for (bool sceneChanges : {false, true}) {
+        ProgressionFixture first, next;
+        Ads::AdProvider provider;
+        provider.InitializeAds(&first.ads);
+        provider.Attach(first.adsManager());
+        first.adsManager().currVideoType = VideoType::NotEnoughCoinsUpgrade;
+        provider.ShowRewardedVideo();
+        if (sceneChanges) {
+            provider.Detach(first.adsManager());
+            provider.Attach(next.adsManager());
+        }
+        first.ads.Update(0);
+        EXPECT_EQ(first.adsManager().RewardsGranted(), sceneChanges ? 0 : 1);
+        EXPECT_EQ(next.adsManager().RewardsGranted(), 0);
+        EXPECT_FLOAT_EQ(next.scene.GetTime().timeScale, 1.f);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,25 @@ TEST(BonusBoxes, DefaultPoolDropsMagnetAndCoinsOnlyAndNoMagnetWhileTheMagnetRuns
     EXPECT_EQ(kinds.count("CoinsBox"), 6u);
 }
 
+// "false" removes in one pass from the front: of two adjacent entries of a kind only the first.
+TEST(BonusBoxes, RemovingAKindFromThePool) {
+    using E = EventType;
+    struct Case {
+        std::vector<E> pool, left;
+    };
+    const E M = E::MagnetBox, C = E::CoinsBox;
+    for (const Case& c : {Case{{M, C, M}, {C}}, Case{{M, M, C}, {M, C}}, Case{{M, M, M}, {M}}, Case{{C}, {C}}}) {
+        EventsFixture f;
+        auto& spawner = f.spawner();
+        spawner.boxPrefabs.clear();
+        for (E type : c.pool) spawner.boxPrefabs.push_back(*spawner.TemplateOf(type));
+        spawner.RemoveBox(M);
+        std::vector<E> left;
+        for (const auto& box : spawner.boxPrefabs) left.push_back(box.eventType);
+        EXPECT_EQ(left, c.left) << c.pool.size();
+    }
+}
+
 TEST(BonusBoxes, NoSpeedBoxDuringASpeedUp) {
     EventsFixture f;
     ASSERT_TRUE(f.Apply(R"("instant_bonus_magnet": "false", "instant_bonus_coins": "false")"));
@@ -135,6 +154,50 @@ TEST(BonusBoxes, ASecondCoinRewardWithinThreeSecondsIsQueuedAndCredited) {
     EXPECT_EQ(manager.coinsRewardEffect->Queued(), 1u);
     f.Seconds(8);
     EXPECT_DOUBLE_EQ(f.Get<GameManager>().TotalCoins - before, 1500);
+
+    // Sent to the background mid-flight: both rewards are credited at once, and only once.
+    manager.coinsRewardEffect->PlayRewardEffect(1000);
+    manager.coinsRewardEffect->PlayRewardEffect(500);
+    f.Seconds(0.5);
+    f.scene->SendApplicationPause(true);
+    EXPECT_DOUBLE_EQ(f.Get<GameManager>().TotalCoins - before, 3000);
+    f.scene->SendApplicationPause(false);
+    f.Seconds(8);
+    EXPECT_NEAR(f.Get<GameManager>().TotalCoins - before, 3000, 100);  // no second 1000 nor 500
+}
+
+// A second speed box taken while one runs adds its seconds: the game stays fast until both end.
+TEST(BonusBoxes, ASecondSpeedBoostAddsItsTime) {
+    EventsFixture f;
+    auto& speed = f.Get<GameEvents::SpeedBoostManager>();
+    speed.OnVideoEffectClosed();
+    f.Seconds(15);  // 30 s of game time
+    speed.OnVideoEffectClosed();
+    EXPECT_NEAR(speed.SecondsLeft(), 210, 0.1);
+    f.Seconds(50);  // 100 s of game time: past the first boost's end
+    EXPECT_FLOAT_EQ(f.scene->GetTime().timeScale, 2);
+    f.Seconds(56);
+    EXPECT_FLOAT_EQ(f.scene->GetTime().timeScale, 1);
+    EXPECT_FALSE(speed.IsRunning());
+}
+
+// Two rewards announced together: the second panel opens when the first is closed, and both
+// rewards are granted.
+TEST(BonusBoxes, ARewardAnnouncedWhileThePanelShowsWaitsItsTurn) {
+    EventsFixture f;
+    f.Get<GameEvents::MagnetBoxManager>().OnVideoWatched();
+    f.Get<GameEvents::SpeedBoostManager>().OnVideoWatched();
+    auto& panel = f.Get<VideoWatchedEffect>();
+    EXPECT_EQ(panel.text->text->text, "MAGNET IS WORKING FOR 3 MIN NOW! Hurray!");
+    f.Seconds(0.6);
+    panel.OnClick_Close();
+    EXPECT_TRUE(f.magnet().IsActivated());
+    ASSERT_TRUE(panel.IsShowing());
+    EXPECT_EQ(panel.text->text->text, "YOU GOT 120 SECONDS X2 BOOST! Nice!");
+    f.Seconds(0.6);
+    panel.OnClick_Close();
+    EXPECT_TRUE(f.Get<GameEvents::SpeedBoostManager>().IsRunning());
+    EXPECT_FALSE(panel.IsShowing());
 }
 
 }  // namespace

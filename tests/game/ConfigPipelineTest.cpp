@@ -23,12 +23,14 @@ namespace {
 using platform::ScriptedHttp;
 
 // A document of two cohorts, A then B, each moving the bonus-box wait.
-std::string Document(int newUsers, const std::string& tests = R"([
+std::string Document(const std::string& newUsers, const std::string& tests = R"([
     {"id": "A", "CohortWeight": 50, "values": {"BoosterBoxTimeMin": "61"}},
     {"id": "B", "CohortWeight": 50, "values": {"BoosterBoxTimeMin": "62"}}])") {
     return R"({"DefaultValues": {"simple_version_enabled": "false", "BoosterBoxTimeMin": "90",
-               "ab_test_new_users": ")" + std::to_string(newUsers) + R"("}, "ABTests": )" + tests + "}";
+               "ab_test_new_users": ")" + newUsers + R"("}, "ABTests": )" + tests + "}";
 }
+std::string Document(int newUsers) { return Document(std::to_string(newUsers)); }
+std::string Document(int newUsers, const std::string& tests) { return Document(std::to_string(newUsers), tests); }
 
 // The game scene with a scripted web client and a data folder that outlive it: Start() builds a
 // fresh scene on them, as a new start of the game does.
@@ -114,6 +116,13 @@ TEST(ConfigPipeline, TheShareOfNewPlayersDecidesBetweenACohortAndTheReferenceGro
         EXPECT_EQ(none.Stored(), "NONE_REFERENCE_GROUP");
         EXPECT_EQ(none.BoxWait(), 90);  // the plain document
         EXPECT_NE(none.Debug().find("\n reference group selected (no ab tests for this user)"), std::string::npos);
+
+        // A share that is not a whole number is logged and the built-in 100 % holds.
+        PipelineFixture bad;
+        bad.http.Push(ScriptedHttp::Answer(200, Document("12.5")));
+        bad.Start(seed);
+        EXPECT_TRUE(bad.Stored() == "A" || bad.Stored() == "B") << bad.Stored();
+        EXPECT_TRUE(bad.Logged("ab_test_new_users"));
     }
 }
 

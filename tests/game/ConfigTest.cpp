@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EventsFixture.hpp"
+#include "ads/AdsManager.hpp"
 #include "persistence/ConfigKeys.hpp"
 #include "persistence/FeatureConfig.hpp"
 #include "persistence/SimpleVersion.hpp"
@@ -76,6 +77,16 @@ TEST(ConfigHandler, BonusPoolKeysAddOnceAndRemove) {
     EXPECT_FALSE(spawner.Contains(EventType::MagnetBox));
     EXPECT_FALSE(spawner.Contains(EventType::SpeedBoostBox));
     EXPECT_NE(f.Get<ConfigHandler>().debugText.find("\ninstant_bonus_coins: true"), std::string::npos);
+    // The applier lists the pool's keys beside the document's list of every value, but not the
+    // disco bomb's switch: it is named as often as a key the applier never lists.
+    const std::string& debug = f.Get<ConfigHandler>().debugText;
+    auto count = [&debug](const std::string& line) {
+        int n = 0;
+        for (auto at = debug.find(line); at != std::string::npos; at = debug.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\ninstant_bonus_boogiebomb: "), count("\nboogiebomb_duration: "));
+    EXPECT_EQ(count("\ninstant_bonus_coins: "), count("\nboogiebomb_duration: ") + 1);
 }
 
 TEST(ConfigHandler, BadNumbersKeepTheFeaturesValueAndNameTheKey) {
@@ -92,6 +103,15 @@ TEST(ConfigHandler, BadNumbersKeepTheFeaturesValueAndNameTheKey) {
     for (const char* key : {"BoosterBoxTimeMin", "BoosterBoxTimeMax", "magnet_tickets_cost", "round_boosters_frequency",
                             "speed_upgrade_cost_factor"})
         EXPECT_TRUE(f.log.Contains(engine::LogLevel::Warning, key)) << key;
+}
+
+TEST(ConfigHandler, TheBannerSwitchAsRecordAndAsCohortValue) {
+    EventsFixture f;
+    auto& ads = f.Get<Ads::AdsManager>();
+    ASSERT_TRUE(f.Apply(R"("banner_enabled": "FALSE")"));
+    EXPECT_FALSE(ads.BannerEnabledInConfig);
+    f.Get<ConfigHandler>().ApplyParametherFromABTest("banner_enabled", "true");
+    EXPECT_TRUE(ads.BannerEnabledInConfig);
 }
 
 TEST(ConfigHandler, KeysOfFeaturesStillToComeAreStored) {

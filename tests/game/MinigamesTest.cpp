@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <limits>
 #include <vector>
 
 #include "ProgressionFixture.hpp"
@@ -124,9 +125,11 @@ TEST(PinataTest, TheRewardSpeedsTheGameUpForRealSeconds) {
         const double gameStart = f.scene.GetTime().time;
         f.Seconds(c.realSeconds - 0.5);
         EXPECT_TRUE(f.pinata().IsActivated()) << c.video;
+        EXPECT_EQ(f.TextAt("Canvas/PinataTimer"), "1");
         EXPECT_NEAR(f.scene.GetTime().time - gameStart, 2 * (c.realSeconds - 0.5), 0.1);
         f.Seconds(1);
         EXPECT_FALSE(f.pinata().IsActivated()) << c.video;
+        EXPECT_EQ(f.TextAt("Canvas/PinataTimer"), "");  // the countdown goes with it
         EXPECT_FLOAT_EQ(f.scene.GetTime().timeScale, 1.f);
         EXPECT_FLOAT_EQ(f.MusicPitch(), 1.f);
         // The next pinata counts from the end of the speed-up, at the second storm interval.
@@ -173,6 +176,26 @@ TEST(PinataTest, AnUntouchedHeadBoxVanishesAndATappedOneStartsThePinata) {
     tapped.Frames(1);
     EXPECT_TRUE(tapped.pinata().IsShowing());
     EXPECT_EQ(tapped.BoxesOnBoard("pinata_head"), 0);
+}
+
+// An upgrade prestige takes a head box off the board; one still waiting for a free cell drops
+// onto the emptied board rather than being lost for the rest of the run.
+TEST(PinataTest, APrestigeClearsTheHeadBoxButNotOneWaitingForACell) {
+    MinigamesFixture f(/*simulateAds=*/false);
+    f.pinata().DropPinataHead();
+    ASSERT_NE(f.pinata().HeadBox(), nullptr);
+    f.pinata().DestroyHeadBox();
+    f.Frames(1);
+    EXPECT_EQ(f.pinata().HeadBox(), nullptr);
+    EXPECT_EQ(f.BoxesOnBoard("pinata_head"), 0);
+
+    for (Cell* cell : f.scene.Get<Map>()->Cells) cell->IsEmpty = false;  // a full board
+    f.pinata().DropPinataHead();
+    EXPECT_EQ(f.pinata().HeadBox(), nullptr);
+    f.pinata().DestroyHeadBox();
+    for (Cell* cell : f.scene.Get<Map>()->Cells) cell->IsEmpty = true;  // the prestige empties it
+    f.Seconds(5.5);
+    EXPECT_NE(f.pinata().HeadBox(), nullptr);
 }
 
 TEST(PinataTest, TheSimpleVersionGoesThroughTheHeadBoxAndPaysThreeHundredSecondsOfCoins) {
@@ -266,6 +289,48 @@ TEST(KnivesTest, ABothSidesFallingThrowIsALossAndTheArrowVideoPaysOnce) {
     EXPECT_FALSE(f.knives().IsOpen());
     f.knives().OnVideoWatched();
     EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, coins + f.WeaponsPrice() / 15 * multiplier);
+}
+
+// The arrow swings on after the multiplier label is written in a frame: a tap as it crosses into
+// the next segment pays what the label showed.
+TEST(KnivesTest, TheConsolationPaysTheMultiplierItsLabelShowed) {
+    MinigamesFixture f;
+    f.minions().LastUnlockedMinion = 0;
+    f.knives().OpenPanel();
+    f.knives().OnClick_Tap();
+    f.Seconds(0.5);  // lost at 0.25 s; the arrow swings towards +60 since
+    ASSERT_TRUE(f.knives().Lost());
+    engine::Node* arrow = f.knives().arrowCollect->arrow->GetNode();
+    arrow->rotation = Arrow::kMiddleHalfWidth - 0.5f;  // x4 now, x3 after this frame's swing
+    f.Frames(1);
+    const std::string shown = f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier");
+    EXPECT_EQ(shown, "X4");
+    f.knives().OnClick_Watch();
+    EXPECT_EQ(f.knives().arrowCollect->multiplier, 4);
+    EXPECT_EQ(f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier"), shown);
+    const double coins = f.wallet().TotalCoins;
+    f.Seconds(1.5);
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - coins, f.WeaponsPrice() / 15 * 4);
+}
+
+// However large a stored count of wins is, the enemy's health is a whole number and a win keeps
+// the count where it is.
+TEST(KnivesTest, AHugeStoredEnemyCountStaysInRange) {
+    for (auto [stored, enemy] : std::vector<std::pair<int, int>>{
+             {std::numeric_limits<int>::max(), ThrowingKnifesManager::kMaxEnemy}, {-5, 0}}) {
+        MinigamesFixture f;
+        f.prefs.SetInt("CurrentEnemy", stored);
+        f.minions().LastUnlockedMinion = 3;
+        f.knives().OpenPanel();
+        EXPECT_EQ(f.knives().currentEnemy, enemy) << stored;
+        EXPECT_EQ(f.knives().enemyHealth, 10 * enemy + 10) << stored;
+        f.knives().currentEnemyHealth = 1;
+        f.knives().currentPlayerHealth = 1'000'000'000;  // outlives the enemy's blow
+        f.knives().OnClick_Tap();
+        f.Seconds(0.5);
+        ASSERT_TRUE(f.knives().Won()) << stored;
+        EXPECT_EQ(f.prefs.GetInt("CurrentEnemy"), std::min(enemy + 1, ThrowingKnifesManager::kMaxEnemy));
+    }
 }
 
 TEST(KnivesTest, OutOfKnivesTheTapDoesNothingAndExitStillCloses) {

@@ -84,25 +84,71 @@ TEST(PlayerLevelTest, TheArrowPaysTheSegmentUnderIt) {
         EXPECT_EQ(Arrow::MultiplierAt(c.degrees), c.multiplier) << c.degrees;
 }
 
-TEST(PlayerLevelTest, AnOldPlayerAtMinionLevel13StartsAtLevel10) {
+// A level-0 player above minion level 3 is placed at that level / 1.3 (single precision,
+// truncated), never beyond the table; a player with a level keeps it.
+TEST(PlayerLevelTest, AnOldPlayerIsPlacedByTheLastUnlockedMinionLevel) {
+    struct Case {
+        int lastUnlocked;
+        int levelBefore;
+        int levelAfter;
+    };
+    for (const Case& c : {Case{13, 0, 10}, Case{10, 0, 7}, Case{3, 0, 0}, Case{4, 0, 3}, Case{13, 2, 2},
+                          Case{1'000'000, 0, LevelsManager::kLastLevel}}) {
+        ProgressionFixture f;
+        f.minions().LastUnlockedMinion = c.lastUnlocked;
+        f.levels().currentLevel = c.levelBefore;
+        f.levels().OldPlayerRule();
+        EXPECT_EQ(f.levels().currentLevel, c.levelAfter) << c.lastUnlocked << " " << c.levelBefore;
+    }
     ProgressionFixture f;
     f.minions().LastUnlockedMinion = 13;
     f.levels().OldPlayerRule();
-    EXPECT_EQ(f.levels().currentLevel, 10);
     EXPECT_EQ(f.TextAt("Canvas/LevelBar/Label"), "level 11");
 }
 
-TEST(PlayerLevelTest, ASuperUpgradeOfPower10AddsFiveLevelsAndEmptiesTheBar) {
-    ProgressionFixture f;
-    f.levels().AddPoints(5000);  // a waiting level-up is dropped with its reward
-    auto* super = f.scene.Get<Upgrades::SuperUpgrade>();
-    ASSERT_NE(super, nullptr);
-    super->Power = 10;
-    f.upgrades().At(Upgrades::kFasterBoxesPosition)->UIItem->OnVideoWatched();
-    EXPECT_EQ(f.levels().currentLevel, 5);
-    EXPECT_EQ(f.levels().currentPoints, 0);
-    EXPECT_FALSE(f.levels().allowLevelUp);
-    EXPECT_EQ(f.levels().progressbar->image->fillAmount, 0);
+// The super upgrade adds half its power; a power of 1 adds none but still drops the waiting
+// level-up and empties the bar.
+TEST(PlayerLevelTest, ASuperUpgradeAddsHalfItsPowerInLevelsAndEmptiesTheBar) {
+    struct Case {
+        int power;
+        int levels;
+    };
+    for (const Case& c : {Case{10, 5}, Case{7, 3}, Case{1, 0}}) {
+        ProgressionFixture f;
+        f.levels().AddPoints(5000);  // a waiting level-up is dropped with its reward
+        auto* super = f.scene.Get<Upgrades::SuperUpgrade>();
+        ASSERT_NE(super, nullptr);
+        super->Power = c.power;
+        f.upgrades().At(Upgrades::kFasterBoxesPosition)->UIItem->OnVideoWatched();
+        EXPECT_EQ(f.levels().currentLevel, c.levels) << c.power;
+        EXPECT_EQ(f.levels().currentPoints, 0);
+        EXPECT_FALSE(f.levels().allowLevelUp);
+        EXPECT_EQ(f.levels().progressbar->image->fillAmount, 0);
+    }
+}
+
+// A level-up video whose level-up is gone when its reward comes (collected in the same frame,
+// or raised by a super upgrade while it played) pays nothing more and raises nothing more.
+TEST(PlayerLevelTest, AVideoRewardAfterTheLevelUpIsGonePaysNothing) {
+    for (bool bySuperUpgrade : {false, true}) {
+        ProgressionFixture f;
+        const double reward = WeaponsPrice(f) / 100 * 30;
+        f.levels().AddPoints(5000);
+        f.levels().OnClick_TapToLevelUp();
+        f.Seconds(1);
+        const double before = f.wallet().TotalCoins;
+        f.levels().OnClick_Watch();  // the video plays on the next frame
+        if (bySuperUpgrade)
+            f.levels().IncreaseCurrentLevelBy(5);
+        else
+            f.levels().OnClick_Collect();
+        f.Seconds(0.6);
+        EXPECT_FALSE(f.scene.Get<VideoWatchedEffect>()->IsShowing());
+        f.Seconds(3);
+        EXPECT_EQ(f.adsManager().RewardsGranted(), 1) << "the video itself was watched";
+        EXPECT_EQ(f.levels().currentLevel, bySuperUpgrade ? 5 : 1);
+        EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, bySuperUpgrade ? 0 : reward);
+    }
 }
 
 TEST(PlayerLevelTest, LevelsStayInsideTheTable) {

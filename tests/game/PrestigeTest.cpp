@@ -7,6 +7,7 @@
 #include "ProgressionFixture.hpp"
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
+#include "events/Tickets.hpp"
 #include "progression/PrestigeEffect.hpp"
 #include "progression/UpgradeBase.hpp"
 
@@ -190,14 +191,35 @@ TEST(PrestigeTest, ThePanelsShowTotalsBoostsAndTheNextTanksPrice) {
     EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/StarsView/BuildButton/Price"), std::to_string(first.GunsPartCost));
 }
 
-TEST(PrestigeTest, ThePremiumPrestigeNeedsFiftyTickets) {
-    ProgressionFixture f;
-    f.minions().LastUnlockedMinion = 10;
-    f.gold().OnClick_OpenPremiumPrestigePanel();
-    EXPECT_FALSE(f.gold().spentTicketsBtnImage->button->interactable);
-    f.gold().OnClick_PremiumPrestige();  // no tickets in this scene
-    EXPECT_EQ(f.wallet().TotalGold, 0);
-    EXPECT_FALSE(f.gold().successPremiumPrestigePanel->ActiveSelf());
+// 50 tickets buy the next gold prestige's gun parts and reset nothing; never with fewer tickets
+// and never for no gun parts at all.
+TEST(PrestigeTest, ThePremiumPrestigeNeedsFiftyTicketsAndPaysGunParts) {
+    struct Case {
+        int tickets;
+        int lastUnlocked;
+        int gold;         // gun parts afterwards
+        int ticketsLeft;
+    };
+    for (const Case& c : {Case{49, 10, 0, 49}, Case{50, 6, 0, 50}, Case{50, 10, 10, 0}, Case{120, 20, 120, 70}}) {
+        ProgressionFixture f;
+        auto* tickets = f.scene.Get<Tickets::Tickets>();
+        ASSERT_NE(tickets, nullptr);
+        tickets->AddTickets(c.tickets);
+        f.minions().LastUnlockedMinion = c.lastUnlocked;
+        f.wallet().AddCoins(500);
+        f.gold().OnClick_OpenPremiumPrestigePanel();
+        EXPECT_EQ(f.gold().spentTicketsBtnImage->button->interactable, c.gold > 0) << c.tickets << " " << c.lastUnlocked;
+        f.gold().OnClick_PremiumPrestige();
+        EXPECT_EQ(f.wallet().TotalGold, c.gold);
+        EXPECT_EQ(tickets->GetTicketsCount(), c.ticketsLeft);
+        EXPECT_EQ(f.gold().successPremiumPrestigePanel->ActiveSelf(), c.gold > 0);
+        EXPECT_EQ(f.minions().LastUnlockedMinion, c.lastUnlocked) << "nothing is reset";
+        EXPECT_EQ(f.wallet().TotalCoins, 500);
+        if (c.gold > 0) {
+            EXPECT_EQ(f.TextAt("Canvas/SuccessPremiumPrestigePanel/Window/GunParts"),
+                      "YOUR GUNS PARTS: \n " + std::to_string(c.gold));
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EventsFixture.hpp"
 #include "core/Minion.hpp"
 #include "progression/BetterBoxes.hpp"
@@ -19,13 +21,55 @@ TEST(Tickets, BalanceAndClaimLockSurviveARestart) {
     f.Restart();
     EXPECT_EQ(f.tickets().GetTicketsCount(), 5);
     EXPECT_TRUE(f.Get<Tickets::Timer>().IsActivated());
+    EXPECT_FALSE(f.tickets().exclamation->ActiveSelf());  // a locked claim does not call for a tap
     f.clock.AdvanceSeconds(12 * 3600);
     f.Frames(2);
     EXPECT_FALSE(f.Get<Tickets::Timer>().IsActivated());
+    EXPECT_TRUE(f.tickets().exclamation->ActiveSelf());
+}
+
+// Tickets on show are not lost: a second gift joins the first, and leaving the game or the
+// scene before "Nice!" puts them into the balance.
+TEST(Tickets, TicketsOnShowJoinAndGoIntoTheBalanceWhenTheSceneEnds) {
+    for (bool quit : {true, false}) {
+        EventsFixture f;
+        f.Seconds(1);
+        f.Get<Tickets::Timer>().OnClick_Claim();
+        f.Get<Tickets::TicketForVideo>().OnClick_Watch();
+        f.Frames(3);
+        auto& effect = f.Get<Tickets::ClaimTicketsEffect>();
+        EXPECT_EQ(effect.ticketsToAdd, 6) << quit;
+        EXPECT_EQ(effect.ticketsCountText->text->text, "+6");
+        if (quit) {
+            f.Restart();
+        } else {
+            f.scene.reset();  // another scene replaces this one
+            f.Boot();
+        }
+        EXPECT_EQ(f.tickets().GetTicketsCount(), 6) << quit;
+    }
+    EventsFixture f;
+    auto& effect = f.Get<Tickets::ClaimTicketsEffect>();
+    effect.Activate(5);
+    effect.OnClick_Nice();
+    f.Seconds(0.2);
+    effect.Activate(1);  // while the panel closes after the first tap
+    f.Seconds(3);
+    EXPECT_TRUE(effect.IsShown());
+    effect.OnClick_Nice();
+    f.Seconds(3);
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 6);
+    EXPECT_FALSE(effect.IsShown());
 }
 
 TEST(Tickets, ASpendAboveTheBalanceFailsAndExactlyThePriceBuys) {
     EventsFixture f;
+    f.tickets().AddTickets(std::numeric_limits<int>::max());
+    f.tickets().AddTickets(5);  // the balance does not wrap
+    EXPECT_EQ(f.tickets().GetTicketsCount(), std::numeric_limits<int>::max());
+    f.tickets().AddTickets(-std::numeric_limits<int>::max());
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+
     f.tickets().AddTickets(1);
     EXPECT_FALSE(f.tickets().DecreaseTicketsCount(2));
     EXPECT_FALSE(f.tickets().DecreaseTicketsCount(-3));
@@ -34,10 +78,15 @@ TEST(Tickets, ASpendAboveTheBalanceFailsAndExactlyThePriceBuys) {
     f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // costs 1
     EXPECT_TRUE(f.Get<Tickets::BoostedProduction>().isActivated);
     EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
-    f.Get<Tickets::BoostedProduction>().isActivated = false;
+    f.Seconds(100);
     f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // nothing left to pay with
-    EXPECT_FALSE(f.Get<Tickets::BoostedProduction>().isActivated);
+    EXPECT_NEAR(f.Get<Tickets::BoostedProduction>().SecondsLeft(), 200, 0.1);
     EXPECT_EQ(f.prefs.GetInt("TicketsCount"), 0);
+    f.tickets().AddTickets(1);
+    f.Get<Tickets::BoostedProduction>().OnClick_Activate();  // a second purchase adds its time
+    EXPECT_NEAR(f.Get<Tickets::BoostedProduction>().SecondsLeft(), 500, 0.1);
+    f.Seconds(501);
+    EXPECT_FALSE(f.Get<Tickets::BoostedProduction>().isActivated);
 
     f.tickets().AddTickets(1);
     f.tickets().OnClick_OpenPanel();
@@ -46,6 +95,10 @@ TEST(Tickets, ASpendAboveTheBalanceFailsAndExactlyThePriceBuys) {
     f.magnet().OnClick_Activate();
     EXPECT_TRUE(f.magnet().IsActivated());
     EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+    f.Frames(1);
+    ASSERT_NE(f.magnet().eventTimer, nullptr);
+    EXPECT_TRUE(f.magnet().eventTimer->ActiveInHierarchy());  // the classic game shows its time too
+    EXPECT_EQ(f.magnet().eventTimer->text->text, "04:59");
 }
 
 TEST(Tickets, TheFifthVideoLocksTicketVideosForThreeHoursAcrossARestart) {
@@ -70,6 +123,18 @@ TEST(Tickets, TheFifthVideoLocksTicketVideosForThreeHoursAcrossARestart) {
     f.clock.AdvanceSeconds(3 * 3600);
     f.Frames(2);
     EXPECT_EQ(f.Get<Tickets::TicketForVideo>().availableTickets, 5);
+
+    // Two videos, then a restart: the lock is not stored yet, so the start offers five again.
+    for (int i = 0; i < 2; ++i) {
+        f.Get<Tickets::TicketForVideo>().OnClick_Watch();
+        f.Frames(3);
+        f.Get<Tickets::ClaimTicketsEffect>().OnClick_Nice();
+        f.Seconds(2);
+    }
+    f.Restart();
+    f.Seconds(1);
+    EXPECT_EQ(f.Get<Tickets::TicketForVideo>().availableTickets, 5);
+    EXPECT_EQ(f.tickets().GetTicketsCount(), 7);
 }
 
 TEST(Tickets, MagnetBoughtWhileRunningAddsItsDurationAndSurvivesARestart) {
@@ -85,6 +150,13 @@ TEST(Tickets, MagnetBoughtWhileRunningAddsItsDurationAndSurvivesARestart) {
     EXPECT_NEAR(f.magnet().timer, 590, 0.5);
     EXPECT_TRUE(f.Get<Tickets::FasterWeaponDrop>().IsActivated());
     EXPECT_EQ(f.tickets().GetTicketsCount(), 0);
+
+    // Another scene (the NFT layer, the simple version) and back: the boosters keep their time.
+    f.Seconds(10);
+    f.scene.reset();
+    f.Boot();
+    EXPECT_NEAR(f.magnet().timer, 580, 0.5);
+    EXPECT_NEAR(f.Get<Tickets::FasterWeaponDrop>().timer, 290, 0.5);
 }
 
 TEST(Tickets, BoosterTimersRunAtTheSameRealRateUnderADoubledSpeed) {

@@ -61,6 +61,31 @@ TEST(TimedRewardsTest, TheMysteryBoxOffersMinionOneAtLevelsThreeAndFourAndStopsA
     EXPECT_TRUE(box.UpgradedSuccesfulGO->ActiveSelf());
 }
 
+// The board filled up while the panel was open: the box the player upgraded drops as soon as a
+// cell is free instead of being lost.
+TEST(TimedRewardsTest, AMysteryBoxClosedOnAFullBoardDropsItsBoxOnceACellIsFree) {
+    TimedRewardsFixture f;
+    f.StopBoxDrops();
+    f.Get<MinionsManager>().LastUnlockedMinion = 12;
+    auto& box = f.Get<MysteryBox>();
+    box.OpenPanel("MYSTERY BOX");
+    const int offered = box.currMinionIndex;
+    Map& map = *f.scene.Get<Map>();
+    for (Cell* cell : map.Cells)
+        if (cell->IsEmpty && cell->IsReallyEmpty()) f.Spawn(0, cell->CellIndex);
+    ASSERT_FALSE(map.IsFreeCellAvailable());
+    f.Seconds(1.1);  // the close button shows after 1 s
+    box.OnClick_Close();
+    f.Seconds(1);
+    ASSERT_EQ(box.OwedBoxes(), std::vector<int>{offered});
+    Cell& freed = *map.Cells[3];
+    for (Minion* m : freed.Minions()) f.scene.Destroy(*m->GetNode());
+    freed.IsEmpty = true;
+    f.Seconds(1);
+    EXPECT_TRUE(box.OwedBoxes().empty());
+    EXPECT_FALSE(freed.IsEmpty);
+}
+
 TEST(TimedRewardsTest, OneVideoOfDoubleProductionGivesTwoHoursAndTheWatchButtonOnlyInTheLastFiveMinutes) {
     TimedRewardsFixture f;
     auto& boost = f.Get<DoubleCoinsProduction>();
@@ -163,6 +188,16 @@ TEST(TimedRewardsTest, FreeCoinsPayTheProductionAtThePanelsOpeningAndComeBackAft
     f.Frames(1);
     EXPECT_FALSE(free.isAvailable);
     f.clock.AdvanceSeconds(2);
+    f.Frames(1);
+    EXPECT_TRUE(free.isAvailable);
+
+    // A clock set back a day after a claim, while the game runs: the wait stays two hours.
+    free.OnClick_OpenPanel();
+    free.OnClick_GetReward();
+    f.clock.AdvanceSeconds(-86400);
+    f.Frames(1);
+    EXPECT_NEAR(free.timer->SecondsLeft(), 7200, 1);
+    f.clock.AdvanceSeconds(7201);
     f.Frames(1);
     EXPECT_TRUE(free.isAvailable);
 }

@@ -119,7 +119,7 @@ TEST(Tutorial, ARestartResumesEveryStoredStep) {
         bool topBar;       // 2.5 s after the resume
     };
     const Case cases[] = {
-        {0, 0, true, false, false, false}, {1, 3, false, false, false, false}, {2, 2, false, false, false, false},
+        {0, 0, true, false, false, false}, {1, 3, false, false, true, false}, {2, 2, false, false, false, false},
         {3, 3, false, false, true, false}, {4, 4, false, true, false, false},  {5, 4, false, true, false, false},
         {6, 9, false, false, true, true},  {7, 9, false, false, true, true},   {8, 9, false, false, true, true},
         {9, 9, false, false, true, true},
@@ -152,6 +152,26 @@ TEST(Tutorial, HostsThatStartNewPlayersPastTheTutorialStoreItFinished) {
     EXPECT_EQ(f.prefs.GetInt("TutorialStep", -1), 9);
     EXPECT_EQ(static_cast<int>(f.Get<TutorialManager>().currentStep), 9);
     EXPECT_TRUE(f.scene->Find("Canvas/TopBar")->ActiveInHierarchy());
+}
+
+// Steps kept from older versions on a board without their minions or boxes: the tutorial still
+// reaches its end instead of waiting for good with the top bar hidden.
+TEST(Tutorial, AnOldStepOnAnEmptyBoardStillLeadsToTheEnd) {
+    for (int stored : {1, 2}) {
+        TutorialFixture f(stored);
+        f.Seconds(2.5 + 10.5);
+        EXPECT_EQ(f.Step(), 3) << stored;
+        EXPECT_TRUE(f.Get<Clicker>()._isActivated) << stored;
+        for (int i = 0; i < 12 && f.Step() == 3; ++i) {
+            f.Seconds(5);
+            if (f.Shown("Canvas/NewMinionScreen")) f.CloseDiscovery();
+        }
+        EXPECT_EQ(f.Step(), 4) << stored;
+        f.Seconds(8);
+        f.Get<TutorialAnimationPanel>().OnClick_Next();
+        f.Seconds(1);
+        EXPECT_EQ(f.Step(), 9) << stored;
+    }
 }
 
 }  // namespace

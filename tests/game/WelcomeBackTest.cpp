@@ -113,6 +113,7 @@ TEST(WelcomeBackTest, TheArrowPaysTheMultiplierUnderItAtTheTap) {
     arrow->rotation = 0;
     f.Frames(1);
     ASSERT_EQ(welcome.arrowCollect->multiplier, 4);
+    EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/ArrowScale/Multiplier"), "X4");
     welcome.OnClick_Double();
     EXPECT_EQ(f.TextAt("Canvas/WelcomeBackDoubledPanel/Window/Amount"), Utilities::NiceCurrencyFormat(base * 4));
     arrow->rotation = 55;  // swung on to x2 while the video plays
@@ -187,6 +188,117 @@ TEST(WelcomeBackTest, AClockMovedBackPaysNothingAndABoostDuringTheAbsenceCounts)
         ASSERT_TRUE(welcome.IsShown());
         EXPECT_EQ(welcome.lastDoubleSeconds, 900);
         EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/AdBoostTime"), "0h:15m:00s");
+    }
+}
+
+// The app went away while the panel of the last absence was still open: the new absence is paid
+// once that panel is collected, not thrown away by the check that found the panel open.
+TEST(WelcomeBackTest, AnAbsenceWhileThePanelIsOpenIsPaidAfterItCloses) {
+    Relaunch r;
+    const double S = r.FirstSession();
+    r.clock.AdvanceSeconds(600);
+    TimedRewardsFixture f(&r.prefs, &r.clock);
+    f.StopBoxDrops();
+    f.Play(4.5);
+    auto& welcome = f.Get<WelcomeBack>();
+    ASSERT_TRUE(welcome.IsShown());
+    const double first = welcome.earnedCoins;
+    EXPECT_DOUBLE_EQ(first, S * *welcome.lastAbsence / 10);
+    f.scene.SendApplicationPause(true);
+    r.clock.AdvanceSeconds(900);
+    f.scene.SendApplicationPause(false);
+    f.Play(6);
+    ASSERT_TRUE(welcome.IsShown());  // still the first absence
+    EXPECT_DOUBLE_EQ(welcome.earnedCoins, first);
+    const double now = f.ProductionPerPass();
+    welcome.OnClick_PlayCoinEffect();
+    f.Play(1.5);
+    ASSERT_TRUE(welcome.IsShown());
+    // Measured when it could be paid: the 900 s away and the seconds the first panel stayed open.
+    EXPECT_GE(*welcome.lastAbsence, 900);
+    EXPECT_LE(*welcome.lastAbsence, 910);
+    EXPECT_DOUBLE_EQ(welcome.earnedCoins, now * *welcome.lastAbsence / 10);
+}
+
+// A quit in the seconds a reward coin flies (or waits its turn) credits it with the save.
+TEST(WelcomeBackTest, AQuitWhileTheCoinsFlyKeepsThemInTheSave) {
+    Relaunch r;
+    double stored = 0;
+    {
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Play(3);
+        auto& welcome = f.Get<WelcomeBack>();
+        const double before = f.wallet().TotalCoins;
+        welcome.rewardEffect->PlayRewardEffect(500);
+        welcome.rewardEffect->PlayRewardEffect(70);  // waits behind the first
+        welcome.rewardEffect->PlayRewardEffectXCoins(4);
+        f.Play(0.5);
+        EXPECT_DOUBLE_EQ(welcome.rewardEffect->UnpaidCoins(), 570);
+        EXPECT_EQ(welcome.rewardEffect->UnpaidGems(), 4);
+        f.scene.SendApplicationQuit();
+        EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, before + 570);
+        EXPECT_DOUBLE_EQ(welcome.rewardEffect->UnpaidCoins(), 0);
+        stored = f.wallet().TotalCoins;
+    }
+    TimedRewardsFixture again(&r.prefs, &r.clock);
+    EXPECT_DOUBLE_EQ(again.wallet().TotalCoins, stored);
+
+    // A pause pays at once too, and the coin landing after the return pays nothing more.
+    auto& effect = *again.Get<WelcomeBack>().rewardEffect;
+    again.Play(3);
+    effect.PlayRewardEffect(40);
+    again.scene.SendApplicationPause(true);
+    again.scene.SendApplicationPause(false);
+    const double paid = again.wallet().TotalCoins;
+    again.Play(5);
+    EXPECT_DOUBLE_EQ(again.wallet().TotalCoins - paid, 0);
+    EXPECT_DOUBLE_EQ(paid, stored + 40);
+}
+
+// A game killed after an hour of play (no quit: the store keeps what the last save wrote) is
+// paid only the time it was really away, not the hour it ran.
+TEST(WelcomeBackTest, AGameKilledWithoutAQuitIsNotPaidTheTimeItWasPlayed) {
+    Relaunch r;
+    {
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Spawn(5, 0);
+        f.Play(3600);  // the autosave writes the store every 2 minutes meanwhile
+    }
+    r.clock.AdvanceSeconds(300);
+    TimedRewardsFixture f(&r.prefs, &r.clock);
+    f.Play(4.5);
+    auto& welcome = f.Get<WelcomeBack>();
+    ASSERT_TRUE(welcome.lastAbsence);
+    EXPECT_GE(*welcome.lastAbsence, 300);
+    EXPECT_LE(*welcome.lastAbsence, 320);
+}
+
+// Quitting with the panel open pays what it offered, once: the base amount, or after a video the
+// multiplied one the player watched it for.
+TEST(WelcomeBackTest, AQuitWithThePanelOpenPaysWhatItOffered) {
+    for (bool video : {false, true}) {
+        Relaunch r;
+        double paid = 0, stored = 0;
+        {
+            TimedRewardsFixture f(&r.prefs, &r.clock);
+            f.Spawn(5, 0);
+            f.Play(4);
+            auto& welcome = f.Get<WelcomeBack>();
+            welcome.DisplayPanel(600, 0);
+            f.Seconds(3.5);
+            if (video) {
+                welcome.OnClick_Double();
+                f.Frames(1);
+                ASSERT_TRUE(welcome.IsDoubledShown());
+            }
+            paid = welcome.earnedCoins;
+            const double before = f.wallet().TotalCoins;
+            f.scene.SendApplicationQuit();
+            EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, paid) << video;
+            stored = f.wallet().TotalCoins;
+        }
+        TimedRewardsFixture again(&r.prefs, &r.clock);
+        EXPECT_NEAR(again.wallet().TotalCoins, stored, 1e-9 * stored) << video;  // as the store writes it
     }
 }
 

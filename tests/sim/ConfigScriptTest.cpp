@@ -77,6 +77,53 @@ TEST_F(ConfigScriptTest, BoostersBoughtWithTicketsRunAndSurviveARestart) {
     EXPECT_NEAR(dumps[0]["boosters"][0]["secondsLeft"].get<double>(), 288, 1.5);
 }
 
+// With simulated videos a bonus box drops when its countdown ends; a tap asks for its video and
+// closing the reward panel grants the reward.
+TEST_F(ConfigScriptTest, ABonusBoxDropsAfterItsCountdownAndATapAndAVideoGrantItsReward) {
+    sim::HostOptions options;
+    options.dataDir = (dir / "data").string();
+    options.simulateAds = true;
+    options.configFile = Write(R"({"DefaultValues": {"simple_version_enabled": "false",
+        "BoosterBoxTimeMin": "20", "BoosterBoxTimeMax": "20"}})");
+    sim::HeadlessHost host(options);
+    auto dumps = Run(host, R"({"cmd":"advance","seconds":2}
+{"cmd":"dev","action":"set_gold","value":1}
+{"cmd":"dev","action":"spawn","level":6,"cell":15}
+{"cmd":"advance","seconds":20}
+{"cmd":"dump"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+)");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_TRUE(dumps[0]["bonusBoxes"].empty());  // the countdown starts 3 s into the scene
+    EXPECT_TRUE(dumps[0]["bonusSpawner"]["counting"].get<bool>());
+    ASSERT_EQ(dumps[1]["bonusBoxes"].size(), 1u);
+    const auto box = dumps[1]["bonusBoxes"][0];
+    const std::string kind = box["kind"];
+    EXPECT_TRUE(kind == "MagnetBox" || kind == "CoinsBox") << kind;
+    EXPECT_EQ(box["lifetime"], 30);
+    EXPECT_FALSE(dumps[1]["bonusSpawner"]["counting"].get<bool>());
+
+    const double coins = dumps[1]["TotalCoins"];
+    dumps = Run(host, R"({"cmd":"tap","node":"Canvas/Board/)" + box["cell"].get<std::string>() + R"(/BonusBox"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dev","action":"close_video_effect"}
+{"cmd":"advance","seconds":4}
+{"cmd":"dump"}
+)");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(dumps[0]["bonusBoxes"].empty());
+    EXPECT_TRUE(dumps[0]["bonusSpawner"]["counting"].get<bool>());  // the next box is on its way
+    if (kind == "MagnetBox") {
+        ASSERT_EQ(dumps[0]["boosters"].size(), 1u);
+        EXPECT_EQ(dumps[0]["boosters"][0]["name"], "magnet");
+        EXPECT_NEAR(dumps[0]["boosters"][0]["secondsLeft"].get<double>(), 176, 1);
+    } else {
+        // 120 productions of the level-6 minion, beside its own few seconds of production.
+        EXPECT_GT(dumps[0]["TotalCoins"].get<double>() - coins, 100 * dumps[0]["CoinsSec"].get<double>());
+    }
+}
+
 TEST_F(ConfigScriptTest, AMalformedFileIsRefusedWithItsName) {
     sim::HostOptions options;
     options.dataDir = (dir / "data").string();

@@ -5,6 +5,7 @@
 
 #include "HeadlessHost.hpp"
 #include "ScriptRunner.hpp"
+#include "scenes/DevTools.hpp"
 
 namespace {
 
@@ -144,6 +145,9 @@ TEST_F(HeadlessHostTest, BadArgumentsInTheGameSceneAreRefusedOnTheirLine) {
         {R"({"cmd":"dump","nodes":5})", "\"nodes\" must be a node path"},
         {R"({"cmd":"dump","nodes":["Canvas/TopBar",1]})", "\"nodes\" must be a node path"},
         {R"({"cmd":"dump","nodes":"Canvas/None"})", "unknown node \"Canvas/None\""},
+        {R"({"cmd":"dev","action":"pinata_tap","taps":2.5})", "\"taps\" as a whole number from 0 to 1000"},
+        {R"({"cmd":"dev","action":"pinata_tap","taps":1e300})", "\"taps\""},
+        {R"({"cmd":"dev","action":"pinata_tap","taps":"7"})", "\"taps\""},
     };
     for (const Case& c : cases) {
         try {
@@ -173,6 +177,21 @@ TEST_F(HeadlessHostTest, ABoardCommandBeforeTheGameSceneSaysToAdvanceFirst) {
             ADD_FAILURE() << "accepted: " << line;
         } catch (const sim::ScriptError& e) {
             EXPECT_NE(std::string(e.what()).find("advance 2 s first"), std::string::npos) << e.what();
+        }
+    }
+    // Every feature's action says what to do first (advance, or enter the NFT layer), unless it
+    // misses an argument it needs; only the actions that leave for the NFT layer or set the device
+    // work from the splash.
+    for (const auto& action : scenes::GameDevActions()) {
+        if (action.name == "nft_enter" || action.name == "reachability" || action.name == "ad") continue;
+        const std::string line = R"({"cmd":"dev","action":")" + action.name + "\"}";
+        try {
+            Run(host, line);
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const sim::ScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.find(" first") != std::string::npos || message.find("needs") != std::string::npos)
+                << message;
         }
     }
 }

@@ -54,8 +54,11 @@ TEST_F(MinigamesScriptTest, AKnivesFightIsWonAgainstTheFirstEnemyAndTheNextIsStr
 {"cmd":"dump"}
 {"cmd":"tap","node":"Canvas/KnivesPanel/Window/WinPanel/NextFightButton"}
 {"cmd":"advance","seconds":1}
+{"cmd":"dump"}
+{"cmd":"restart"}
+{"cmd":"advance","seconds":2}
 {"cmd":"dump"})");
-    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(dumps.size(), 4u);
     EXPECT_EQ(dumps[0]["LastUnlockedMinion"], 3);
     EXPECT_TRUE(dumps[0]["minigames"]["knives"]["boxOnBoard"].get<bool>());
     const auto& won = dumps[1]["minigames"]["knives"];
@@ -67,6 +70,10 @@ TEST_F(MinigamesScriptTest, AKnivesFightIsWonAgainstTheFirstEnemyAndTheNextIsStr
     EXPECT_EQ(next["enemyFullHealth"], 20);
     EXPECT_EQ(next["knivesLeft"], 15);
     EXPECT_EQ(dumps[2]["texts"]["Canvas/KnivesPanel/Window/EnemyLevel"], "LVL 2");
+    // The next start knows the enemy to come before a fight opens.
+    EXPECT_EQ(dumps[3]["minigames"]["knives"]["currentEnemy"], 1);
+    EXPECT_DOUBLE_EQ(dumps[3]["minigames"]["knives"]["reward"].get<double>(),
+                     next["reward"].get<double>());
 }
 
 TEST_F(MinigamesScriptTest, APickABoxPickIsTripledByAVideo) {

@@ -99,4 +99,63 @@ TEST_F(NewPlayerScriptTest, TheTutorialIsPlayedAndAResumedRestartFinishesIt) {
     EXPECT_EQ(dumps[1]["dropTimer"]["running"], true);
 }
 
+// A new player who only closes the screens put in front of them: 10 s after the start the
+// welcome closes by itself, 10 s later the two minions merge by themselves; a restart while the
+// explanation panel plays shows it again, and its Next opens the game. The downloaded
+// configuration put the player into a cohort, stored once.
+TEST_F(NewPlayerScriptTest, APlayerLeftAloneFinishesTheTutorialInACohortAndARestartDuringThePanelPlaysItAgain) {
+    options.seed = 4;  // a seed whose draw joins the tests (80 % of new players do)
+    sim::HeadlessHost host(options);
+    auto dumps = Run(host, R"({"cmd":"advance","seconds":3.5}
+{"cmd":"dump","nodes":"Canvas/TopBar"}
+{"cmd":"advance","seconds":11}
+{"cmd":"dump"}
+{"cmd":"advance","seconds":12}
+{"cmd":"tap","node":"Canvas/NewMinionScreen"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"restart"}
+{"cmd":"advance","seconds":4}
+{"cmd":"dump"}
+{"cmd":"advance","seconds":7}
+{"cmd":"tap","node":"Canvas/TutorialAnimationPanel/Window/NextButton"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump","nodes":"Canvas/TopBar"}
+)");
+    ASSERT_EQ(dumps.size(), 5u);
+    EXPECT_EQ(dumps[0]["config"]["pipeline"], "server");
+    const std::string cohort = dumps[0]["ABTEST"];
+    EXPECT_NE(cohort, "NONE_REFERENCE_GROUP");
+    EXPECT_EQ(dumps[0]["prefs"]["ABTestCurrentCohort"], 0);
+    EXPECT_EQ(dumps[0]["tutorial"]["step"], 0);
+    EXPECT_FALSE(dumps[0]["nodes"]["Canvas/TopBar"]["active"].get<bool>());  // hidden during the tutorial
+
+    // The welcome closed by itself: two level-0 minions and the finger.
+    EXPECT_EQ(dumps[1]["tutorial"]["step"], 3);
+    EXPECT_TRUE(dumps[1]["tutorial"]["fingerHint"].get<bool>());
+    int levelZero = 0;
+    for (const auto& cell : dumps[1]["cells"]) levelZero += cell["item"] == "minion" && cell["level"] == 0;
+    EXPECT_EQ(levelZero, 2);
+
+    // Merged by the tutorial, the panel runs; a restart at step 4 plays it again.
+    EXPECT_EQ(dumps[2]["tutorial"]["step"], 4);
+    EXPECT_TRUE(dumps[2]["tutorial"]["autoMerged"].get<bool>());
+    EXPECT_EQ(dumps[3]["tutorial"]["step"], 4);
+    EXPECT_TRUE(dumps[3]["tutorial"]["panelRunning"].get<bool>());
+    EXPECT_EQ(dumps[3]["ABTEST"], cohort);  // assigned once
+
+    const auto& done = dumps[4];
+    EXPECT_EQ(done["tutorial"]["step"], 9);
+    EXPECT_FALSE(done["tutorial"]["active"].get<bool>());
+    EXPECT_EQ(done["prefs"]["TutorialStep"], 9);
+    EXPECT_TRUE(done["dropTimer"]["running"].get<bool>());
+    EXPECT_TRUE(done["nodes"]["Canvas/TopBar"]["active"].get<bool>());
+    EXPECT_TRUE(done["nodes"]["Canvas/TopBar/CoinsCounter"]["active"].get<bool>());
+    EXPECT_EQ(done["ABTEST"], cohort);
+    bool finished = false;
+    for (const auto& event : done["analytics"])
+        finished |= event["name"] == "tutorial" && event["params"]["step_name"] == "04_animation_watched";
+    EXPECT_TRUE(finished);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ScriptFixture.hpp"
 
 namespace {
@@ -46,8 +48,13 @@ TEST_F(ProgressionScriptTest, ProducedCoinsFillTheBarAndTheLevelUpPays) {
     EXPECT_TRUE(rewarded);
 }
 
+// The gun parts show on the next minions: a level-0 minion pays 10 % more than it did before.
 TEST_F(ProgressionScriptTest, AGoldPrestigeAtLevel10PaysTenGunPartsAndEmptiesTheBoard) {
     auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":0,"cell":5}
+{"cmd":"dev","action":"set_coins","amount":0}
+{"cmd":"advance","seconds":2.2}
+{"cmd":"dump"}
 {"cmd":"dev","action":"spawn","level":9,"cell":0}
 {"cmd":"dev","action":"spawn","level":9,"cell":1}
 {"cmd":"frames","n":2}
@@ -62,18 +69,98 @@ TEST_F(ProgressionScriptTest, AGoldPrestigeAtLevel10PaysTenGunPartsAndEmptiesThe
 {"cmd":"tap","node":"Canvas/PrestigePanel/Window/GunsView/DestroyButton"}
 {"cmd":"tap","node":"Canvas/AreYouSurePanel/Window/DestroyButton"}
 {"cmd":"advance","seconds":3.5}
+{"cmd":"dump"}
+{"cmd":"key","key":"any"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dev","action":"spawn","level":0,"cell":5}
+{"cmd":"dev","action":"set_coins","amount":0}
+{"cmd":"advance","seconds":2.2}
 {"cmd":"dump"})");
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(dumps[0]["LastUnlockedMinion"], 10);
-    EXPECT_EQ(dumps[0]["goldAfterPrestige"], 10);
-    EXPECT_EQ(dumps[0]["upgrades"][0]["level"], 1);
-    const auto& after = dumps[1];
+    ASSERT_EQ(dumps.size(), 4u);
+    const double before = dumps[0]["TotalCoins"].get<double>();
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(dumps[1]["LastUnlockedMinion"], 10);
+    EXPECT_EQ(dumps[1]["goldAfterPrestige"], 10);
+    EXPECT_EQ(dumps[1]["upgrades"][0]["level"], 1);
+    const auto& after = dumps[2];
     EXPECT_EQ(after["TotalGold"], 10);
     EXPECT_EQ(after["TotalCoins"], 0.0);
     EXPECT_EQ(after["LastUnlockedMinion"], 0);
     EXPECT_EQ(after["upgrades"][0]["level"], 0);
     for (const auto& cell : after["cells"]) EXPECT_NE(cell["item"], "minion");
     EXPECT_EQ(after["texts"]["Canvas/PrestigeEffect/Description"], "You got 10 Gun Parts!");
+    EXPECT_DOUBLE_EQ(dumps[3]["TotalCoins"].get<double>(), before * 1.1);
+}
+
+// The simple version's upgrade prestige: offered once speed, weapons and profit have each been
+// bought up to level 4, paid by a video from its panel (the board, bonus boxes too, is emptied),
+// counted again from 0; a gold prestige's
+// boost video (the same purpose) adds no income prestige; a second offer at 14 runs out after
+// 600 s.
+TEST_F(ProgressionScriptTest, TheUpgradePrestigeIsOfferedAtItsThresholdsAndOnlyItsPanelPaysIt) {
+    std::ofstream(dir / "config.json")
+        << R"({"DefaultValues": {"simple_version_enabled": "true", "upgrades_prestige_enabled": "true"}})";
+    sim::HostOptions options;
+    options.simulateAds = true;
+    options.scene = "Main_SimpleVersion";
+    options.configFile = (dir / "config.json").string();
+    std::string buy;
+    for (int index : {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2})
+        buy += R"({"cmd":"dev","action":"buy_upgrade","index":)" + std::to_string(index) + "}\n";
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"add_coins","amount":1e15}
+)" + buy + R"({"cmd":"dump"}
+{"cmd":"dev","action":"buy_upgrade","index":2}
+{"cmd":"dev","action":"spawn_bonus_box","kind":"CoinsBox"}
+{"cmd":"frames","n":2}
+{"cmd":"dump"}
+{"cmd":"dev","action":"upgrade_prestige"}
+{"cmd":"advance","seconds":3.5}
+{"cmd":"dump"}
+{"cmd":"dev","action":"gold_prestige","boost":true}
+{"cmd":"advance","seconds":3.5}
+{"cmd":"dev","action":"add_coins","amount":1e15}
+{"cmd":"dev","action":"buy_upgrade","index":0,"max":true}
+{"cmd":"dev","action":"buy_upgrade","index":1,"max":true}
+{"cmd":"dev","action":"buy_upgrade","index":2,"max":true}
+{"cmd":"dump"}
+{"cmd":"advance","seconds":601}
+{"cmd":"dump"})",
+                     options);
+    ASSERT_EQ(dumps.size(), 5u);
+    EXPECT_EQ(dumps[0]["upgradePrestige"]["levels"], nlohmann::json::array({4, 4, 3}));
+    EXPECT_FALSE(dumps[0]["upgradePrestige"]["offered"].get<bool>());
+    EXPECT_TRUE(dumps[1]["upgradePrestige"]["offered"].get<bool>());
+    ASSERT_EQ(dumps[1]["bonusBoxes"].size(), 1u);
+    EXPECT_EQ(dumps[2]["incomeFactor"], 2);
+    EXPECT_TRUE(dumps[2]["bonusBoxes"].empty()) << "the prestige takes the bonus boxes off the board";
+    for (const auto& cell : dumps[2]["cells"]) EXPECT_TRUE(cell["IsEmpty"].get<bool>());
+    EXPECT_EQ(dumps[2]["upgradePrestige"]["levels"], nlohmann::json::array({0, 0, 0}));
+    EXPECT_EQ(dumps[2]["upgrades"][0]["level"], 0);
+    EXPECT_EQ(dumps[2]["prefs"]["UpgradePrestigesCounter"], 1);
+    EXPECT_EQ(dumps[3]["incomeFactor"], 2) << "the gold prestige's video is not an income prestige";
+    for (int level : dumps[3]["upgradePrestige"]["levels"]) ASSERT_GE(level, 14);
+    EXPECT_TRUE(dumps[3]["upgradePrestige"]["offered"].get<bool>());
+    EXPECT_FALSE(dumps[4]["upgradePrestige"]["offered"].get<bool>());
+    EXPECT_FALSE(dumps[4]["upgradePrestige"]["canBeActivated"].get<bool>());
+}
+
+// The saved game loads after the prestige starts: a returning player at level 10 finds the
+// button on the main screen and the gun parts counted.
+TEST_F(ProgressionScriptTest, AReturningPlayerAboveLevel8FindsThePrestigeButton) {
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":9,"cell":0}
+{"cmd":"dev","action":"spawn","level":9,"cell":1}
+{"cmd":"frames","n":2}
+{"cmd":"drag_cell","from":0,"to":1}
+{"cmd":"advance","seconds":3}
+{"cmd":"restart"}
+{"cmd":"advance","seconds":1.5}
+{"cmd":"dump","nodes":"Canvas/PrestigeButton"})");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["LastUnlockedMinion"], 10);
+    EXPECT_TRUE(dumps[0]["nodes"]["Canvas/PrestigeButton"]["active"].get<bool>());
+    EXPECT_EQ(dumps[0]["goldAfterPrestige"], 10);
 }
 
 TEST_F(ProgressionScriptTest, WithoutSimulatedAdsEveryVideoButtonIsGreyAndNothingIsGranted) {

@@ -31,9 +31,14 @@ struct ScriptFixture : ::testing::Test {
 
     std::vector<nlohmann::json> Run(const std::string& script, bool simulateAds = true) {
         sim::HostOptions options;
+        options.simulateAds = simulateAds;
+        return Run(script, options);
+    }
+    // With options of the test's own (a scene, a configuration file); the data folder and the
+    // date are the fixture's.
+    std::vector<nlohmann::json> Run(const std::string& script, sim::HostOptions options) {
         options.dataDir = dir.string();
         options.date = "2026-01-02T03:04:05Z";
-        options.simulateAds = simulateAds;
         sim::HeadlessHost host(options);
         std::stringstream in(script), out;
         sim::ScriptRunner(host, out).Run(in);
