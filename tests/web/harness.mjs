@@ -39,15 +39,20 @@ export function startEmulator(origin) {
                       { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, MW_SOURCE_DIR: sourceRoot } });
   return new Promise((resolve, reject) => {
     let out = "";
+    const stopped = new Promise((r) => child.once("exit", r));
+    const early = (code) => reject(new Error(`the emulator stopped (${code}): ${out}`));
     child.on("error", reject);
-    child.on("exit", (code) => reject(new Error(`the emulator stopped (${code}): ${out}`)));
-    child.stdout.on("data", (chunk) => {
+    child.on("exit", early);
+    const listening = (chunk) => {
       out += chunk;
       const found = /listening on (http:\/\/[^\s]+)/.exec(out);
       if (!found) return;
-      child.removeAllListeners("exit");
-      resolve({ url: found[1], close: () => new Promise((r) => { child.once("exit", r); child.kill("SIGTERM"); }) });
-    });
+      child.off("exit", early);
+      child.stdout.off("data", listening);
+      child.stdout.resume(); // its last line is read and dropped
+      resolve({ url: found[1], close: () => { if (child.exitCode === null) child.kill("SIGTERM"); return stopped; } });
+    };
+    child.stdout.on("data", listening);
   });
 }
 
