@@ -106,6 +106,44 @@ void DrawFullBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(DrawFullBoardFrame)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+// Every minion on the full board showing a downloaded 512 x 512 picture instead (as the NFT
+// board's tokens do): the pictures are scaled once for their size, so a whole redraw costs what
+// the painted sprites cost; `scaled` counts the bitmaps the art keeps.
+void GivePictures(engine::Node& node, int& given) {
+    if (node.image && node.image->sprite.rfind("minion_", 0) == 0) {
+        auto picture = std::make_shared<engine::Picture>();
+        picture->source = "bench/" + std::to_string(given++);
+        picture->width = picture->height = 512;
+        picture->rgba.resize(512u * 512 * 4);
+        for (std::size_t i = 0; i < picture->rgba.size(); ++i)
+            picture->rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 7 + given * 31) & 0xFF);
+        node.image->picture = std::move(picture);
+    }
+    for (const auto& child : node.Children()) GivePictures(*child, given);
+}
+
+void DrawFullBoardFrameWithPictures(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    World w;
+    FillBoard(w);
+    int given = 0;
+    GivePictures(w.game->CurrentScene()->Root(), given);
+    render::ProceduralArt art;
+    render::NodeRenderer renderer(art);
+    render::SoftwareCanvas canvas(width, height);
+    auto viewport = render::Viewport::Fit(width, height);
+    render::NodeRenderer::Stats stats;
+    for (int i = 0; i < 5; ++i) stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
+    for (auto _ : state) {
+        stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
+        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
+    }
+    state.counters["pictures"] = given;
+    state.counters["images"] = stats.images;
+    state.counters["cached"] = static_cast<double>(art.CacheSize());
+}
+BENCHMARK(DrawFullBoardFrameWithPictures)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
 // Idle play with a full board, frame after frame as the hosts run it: the game's step of 1/40 s
 // and the picture, repainting only what changed. "core_%" is the share of one core that 40
 // such frames a second take; "repainted_%" the share of the canvas drawn again per frame;

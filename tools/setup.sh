@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libsodium-dev
   libcpp-httplib-dev libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

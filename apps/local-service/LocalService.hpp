@@ -39,6 +39,7 @@ public:
     ~LocalService();
 
     std::string Url() const;  // the service root, "http://127.0.0.1:<port>"
+    orlo::Emulator& Emulator() const { return *_emulator; }  // for tests: its failure hooks
     // The game's configuration document (assets/remote-config.json), served as a static file.
     std::string ConfigUrl() const { return Url() + "/config.json"; }
     static constexpr const char* kConfigDocument = "remote-config.json";

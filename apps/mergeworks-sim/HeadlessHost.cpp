@@ -102,6 +102,7 @@ void HeadlessHost::Boot() {
     _services.configDocument = _configDocument;
     _services.configSource = _options.configFile;
     _services.display = _display.get();
+    _services.pictures = &_pictures;
     _services.ads = _ads.get();
     _services.analytics = _analytics.get();
     const std::string keyFolder = _options.dataDir + "/config";

@@ -14,6 +14,7 @@
 #include "engine/Geometry.hpp"
 #include "engine/Log.hpp"
 #include "platform/Services.hpp"
+#include "platform/pictures/FilePictureDecoder.hpp"
 
 namespace engine {
 class Game;
@@ -111,6 +112,8 @@ public:
     // The state; with subtrees named, also what a player sees of every node in them ("nodes").
     nlohmann::json Dump(const std::vector<std::string>& nodeSubtrees = {});
 
+    // The NFT service started in-process, or nullptr (none, or --service-url given).
+    local::LocalService* Service() const { return _localService.get(); }
     engine::Scene& Scene() const;
     engine::Log& GetLog() { return _log; }
     bool IsPaused() const { return _paused; }
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<platform::RecordingAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<platform::Display> _display;
+    platform::FilePictureDecoder _pictures;
     // The ad network and the analytics live as long as the host, across restarts.
     std::unique_ptr<platform::AdProvider> _ads;
     std::unique_ptr<platform::RecordingAnalytics> _analytics;

@@ -7,6 +7,7 @@
 
 #include "WebFont.hpp"
 #include "WebHttp.hpp"
+#include "WebPictures.hpp"
 #include "WebStorage.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
@@ -58,6 +59,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
     else
         _ads = std::make_unique<platform::InertAdProvider>();
     _analytics = std::make_unique<platform::RecordingAnalytics>();
+    _pictures = std::make_unique<WebPictures>();
     _audio = std::make_unique<platform::SoftMixer>(_log);
     _localisation = std::make_unique<platform::Localisation>(std::string(kAssetsDir) + "/localisation", _log);
     _localisation->SetLanguage("en");
@@ -77,6 +79,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
     _services.analytics = _analytics.get();
     _services.configUrl = options.configUrl;
     _services.serviceUrl = options.serviceUrl;
+    _services.pictures = _pictures.get();
     _services.localisation = _localisation.get();
     _services.display = &_display;
     _services.assetsDir = kAssetsDir;
@@ -127,6 +130,7 @@ const std::vector<int>& WebHost::Frame(double seconds) {
     if (!_paused && !_quit) {
         if (!_audioPulled) _audio->Skip(dt);  // no device yet (no touch so far): clips still end
         _http->Poll();
+        _pictures->Poll();
         _game->Tick(dt);
         _realtime += dt;
     }

@@ -34,6 +34,7 @@ namespace web {
 class WebFiles;
 class WebFont;
 class WebHttp;
+class WebPictures;
 class WebPrefs;
 
 // What the page asks of the game (its address's parameters).
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<platform::SwitchableReachability> _reachability;
     std::unique_ptr<platform::AdProvider> _ads;
     std::unique_ptr<platform::RecordingAnalytics> _analytics;
+    std::unique_ptr<WebPictures> _pictures;
     std::unique_ptr<platform::SoftMixer> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<WebFont> _font;

@@ -65,6 +65,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     // of the chosen device, whatever the size of the window on this desk.
     _display = _options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
     _services.display = &_display;
+    _services.pictures = &_pictures;
     // The simulated videos play in real time on their own screen: the player skips, taps the
     // link or lets the countdown end.
     if (_options.simulateAds)

@@ -15,6 +15,7 @@
 #include "DevScript.hpp"
 #include "engine/Log.hpp"
 #include "platform/Display.hpp"
+#include "platform/pictures/FilePictureDecoder.hpp"
 #include "platform/Services.hpp"
 #include "render/DamageRenderer.hpp"
 #include "render/NodeRenderer.hpp"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<SdlAudio> _audio;
     std::unique_ptr<platform::Localisation> _localisation;
     platform::Display _display;
+    platform::FilePictureDecoder _pictures;
     std::unique_ptr<platform::AdProvider> _ads;
     std::unique_ptr<platform::RecordingAnalytics> _analytics;
     std::unique_ptr<local::LocalService> _localService;

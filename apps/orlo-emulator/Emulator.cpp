@@ -287,6 +287,11 @@ void Emulator::FailNext(const std::string& method, const std::string& path, int 
     _impl->failures.push_back({method, path, count, status});
 }
 
+void Emulator::DamageNextPictures(int count) {
+    std::lock_guard lock(_impl->pictureMutex);
+    _impl->damagedPictures = count;
+}
+
 std::vector<RecordedRequest> Emulator::Requests() const {
     std::lock_guard lock(_impl->testMutex);
     return {_impl->recorded.begin(), _impl->recorded.end()};

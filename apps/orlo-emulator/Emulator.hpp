@@ -70,6 +70,9 @@ public:
     // The next `count` requests with this method and path (service path without "/api/v0.4";
     // empty = any path) are answered with `status` and a JSON error, before any other check.
     void FailNext(const std::string& method, const std::string& path, int count, int status = 503);
+    // The next `count` pictures are answered cut off halfway: a PNG whose header reads right and
+    // whose pixels are missing.
+    void DamageNextPictures(int count);
     std::vector<RecordedRequest> Requests() const;
     void ClearRequests();
     Project AddProject(const std::string& name, const std::string& description, std::int64_t totalSupply);

@@ -45,6 +45,7 @@ struct Emulator::Impl {
     std::mutex pictureMutex;
     std::map<std::pair<std::int64_t, int>, std::string> tokenPictures;
     std::map<std::int64_t, std::string> projectPictures;
+    int damagedPictures = 0;  // under pictureMutex
 
     std::string BaseUrl() const;
     Wire MakeWire() const { return Wire(BaseUrl()); }

@@ -41,6 +41,16 @@ void SendPng(httplib::Response& response, const std::string& png) {
     response.set_header("Cache-Control", "public, max-age=86400");
 }
 
+// Under the picture mutex.
+void SendPicture(Emulator::Impl& impl, httplib::Response& response, const std::string& png) {
+    if (impl.damagedPictures > 0) {
+        --impl.damagedPictures;
+        SendPng(response, png.substr(0, png.size() / 2));
+        return;
+    }
+    SendPng(response, png);
+}
+
 } // namespace
 
 const char* EndpointHelp() {
@@ -116,7 +126,7 @@ void AddPublicRoutes(Emulator::Impl& impl) {
                         if (found == impl.tokenPictures.end()) {
                             found = impl.tokenPictures.emplace(key, TokenPicture(key.first, key.second)).first;
                         }
-                        SendPng(response, found->second);
+                        SendPicture(impl, response, found->second);
                     });
 
     impl.server.Get(R"(/images/projects/(\d{1,9})\.png)",
@@ -131,7 +141,7 @@ void AddPublicRoutes(Emulator::Impl& impl) {
                         if (found == impl.projectPictures.end()) {
                             found = impl.projectPictures.emplace(*projectNo, ProjectPicture(*projectNo)).first;
                         }
-                        SendPng(response, found->second);
+                        SendPicture(impl, response, found->second);
                     });
 }
 

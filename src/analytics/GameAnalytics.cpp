@@ -21,6 +21,10 @@ void TrackAdEvent(engine::Scene& scene, const std::string& name, const std::stri
                 {"connection", static_cast<std::int64_t>(Connection(scene))}});
 }
 
+void SendWalletEvent(engine::Scene& scene, const std::string& paramName, const std::string& paramValue) {
+    TrackEvent(scene, "wallet", {{paramName, paramValue}});
+}
+
 int Connection(engine::Scene& scene) {
     const platform::Reachability* reachability = scene.Services().reachability;
     return reachability && reachability->IsReachable() ? 1 : 0;

@@ -22,6 +22,10 @@ void TrackEvent(engine::Scene& scene, const std::string& name, Params params = {
 void TrackAdEvent(engine::Scene& scene, const std::string& name, const std::string& adType,
                   const std::string& placement, const std::string& result);
 
+// The NFT layer's event: "wallet" with the one parameter paramName = paramValue
+// ("game_action" = "airdrop", "order" = "create", ...).
+void SendWalletEvent(engine::Scene& scene, const std::string& paramName, const std::string& paramValue);
+
 // 1 when the device can reach a network, 0 when it cannot or the host cannot tell.
 int Connection(engine::Scene& scene);
 

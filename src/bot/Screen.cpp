@@ -127,9 +127,20 @@ void HitTest::Collect(engine::Node& node) {
     if (node.image && node.image->enabled && node.image->raycastTarget) _targets.emplace_back(&node, node.WorldRect());
 }
 
+namespace {
+
+// Whether no node on the way up cuts the point away (a scrolled list's window).
+bool Unclipped(const engine::Node& node, engine::Vec2 point) {
+    for (const engine::Node* n = &node; n; n = n->Parent())
+        if (n->clipRect && !n->clipRect->Contains(n->WorldToLocal(point))) return false;
+    return true;
+}
+
+}  // namespace
+
 engine::Node* HitTest::At(engine::Vec2 point) const {
     for (const auto& [node, rect] : _targets)
-        if (rect.Contains(point)) return node;
+        if (rect.Contains(point) && Unclipped(*node, point)) return node;
     return nullptr;
 }
 

@@ -53,6 +53,7 @@ void Deliver(Node* node, F call) {
 
 Node* RaycastBelow(Node& n, Vec2 p) {
     if (!n.ActiveSelf() || n.IsBeingDestroyed()) return nullptr;
+    if (n.clipRect && !n.clipRect->Contains(n.WorldToLocal(p))) return nullptr;
     const auto& children = n.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (Node* hit = RaycastBelow(**it, p)) return hit;

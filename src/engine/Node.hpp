@@ -29,8 +29,20 @@ struct Text {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
+// A picture that came from outside the game (a downloaded token picture), decoded: straight
+// (not premultiplied) RGBA, 8 bits a channel, row by row from the top.
+struct Picture {
+    std::string source;  // where it came from (its URL)
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 struct Image {
     std::string sprite;
+    // Drawn in place of `sprite`, scaled into the node's rectangle, while set; the sprite stays
+    // the picture shown without it.
+    std::shared_ptr<const Picture> picture;
     Color color{};
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
@@ -109,6 +121,9 @@ public:
 
     // A screen-level panel: the headless dump lists the active ones.
     bool panel = false;
+    // When set, this node and everything below it are drawn and hit only inside this rectangle
+    // of the parent's local space: a list that moves under a fixed window (a scroll view).
+    std::optional<Rect> clipRect;
 
     Vec2 Size() const;                 // rectangle size in local units
     void SetSize(Vec2 size);           // adjusts sizeDelta so that Size() answers size

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics/GameAnalytics.hpp"
 #include "core/Sounds.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -38,6 +39,7 @@ void BottomNavigator::OnClick_PlayGame() {
     Select(playButton);
     if (auto* board = Get<GamePanel>()) board->Show();
     _tab = "play";
+    GameAnalytics::SendWalletEvent(GetScene(), "game_action", "open");
 }
 
 void BottomNavigator::OnClick_Market() {
@@ -46,6 +48,7 @@ void BottomNavigator::OnClick_Market() {
     Select(marketButton);
     if (auto* market = Get<MarketPanel>()) market->Show();
     _tab = "market";
+    GameAnalytics::SendWalletEvent(GetScene(), "market_action", "open");
 }
 
 void BottomNavigator::OnClick_Back() {

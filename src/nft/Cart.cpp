@@ -10,6 +10,7 @@
 #include "nft/NftUi.hpp"
 #include "nft/ProgressScreens.hpp"
 #include "nft/UserManager.hpp"
+#include "ui/ScrollView.hpp"
 
 namespace Vantor {
 
@@ -58,7 +59,11 @@ void Cart::Show(const std::vector<Order>& orders) {
         _rows.push_back(row.GetNode()->Id());
         if (listContent) listContent->sizeDelta.y += kRowHeight;
     }
-    if (listContent) listContent->anchoredPosition.y = 0;  // back to the top
+    // Back to the top.
+    if (auto* scroll = listContent ? listContent->GetComponent<ScrollView>() : nullptr)
+        scroll->ScrollTo(0);
+    else if (listContent)
+        listContent->anchoredPosition.y = 0;
     Recount();
 }
 
@@ -115,6 +120,7 @@ void BuyItem::Set(const Order& o) {
     SetText(priceLabel, EthWithUsd(*this, MarketPanel::PriceOf(o)));
     const int level = MarketPanel::LevelOf(o);
     SetSprite(picture, "minion_" + std::to_string(level > 0 ? level - 1 : 0));
+    ShowPictureOf(*this, picture, o.sell.data.properties.image_url);
 }
 
 void Purchase::Buy(const std::vector<Order>& toBuy) {
@@ -136,6 +142,7 @@ void Purchase::BuyCurrent() {
     const Order& order = orders[static_cast<std::size_t>(currentOrderIndex)];
     const int level = MarketPanel::LevelOf(order);
     SetSprite(picture, "minion_" + std::to_string(level > 0 ? level - 1 : 0));
+    ShowPictureOf(*this, picture, order.sell.data.properties.image_url);
     SetText(countLabel, std::to_string(currentOrderIndex) + "/" + std::to_string(orders.size()));
     auto* client = Get<BLOCKCHAIN>();
     auto* users = Get<UserManager>();

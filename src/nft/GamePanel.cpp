@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/GameAnalytics.hpp"
 #include "core/Sounds.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
@@ -160,16 +161,17 @@ void GamePanel::SpawnItem(const Asset& asset, bool showAirdropButton, bool justB
     auto* cache = Get<ImagesCache>();
     const std::string url = PictureUrl(asset);
     if (!cache || url.empty()) {
-        Place(asset, showAirdropButton, justBought, freeCell);
+        Place(asset, nullptr, showAirdropButton, justBought, freeCell);
         return;
     }
     std::weak_ptr<int> life = _life;
-    cache->GetSprite(url, [this, life, asset, showAirdropButton, justBought, freeCell](SpritePtr) {
-        if (!life.expired()) Place(asset, showAirdropButton, justBought, freeCell);
+    cache->GetSprite(url, [this, life, asset, showAirdropButton, justBought, freeCell](SpritePtr sprite) {
+        if (!life.expired()) Place(asset, sprite, showAirdropButton, justBought, freeCell);
     });
 }
 
-void GamePanel::Place(const Asset& asset, bool showAirdropButton, bool justBought, bool freeCell) {
+void GamePanel::Place(const Asset& asset, const SpritePtr& sprite, bool showAirdropButton, bool justBought,
+                      bool freeCell) {
     Cell* target = freeCell ? grid->GetFreeCell() : (SpawnCell() ? SpawnCell() : grid->GetFreeCell());
     if (target && itemTemplate) {
         Item& item = itemTemplate(*target);
@@ -177,6 +179,7 @@ void GamePanel::Place(const Asset& asset, bool showAirdropButton, bool justBough
         PlayNftSound(*this, static_cast<int>(Sounds::AchievementUnlocked));
         item.grid = grid;
         item.SetAsset(asset);
+        item.SetPicture(sprite);
         item.SetCell(target);
         node.anchoredPosition = {Item::kRestPosition.x, Item::kRestPosition.y + kSpawnDrop};
         GetScene().Tweens().AnchoredMoveY(node, Item::kRestPosition.y, kSpawnFallSeconds)
@@ -312,6 +315,7 @@ void GamePanel::OnMint(const Asset& asset) {
     UpdateMintedCount(asset.minted_count);
     UpdateBurnedCount(asset.burned_count);
     SpawnItem(asset, true);
+    GameAnalytics::SendWalletEvent(GetScene(), "game_action", "airdrop");
 }
 
 void GamePanel::Merge(Item& item1, Item& item2) {
@@ -394,6 +398,7 @@ void GamePanel::OnBurn(const BurnResponse& answer) {
     if (progress) progress->ShowMintStep();
     SpawnItem(answer.new_token_data, true);
     UpdateBurnedCount(answer.new_token_data.burned_count);
+    GameAnalytics::SendWalletEvent(GetScene(), "game_action", "merge");
 }
 
 void GamePanel::DestroyItem(Item& item) {
@@ -420,10 +425,8 @@ void GamePanel::UpdateBurnedCount(int b) {
 void GamePanel::UpdateProjectIcon(const Project& p) {
     auto* cache = Get<ImagesCache>();
     if (!cache || p.project_icon_url.empty()) return;
-    std::function<void()> show = Guarded([this, projectNo = p.project_no] {
-        SetSprite(projectIcon, "project_icon_" + std::to_string(projectNo));
-    });
-    cache->GetSprite(p.project_icon_url, [show](SpritePtr) { show(); });
+    SetSprite(projectIcon, "project_icon_" + std::to_string(p.project_no));
+    ShowPictureOf(*this, projectIcon, p.project_icon_url);
 }
 
 void GamePanel::ShowAirdropButton() {
@@ -573,6 +576,7 @@ void NewNFTUnlocked::Show(const Asset& asset, int totalSupply, int mintedCount) 
     engine::TweenRunner& tweens = GetScene().Tweens();
     SetText(levelLabel, "Level " + std::to_string(asset.metadata.level));
     SetSprite(picture, "minion_" + std::to_string(asset.metadata.level > 0 ? asset.metadata.level - 1 : 0));
+    ShowPictureOf(*this, picture, PictureUrl(asset));
     if (picture) picture->SetTrigger("Start");
     for (engine::Node* n : {closeButton, title, levelLabel})
         if (n) n->localScale = {0, 0};

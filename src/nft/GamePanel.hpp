@@ -9,6 +9,7 @@
 
 #include "engine/SingletonBehaviour.hpp"
 #include "nft/ServiceRecords.hpp"
+#include "nft/Sprite.hpp"
 #include "platform/DateTime.hpp"
 
 namespace Vantor {
@@ -113,7 +114,7 @@ public:
 private:
     void LoadTokens(const std::string& collection);
     void SpawnAll(const std::vector<Asset>& answer);
-    void Place(const Asset& asset, bool showAirdropButton, bool justBought, bool freeCell);
+    void Place(const Asset& asset, const SpritePtr& sprite, bool showAirdropButton, bool justBought, bool freeCell);
     void RefreshAirdropLabel();
     void SaveRefillTime();
     void LoadRefillTime();

@@ -4,6 +4,8 @@
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "nft/BLOCKCHAIN.hpp"
+#include "platform/PictureDecoder.hpp"
+#include "platform/Services.hpp"
 
 namespace Vantor {
 
@@ -41,9 +43,33 @@ void ImagesCache::GetSprite(const std::string& url, std::function<void(SpritePtr
         return;
     }
     std::weak_ptr<Store> store = _store;
-    client->DownloadSprite(url, [store, url, callback = std::move(callback)](SpritePtr sprite) {
+    auto keep = [store, url, callback = std::move(callback)](SpritePtr sprite) {
         if (auto alive = store.lock()) alive->items.push_back({url, sprite});
         if (callback) callback(sprite);
+    };
+    platform::PictureDecoder* decoder = GetScene().Services().pictures;
+    engine::Log* log = &GetScene().GetLog();
+    std::weak_ptr<bool> life = _life;
+    client->DownloadSprite(url, [decoder, log, life, url, keep = std::move(keep)](SpritePtr sprite) {
+        if (!sprite || !decoder) {
+            keep(std::move(sprite));
+            return;
+        }
+        // The picture is decoded once, here; one that does not decode is no picture.
+        decoder->Decode(sprite->format, sprite->data, url,
+                        [sprite, log, life, url, keep](platform::PictureDecoder::Result result) {
+                            if (life.expired()) return;  // the scene ended meanwhile
+                            if (!result.picture) {
+                                log->Error("ImagesCache: the picture cannot be shown (" + result.error +
+                                           ") for url: " + url);
+                                keep(nullptr);
+                                return;
+                            }
+                            auto decoded = std::make_shared<Sprite>(*sprite);
+                            decoded->data.clear();  // the pixels are what is kept
+                            decoded->picture = std::move(result.picture);
+                            keep(std::move(decoded));
+                        });
     });
 }
 

@@ -31,8 +31,8 @@ public:
     std::string TypeName() const override { return "ImagesCache"; }
 
     // A known URL answers at once; otherwise the picture is downloaded through the scene's
-    // BLOCKCHAIN and the callback runs when it has come (it is not called should the scene end
-    // first). Callers that may be destroyed meanwhile guard their callback.
+    // BLOCKCHAIN, decoded through the host's picture decoder, and the callback runs when it is
+    // ready (it is not called should the scene end first). Callers that may be destroyed meanwhile guard their callback.
     void GetSprite(const std::string& url, std::function<void(SpritePtr)> callback);
     void AddItem(const std::string& url, SpritePtr sprite);
     const std::vector<Item>& items() const { return _store->items; }
@@ -41,6 +41,7 @@ private:
     const Item* Find(const std::string& url) const;
 
     std::shared_ptr<Store> _store = std::make_shared<Store>();
+    std::shared_ptr<bool> _life = std::make_shared<bool>(true);  // a decode answering late checks it
 };
 
 }  // namespace Vantor

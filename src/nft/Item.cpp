@@ -44,6 +44,8 @@ void Item::SetAsset(const Asset& a) {
     SetSprite(picture ? picture : GetNode(), "minion_" + std::to_string(a.metadata.level > 0 ? a.metadata.level - 1 : 0));
 }
 
+void Item::SetPicture(const SpritePtr& sprite) { Vantor::SetPicture(picture ? picture : GetNode(), sprite); }
+
 void Item::SetRaycast(bool on) {
     if (GetNode()->image) GetNode()->image->raycastTarget = on;
 }

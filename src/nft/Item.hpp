@@ -5,6 +5,7 @@
 #include "engine/Component.hpp"
 #include "engine/PointerEvents.hpp"
 #include "nft/ServiceRecords.hpp"
+#include "nft/Sprite.hpp"
 
 namespace Vantor {
 
@@ -37,6 +38,8 @@ public:
     void SetCell(Cell* cell) { _cell = cell; }
     Cell* GetCell() const;
     void SetAsset(const Asset& asset);
+    // The token's downloaded picture over its level's minion; nullptr: the minion alone.
+    void SetPicture(const SpritePtr& sprite);
     const Asset& GetAsset() const { return asset; }
     Asset& GetAsset() { return asset; }
     int Level() const { return asset.metadata.level; }

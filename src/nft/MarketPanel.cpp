@@ -61,13 +61,8 @@ void MarketPanel::Show() {
         SetShown(loading, true);
         RequestOrders();
         if (users && users->project) {
-            if (auto* cache = Get<ImagesCache>(); cache && !users->project->project_icon_url.empty()) {
-                std::weak_ptr<int> life = _life;
-                const int no = users->project->project_no;
-                cache->GetSprite(users->project->project_icon_url, [this, life, no](SpritePtr) {
-                    if (!life.expired()) SetSprite(projectIcon, "project_icon_" + std::to_string(no));
-                });
-            }
+            SetSprite(projectIcon, "project_icon_" + std::to_string(users->project->project_no));
+            ShowPictureOf(*this, projectIcon, users->project->project_icon_url);
         }
     }
     if (users && users->project) {
@@ -220,6 +215,7 @@ void MarketItem::Set(const Order& o, int answerPosition) {
     SetText(priceLabel, FormatGeneral(price) + " " + UsdOf(*this, price));
     const int level = MarketPanel::LevelOf(o);
     SetSprite(picture, "minion_" + std::to_string(level > 0 ? level - 1 : 0));
+    ShowPictureOf(*this, picture, o.sell.data.properties.image_url);
     SetShown(mark, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "nft/ImagesCache.hpp"
 #include "persistence/SoundManager.hpp"
 
 namespace Vantor {
@@ -26,6 +27,27 @@ void SetSprite(engine::Node* node, const std::string& sprite) {
     if (!node) return;
     if (!node->image) node->AddImage();
     node->image->sprite = sprite;
+}
+
+void SetPicture(engine::Node* node, const SpritePtr& sprite) {
+    if (!node) return;
+    if (!node->image) node->AddImage();
+    node->image->picture = sprite ? sprite->picture : nullptr;
+}
+
+void ShowPictureOf(engine::Component& owner, engine::Node* node, const std::string& url) {
+    if (!node) return;
+    SetPicture(node, nullptr);  // a reused node never shows the picture of what it showed before
+    auto* cache = owner.Get<ImagesCache>();
+    if (!cache || url.empty()) return;
+    // The answer may come after the node is gone (a row removed) or shows something else (its
+    // fallback sprite changed meanwhile): then it is not shown.
+    engine::Scene& scene = owner.GetScene();
+    const engine::NodeId id = node->Id();
+    cache->GetSprite(url, [&scene, id, fallback = node->image->sprite](SpritePtr sprite) {
+        engine::Node* n = scene.FindNode(id);
+        if (n && !n->IsBeingDestroyed() && n->image && n->image->sprite == fallback) SetPicture(n, sprite);
+    });
 }
 
 void OnClick(engine::Node* node, std::function<void()> fn) {

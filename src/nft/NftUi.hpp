@@ -4,6 +4,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Handles.hpp"
+#include "nft/Sprite.hpp"
 
 namespace engine {
 class Node;
@@ -17,6 +18,12 @@ std::string TextOf(const engine::Node* node);
 void SetShown(engine::Node* node, bool shown);
 bool IsShown(const engine::Node* node);
 void SetSprite(engine::Node* node, const std::string& sprite);
+// Shows a downloaded picture over the node's sprite, which stays as the picture without one;
+// nullptr (or a picture that never decoded) goes back to the sprite.
+void SetPicture(engine::Node* node, const SpritePtr& sprite);
+// Fetches `url` through the image cache and shows it on the node when it has come, if the node
+// still exists then. The node keeps its sprite until then, or for good when there is none.
+void ShowPictureOf(engine::Component& owner, engine::Node* node, const std::string& url);
 void OnClick(engine::Node* node, std::function<void()> fn);
 // Half opacity and deaf, or fully opaque and active.
 void SetButtonEnabled(engine::Node* node, bool enabled);

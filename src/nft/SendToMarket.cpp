@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "analytics/GameAnalytics.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -90,6 +91,9 @@ void SendToMarket::Show(const Asset& a) {
     const std::string sprite = "minion_" + std::to_string(a.metadata.level > 0 ? a.metadata.level - 1 : 0);
     SetSprite(picture, sprite);
     SetSprite(cancelPicture, sprite);
+    const std::string url = a.image_url.empty() ? a.metadata.image_url : a.image_url;
+    ShowPictureOf(*this, picture, url);
+    ShowPictureOf(*this, cancelPicture, url);
     SetShown(screenCloseButton, false);
     SetShown(loading, false);
     SetShown(cancelLoading, false);
@@ -185,6 +189,7 @@ void SendToMarket::ListCallback(const CreateOrderResponse& answer) {
     SetShown(loading, false);
     SetShown(closeButton, true);
     Hide();
+    GameAnalytics::SendWalletEvent(GetScene(), "order", "create");
 }
 
 void SendToMarket::OnCLick_CancelOrder() {
@@ -205,7 +210,9 @@ void SendToMarket::OnCLick_CancelOrder() {
             if (!life.expired()) CancelSucceeded(tokenId);
         },
         [this, life] {
-            if (life.expired() || !IsOpen()) return;
+            if (life.expired()) return;
+            GameAnalytics::SendWalletEvent(GetScene(), "order", "cancel_error");
+            if (!IsOpen()) return;
             SetShown(cancelLoading, false);
             SetShown(cancelCloseButton, true);
             Hide();
@@ -219,6 +226,7 @@ void SendToMarket::CancelSucceeded(const std::string& tokenId) {
     UpdateRecord(Get<GamePanel>(), item, tokenId, change);
     SetShown(cancelLoading, false);
     SetShown(cancelCloseButton, true);
+    GameAnalytics::SendWalletEvent(GetScene(), "order", "cancel");
     if (IsOpen()) {
         Hide();
     } else if (item && (!marketCell || marketCell->HeldItem() != item)) {

@@ -22,6 +22,7 @@ class AdProvider;
 class Clipboard;
 class UrlOpener;
 class Display;
+class PictureDecoder;
 
 // The outside world as the host wires it: every pointer is owned by the host and outlives the
 // scenes that use it. A pointer left null means "this host has no such facility"; game code
@@ -42,6 +43,7 @@ struct Services {
     Clipboard* clipboard = nullptr;
     UrlOpener* urls = nullptr;
     Display* display = nullptr;
+    PictureDecoder* pictures = nullptr;  // none: downloaded pictures are not shown
     // The game's read-only data folder (assets/: tuning, localisation); empty when the host
     // has none, and scene values then fall back to those built into the game.
     std::string assetsDir;

@@ -63,6 +63,10 @@ NodeRenderer::Stats NodeRenderer::Render(const engine::Node& root, Canvas& canva
 void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& canvas, Stats& stats) {
     if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
     ++stats.nodes;
+    if (node.clipRect) {
+        const engine::Rect& c = *node.clipRect;
+        canvas.PushClip(parent.Bounds(c.x, c.y, c.x + c.width, c.y + c.height));
+    }
     Affine m = parent * LocalToParent(node);
     engine::Rect r = node.LocalRect();
 
@@ -72,10 +76,10 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
         float pw = std::hypot(place.a, place.b), ph = std::hypot(place.c, place.d);
         if (pw >= 0.5f && ph >= 0.5f) {
             const engine::Image& img = *node.image;
-            const Bitmap& bitmap =
-                img.sprite.empty()
-                    ? WhitePixel()
-                    : _art.Get(img.sprite, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
+            const int w = static_cast<int>(std::lround(pw)), h = static_cast<int>(std::lround(ph));
+            const Bitmap& bitmap = img.picture        ? _art.Get(img.picture, w, h)
+                                   : img.sprite.empty() ? WhitePixel()
+                                                        : _art.Get(img.sprite, w, h);
             canvas.DrawImage(bitmap, place, img.color, {img.fillMethod, img.fillAmount});
             ++stats.images;
         }
@@ -96,6 +100,7 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
     }
 
     for (const auto& child : node.Children()) Draw(*child, m, canvas, stats);
+    if (node.clipRect) canvas.PopClip();
 }
 
 }  // namespace render

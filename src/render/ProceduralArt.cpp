@@ -241,6 +241,67 @@ const Bitmap& ProceduralArt::Get(std::string_view sprite, int w, int h) {
     return Cached(Key(sprite, qw, qh), sprite, qw, qh);
 }
 
+const Bitmap& ProceduralArt::CachedPicture(const std::string& key,
+                                           const std::shared_ptr<const engine::Picture>& picture, int w, int h) {
+    auto it = _cache.find(key);
+    if (it == _cache.end()) it = _cache.emplace(key, Entry{Scale(*picture, w, h), _frame, picture}).first;
+    it->second.lastUsed = _frame;
+    return it->second.bitmap;
+}
+
+const Bitmap& ProceduralArt::Get(const std::shared_ptr<const engine::Picture>& picture, int w, int h) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = std::clamp(h, 1, kMaxSide);
+    // A name no sprite can have: the picture's address (kept alive by its entry) and the size.
+    const std::string name = "\x01picture:" + std::to_string(reinterpret_cast<std::uintptr_t>(picture.get()));
+    std::string exact = Key(name, w, h);
+    if (auto it = _cache.find(exact); it != _cache.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.bitmap;
+    }
+    int qw = Quantise(w), qh = Quantise(h);
+    if (w * h >= kExactArea || (qw == w && qh == h) || ++_requests[exact] >= kSettleRequests) {
+        _requests.erase(exact);
+        return CachedPicture(exact, picture, w, h);
+    }
+    return CachedPicture(Key(name, qw, qh), picture, qw, qh);
+}
+
+Bitmap ProceduralArt::Scale(const engine::Picture& picture, int w, int h) {
+    Bitmap out(std::max(1, w), std::max(1, h));
+    const int sw = picture.width, sh = picture.height;
+    if (sw <= 0 || sh <= 0 || picture.rgba.size() < static_cast<std::size_t>(sw) * sh * 4) return out;
+    const std::uint8_t* src = picture.rgba.data();
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = static_cast<int>(static_cast<long long>(y) * sh / out.height);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * sh / out.height));
+        std::uint32_t* row = out.Row(y);
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = static_cast<int>(static_cast<long long>(x) * sw / out.width);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * sw / out.width));
+            // Premultiplied sums, so a transparent pixel's colour does not bleed into its neighbours.
+            std::uint64_t r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* p = src + (static_cast<std::size_t>(sy) * sw + x0) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    r += static_cast<std::uint64_t>(p[0]) * p[3];
+                    g += static_cast<std::uint64_t>(p[1]) * p[3];
+                    b += static_cast<std::uint64_t>(p[2]) * p[3];
+                    a += p[3];
+                }
+            }
+            const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
+            const std::uint64_t round = n * 255 / 2;
+            row[x] = PackPixel(static_cast<std::uint32_t>((r + round) / (n * 255)),
+                               static_cast<std::uint32_t>((g + round) / (n * 255)),
+                               static_cast<std::uint32_t>((b + round) / (n * 255)),
+                               static_cast<std::uint32_t>((a + n / 2) / n));
+        }
+    }
+    out.UpdateOpaque();
+    return out;
+}
+
 void ProceduralArt::NextFrame() {
     ++_frame;
     if (_frame % 64 != 0) return;

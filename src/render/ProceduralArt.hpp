@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "render/Bitmap.hpp"
 
 namespace render {
@@ -24,12 +26,17 @@ public:
     // The sprite at w x h pixels. A size that keeps changing (a scale tween) is served from a
     // nearby painted size until it settles; then the exact size is painted.
     const Bitmap& Get(std::string_view sprite, int w, int h);
+    // A decoded outside picture (a downloaded token picture) scaled to w x h, kept the same way
+    // as the painted sprites: scaled once per size it is shown at, not once per frame.
+    const Bitmap& Get(const std::shared_ptr<const engine::Picture>& picture, int w, int h);
     void NextFrame();  // ages the cache
     void Clear() { _cache.clear(); _requests.clear(); }
     std::size_t CacheSize() const { return _cache.size(); }
 
     // Paints a sprite without caching.
     static Bitmap Paint(std::string_view sprite, int w, int h);
+    // Scales a picture to w x h (each pixel the average of the pixels it covers), premultiplied.
+    static Bitmap Scale(const engine::Picture& picture, int w, int h);
     // Whether the name has a picture of its own.
     static bool Declared(std::string_view sprite);
     // The declared names, with the first and last of each numbered family.
@@ -41,8 +48,11 @@ private:
     struct Entry {
         Bitmap bitmap;
         std::uint64_t lastUsed = 0;
+        std::shared_ptr<const engine::Picture> picture;  // kept while its bitmap is, so its key stays its own
     };
     const Bitmap& Cached(const std::string& key, std::string_view sprite, int w, int h);
+    const Bitmap& CachedPicture(const std::string& key, const std::shared_ptr<const engine::Picture>& picture,
+                                int w, int h);
 
     std::unordered_map<std::string, Entry> _cache;
     std::unordered_map<std::string, int> _requests;  // exact sizes asked for but not painted yet

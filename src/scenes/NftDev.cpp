@@ -16,6 +16,7 @@
 #include "platform/Services.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "ui/ScrollView.hpp"
 
 namespace scenes {
 
@@ -28,6 +29,12 @@ Json OrderRow(const Vantor::Order& order) {
                 {"name", order.sell.data.properties.name},
                 {"level", Vantor::MarketPanel::LevelOf(order)},
                 {"price", Vantor::MarketPanel::PriceOf(order)}};
+}
+
+// The downloaded picture a node shows (its URL), or null while it shows its own sprite.
+Json PictureOf(const engine::Node* node) {
+    if (!node || !node->image || !node->image->picture) return nullptr;
+    return node->image->picture->source;
 }
 
 Vantor::GamePanel& RequireBoard(engine::Scene& scene) {
@@ -59,6 +66,8 @@ Json DumpNft(engine::Scene& scene) {
     out["loadedAssets"] = board->loadedAssets.size();
     out["progressStep"] = board->progress ? board->progress->Step() : 0;
     out["newLevelOpen"] = board->newLevel && board->newLevel->IsOpen();
+    out["newLevelPicture"] = board->newLevel ? PictureOf(board->newLevel->picture) : Json();
+    out["projectIcon"] = PictureOf(board->projectIcon);
     Json cells = Json::array();
     if (board->grid) {
         for (const Vantor::Cell* cell : board->grid->cells) {
@@ -67,8 +76,10 @@ Json DumpNft(engine::Scene& scene) {
                 c["token_id"] = Vantor::GamePanel::CutTokenId(item->asset.token_id);
                 c["level"] = item->Level();
                 c["onSale"] = item->OnSale();
+                c["picture"] = PictureOf(item->picture ? item->picture : item->GetNode());
             } else {
                 c["token_id"] = nullptr;
+                c["picture"] = nullptr;
             }
             cells.push_back(std::move(c));
         }
@@ -76,13 +87,19 @@ Json DumpNft(engine::Scene& scene) {
     out["cells"] = std::move(cells);
     if (auto* market = scene.Get<Vantor::MarketPanel>()) {
         Json rows = Json::array();
+        const ScrollView* scroll = market->listContent ? market->listContent->GetComponent<ScrollView>() : nullptr;
         for (const Vantor::MarketItem* row : market->Rows()) {
             Json r = OrderRow(row->order);
             r["path"] = row->GetNode()->Path();
             r["selected"] = row->IsSelected;
+            r["visible"] = !scroll || scroll->Shows(*row->GetNode());
+            r["picture"] = PictureOf(row->picture);
             rows.push_back(std::move(r));
         }
         out["market"] = Json{{"rows", std::move(rows)},
+                             {"scroll", scroll ? scroll->Offset() : 0.f},
+                             {"maxScroll", scroll ? scroll->MaxOffset() : 0.f},
+                             {"projectIcon", PictureOf(market->projectIcon)},
                              {"levelFilter", market->levelFilter},
                              {"selectedItems", market->selectedItems},
                              {"Balance", market->Balance},
@@ -95,8 +112,10 @@ Json DumpNft(engine::Scene& scene) {
             r["path"] = row->GetNode()->Path();
             rows.push_back(std::move(r));
         }
+        const ScrollView* scroll = cart->listContent ? cart->listContent->GetComponent<ScrollView>() : nullptr;
         out["cart"] = Json{{"open", cart->IsOpen()},
                            {"rows", std::move(rows)},
+                           {"scroll", scroll ? scroll->Offset() : 0.f},
                            {"bulkBuy", Vantor::TextOf(cart->bulkBuyLabel)},
                            {"totalPrice", cart->totalPrice}};
     }

@@ -25,6 +25,7 @@
 #include "persistence/SoundManager.hpp"
 #include "platform/Services.hpp"
 #include "scenes/SceneCatalog.hpp"
+#include "ui/ScrollView.hpp"
 
 namespace scenes {
 
@@ -245,6 +246,9 @@ void BuildListing(engine::Scene& scene, Node& managers) {
     if (cell) cell->sendToMarket = &s;
 }
 
+constexpr float kMarketWindowHeight = 760;
+constexpr float kCartWindowHeight = 720;
+
 void BuildMarket(engine::Scene& scene, Node& managers) {
     Node& tab = Tab(scene, "MarketPanel");
     tab.SetActive(false);
@@ -261,6 +265,9 @@ void BuildMarket(engine::Scene& scene, Node& managers) {
     rowsLayout.cellSize = {640, 200};
     rowsLayout.spacing = {0, 20};
     rowsLayout.columnCount = 1;
+    // The list grows with its rows; it scrolls under a window from its top to above the cart
+    // button.
+    scene.Add<ScrollView>(&list).windowHeight = kMarketWindowHeight;
     Node& loading = Box(tab, "Loading", {0, 0}, {100, 100}, "circle");
     Node& cartButton = Button(tab, "CartButton", "button_orange", {220, -470}, {240, 90}, "Cart", 34);
     Node& badge = Box(cartButton, "SelectionBadge", {110, 40}, {56, 56}, "badge_5");
@@ -326,6 +333,8 @@ void BuildCart(engine::Scene& scene, Node& managers) {
     layout.cellSize = {640, 180};
     layout.spacing = {0, 10};
     layout.columnCount = 1;
+    // Many rows scroll under a window from the list's top to above the total.
+    scene.Add<ScrollView>(&list).windowHeight = kCartWindowHeight;
     cart.listContent = &list;
     cart.totalLabel = &Label(sliding, "Total", "", {-100, -400}, {420, 50}, 30);
     cart.buyNowButton = &Button(sliding, "BuyNow", "button_green", {200, -400}, {240, 100}, "Buy now", 36);
@@ -333,7 +342,7 @@ void BuildCart(engine::Scene& scene, Node& managers) {
     cart.rowTemplate = [&list, rowCounter](Vantor::Cart&) -> Vantor::BuyItem& {
         Node& n = list.AddChild("Row" + std::to_string((*rowCounter)++));
         n.sizeDelta = {640, 180};
-        n.AddImage("upgrade_row").raycastTarget = false;
+        n.AddImage("upgrade_row");  // catches the drags that scroll the list
         auto& row = n.GetScene().Add<Vantor::BuyItem>(&n);
         row.picture = &Box(n, "Picture", {-240, 0}, {130, 130}, "minion_0");
         row.nameLabel = &Label(n, "Name", "", {20, 40}, {340, 40}, 28);

@@ -46,6 +46,8 @@ void CollectVisuals(const engine::Node& node, nlohmann::json& out) {
                           {"fill", node.image->fillAmount},
                           {"color", ColorJson(node.image->color)},
                           {"alpha", node.image->color.a}};
+    // A downloaded picture drawn over the sprite: where it came from.
+    if (node.image && node.image->picture) entry["image"]["picture"] = node.image->picture->source;
     if (node.button) entry["button"] = {{"interactable", node.button->interactable}};
     if (node.text)
         entry["text"] = {{"text", node.text->text},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.hpp"
+#include "engine/EventSystem.hpp"
 #include "engine/Scene.hpp"
 #include "platform/Services.hpp"
 #include "render/NodeRenderer.hpp"
@@ -136,6 +137,60 @@ TEST(Viewport, FitsThePortraitCanvasAndMapsBothWays) {
     engine::Vec2 back = tall.ToCanvas(p.x, p.y);
     EXPECT_FLOAT_EQ(back.x, 720);
     EXPECT_FLOAT_EQ(back.y, 1280);
+}
+
+// A w x h picture, left half red and right half blue, opaque.
+std::shared_ptr<const engine::Picture> HalfAndHalf(int w, int h) {
+    auto p = std::make_shared<engine::Picture>();
+    p->source = "http://pictures/half.png";
+    p->width = w;
+    p->height = h;
+    p->rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* px = &p->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            const bool left = x < w / 2;
+            px[0] = left ? 255 : 0;
+            px[2] = left ? 0 : 255;
+            px[3] = 255;
+        }
+    return p;
+}
+
+TEST_F(RenderFixture, ADownloadedPictureIsDrawnScaledIntoTheRectInPlaceOfTheSprite) {
+    engine::Node& n = Box(scene.Root(), "Token", {1, 1, 1, 1}, {400, 200});
+    n.image->sprite = "minion_3";
+    n.image->picture = HalfAndHalf(64, 32);
+    Draw();
+    // 40 x 20 pixels around the centre (36, 64): red on the left, blue on the right.
+    EXPECT_TRUE(IsRed(18, 56));
+    EXPECT_TRUE(IsRed(34, 72));
+    EXPECT_TRUE(IsBlue(38, 56));
+    EXPECT_TRUE(IsBlue(54, 72));
+    // Scaled once for its size: the same bitmap while it is shown, another one for another picture.
+    const render::Bitmap* first = &art.Get(n.image->picture, 40, 20);
+    Draw();
+    EXPECT_EQ(&art.Get(n.image->picture, 40, 20), first);
+    EXPECT_NE(&art.Get(HalfAndHalf(64, 32), 40, 20), first);
+    // Without it, the sprite again.
+    n.image->picture.reset();
+    Draw();
+    EXPECT_FALSE(IsRed(18, 56) && IsBlue(54, 72));
+}
+
+TEST_F(RenderFixture, AClippedListIsDrawnAndHitOnlyInsideItsWindow) {
+    engine::Node& list = Box(scene.Root(), "List", {0, 0, 0, 0}, {200, 600}, {0, 0});
+    list.image->raycastTarget = false;
+    engine::Node& inside = Box(list, "Inside", kRed, {200, 200}, {0, 200});
+    engine::Node& outside = Box(list, "Outside", kBlue, {200, 200}, {0, -200});
+    const engine::Vec2 at = list.LocalPositionInParent();
+    list.clipRect = engine::Rect{at.x - 100, at.y + 100, 200, 200};  // the parent's space: the upper row
+    Draw();
+    EXPECT_TRUE(IsRed(36, 44));    // canvas (360, 840)
+    EXPECT_FALSE(IsBlue(36, 84));  // canvas (360, 440): cut away
+    engine::EventSystem& events = scene.Events();
+    EXPECT_EQ(events.Raycast(inside.WorldRect().Center()), &inside);
+    EXPECT_EQ(events.Raycast(outside.WorldRect().Center()), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Emulator.hpp"
 #include "HeadlessHost.hpp"
+#include "LocalService.hpp"
 #include "engine/Scene.hpp"
 #include "nft/BLOCKCHAIN.hpp"
 #include "nft/BottomNavigator.hpp"
@@ -421,6 +423,135 @@ TEST_F(NftLayerTest, TheEstimatedValueCountsLiveTokensAndKeepsItsTextOverNone) {
     board.EstimatedBalance({one, burned, three});  // (2.0 + 3 * 2.1) / 100 dollars
     const std::string text = board.GetEstimatedBalance();
     EXPECT_NE(text.find("</color>($0.08)"), std::string::npos) << text;
+}
+
+// The wallet events of the dump, as "key=value", in the order they were sent.
+std::vector<std::string> WalletEvents(const Json& dump) {
+    std::vector<std::string> out;
+    for (const auto& e : dump["analytics"])
+        if (e["name"] == "wallet")
+            for (const auto& [key, value] : e["params"].items()) out.push_back(key + "=" + value.get<std::string>());
+    return out;
+}
+
+bool EndsWith(const Json& value, const std::string& tail) {
+    if (!value.is_string()) return false;
+    const std::string s = value.get<std::string>();
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(NftLayerTest, TokensShowTheirDownloadedPicturesAndMintsAndMergesAreReported) {
+    SignIn();
+    FreeMint();
+    FreeMint();
+    ASSERT_EQ(Items().size(), 2u);
+    for (Vantor::Item* item : Items()) {
+        const engine::Node& shown = item->picture ? *item->picture : *item->GetNode();
+        ASSERT_TRUE(shown.image->picture);
+        EXPECT_GT(shown.image->picture->width, 0);
+        EXPECT_EQ(shown.image->picture->rgba.size(),
+                  static_cast<std::size_t>(shown.image->picture->width) * shown.image->picture->height * 4);
+        EXPECT_EQ(shown.image->sprite, "minion_0");  // still the fallback underneath
+    }
+    // Each dump hands over the events sent since the one before.
+    std::vector<std::string> events;
+    auto dump = [&] {
+        Json d = host->Dump();
+        for (std::string& e : WalletEvents(d)) events.push_back(std::move(e));
+        return d["nft"];
+    };
+    Json nft = dump();
+    for (const auto& c : nft["cells"])
+        if (!c["token_id"].is_null()) {
+            EXPECT_TRUE(EndsWith(c["picture"], "/images/tokens/1/1.png")) << c;
+        }
+    EXPECT_TRUE(EndsWith(nft["projectIcon"], "/images/projects/1.png")) << nft["projectIcon"];
+
+    host->Drag(PathOf(Items()[1]), PathOf(Items()[0]));
+    host->Advance(4);
+    // The new-level screen opened for level 2 with that level's picture.
+    ASSERT_EQ(Items().size(), 1u);
+    nft = dump();
+    EXPECT_TRUE(EndsWith(nft["newLevelPicture"], "/images/tokens/1/2.png")) << nft["newLevelPicture"];
+    for (const auto& c : nft["cells"])
+        if (!c["token_id"].is_null()) {
+            EXPECT_TRUE(EndsWith(c["picture"], "/images/tokens/1/2.png")) << c;
+        }
+
+    std::vector<std::string> board;
+    for (const std::string& e : events)
+        if (e.rfind("game_action=", 0) == 0 && e != "game_action=open") board.push_back(e);
+    EXPECT_EQ(board, (std::vector<std::string>{"game_action=airdrop", "game_action=airdrop", "game_action=merge"}));
+}
+
+TEST_F(NftLayerTest, ADamagedPictureKeepsTheMinionAndIsLoggedOnce) {
+    SignIn();
+    FreeMint();
+    FreeMint();
+    ASSERT_NE(host->Service(), nullptr);
+    // The merge brings the first level-2 token: its picture is the next one downloaded.
+    host->Service()->Emulator().DamageNextPictures(1);
+    host->Dump();  // the log so far
+    host->Drag(PathOf(Items()[1]), PathOf(Items()[0]));
+    host->Advance(4);
+    ASSERT_EQ(Items().size(), 1u);
+    ASSERT_EQ(Items()[0]->Level(), 2);
+    const engine::Node& shown = Items()[0]->picture ? *Items()[0]->picture : *Items()[0]->GetNode();
+    EXPECT_FALSE(shown.image->picture);
+    EXPECT_EQ(shown.image->sprite, "minion_1");
+    const Json dump = host->Dump();
+    int logged = 0;
+    for (const auto& e : dump["log"])
+        if (e["text"].get<std::string>().find("ImagesCache: the picture cannot be shown") != std::string::npos) ++logged;
+    EXPECT_EQ(logged, 1);
+    // Remembered as no picture for the run: the new-level screen asked again and shows the minion.
+    EXPECT_TRUE(dump["nft"]["newLevelOpen"].get<bool>());
+    EXPECT_TRUE(dump["nft"]["newLevelPicture"].is_null());
+    for (const auto& c : dump["nft"]["cells"]) EXPECT_TRUE(c["picture"].is_null()) << c;
+}
+
+TEST_F(NftLayerTest, TheMarketListScrollsToItsLastOrderWhichCanThenBeBought) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    auto& market = Get<Vantor::MarketPanel>();
+    const auto rows = market.Rows();
+    ASSERT_EQ(rows.size(), 6u);
+    const std::string last = rows.back()->GetNode()->Path();
+    Json m = Nft()["market"];
+    EXPECT_EQ(m["scroll"], 0.0);
+    ASSERT_GT(m["maxScroll"].get<float>(), 0.f);
+    EXPECT_TRUE(m["rows"][0]["visible"].get<bool>());
+    EXPECT_FALSE(m["rows"][5]["visible"].get<bool>());
+    EXPECT_TRUE(EndsWith(m["rows"][0]["picture"], ".png")) << m["rows"][0];
+
+    host->Tap(last);  // out of the window: the tap lands on nothing
+    EXPECT_FALSE(rows.back()->IsSelected);
+
+    // Two upward drags; the second runs into the bottom bound.
+    const std::string second = rows[1]->GetNode()->Path(), first = rows[0]->GetNode()->Path();
+    host->Drag(rows[2]->GetNode()->Path(), first);
+    EXPECT_FALSE(rows[2]->IsSelected);  // a drag is not a tap
+    host->Drag(rows[4]->GetNode()->Path(), second);
+    m = Nft()["market"];
+    EXPECT_EQ(m["scroll"], m["maxScroll"]);
+    EXPECT_TRUE(m["rows"][5]["visible"].get<bool>());
+    EXPECT_FALSE(m["rows"][0]["visible"].get<bool>());
+    EXPECT_FALSE(rows[0]->IsSelected);
+
+    host->Tap(last);
+    ASSERT_TRUE(rows.back()->IsSelected);
+    const int lastId = rows.back()->order.order_id;
+    host->Tap("Canvas/MarketPanel/CartButton");
+    host->Advance(1);
+    host->Tap("Canvas/Cart/Sliding/BuyNow");
+    host->Advance(3);
+    ASSERT_EQ(Get<Vantor::Purchase>().purchasedOrders.size(), 1u);
+    host->Tap("Canvas/PurchaseLoadingProcess/Window/OK");
+    host->Advance(3);
+    for (auto* row : market.Rows()) EXPECT_NE(row->order.order_id, lastId);
+    EXPECT_EQ(market.Rows().size(), 5u);
+    EXPECT_EQ(Items().size(), 1u);  // the bought token is on the board
 }
 
 TEST(NftRules, TokenIdsAreCutToTwelveCharactersAndLevelsReadFromOrderNames) {
