@@ -208,7 +208,7 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
         coinsMultiplier = arrowCollect->multiplier;
         Invoke(kArrowDelay, [this] {
             events::Show(arrowNode, true);
-            if (arrowCollect->rotator) arrowCollect->rotator->Speed = kArrowSpeed;
+            if (arrowCollect->rotator) arrowCollect->rotator->speed = kArrowSpeed;
             arrowCollect->StartRotate();
         });
     }
@@ -221,7 +221,7 @@ void WelcomeBack::OnClick_Double() {
     if (!ads || !ads->IsVideoAvailable()) return;
     // The video pays the multiplier shown at the tap, whatever the arrow does meanwhile.
     _tapMultiplier = arrowMultiplierEnabled && arrowCollect ? arrowCollect->multiplier : coinsMultiplier;
-    if (arrowMultiplierEnabled && arrowCollect) arrowCollect->StopRotate();
+    if (arrowMultiplierEnabled && arrowCollect) arrowCollect->Stop();
     events::SetText(RewardEffectTripleAmountText, Utilities::NiceCurrencyFormat(earnedCoins * _tapMultiplier, 2));
     ads->ShowRewardedVideo(Ads::VideoType::WelcomeBack);
     (void)scene;
@@ -247,7 +247,7 @@ void WelcomeBack::OnClick_PlayCoinEffect() {
     _paid = true;
     events::SetTaps(collectBtn, false);
     events::SetTaps(watchVideoBtn, false);
-    if (arrowCollect) arrowCollect->StopRotate();
+    if (arrowCollect) arrowCollect->Stop();
     PlayCoins(GetScene(), rewardEffect, earnedCoins);
     events::Show(Panel, false);
     FillEmptyCells();

@@ -88,7 +88,7 @@ void ThrowingKnifesManager::CancelFight() {
     engine::Scene& scene = GetScene();
     for (engine::Node* node : {playerTransform, enemyTransform, looseCoolBtn, tapsCounterText})
         if (node) scene.Tweens().KillTarget(node->Id());
-    if (arrowCollect) arrowCollect->StopRotate();
+    if (arrowCollect) arrowCollect->Stop();
 }
 
 void ThrowingKnifesManager::OpenPanel() {
@@ -311,7 +311,7 @@ void ThrowingKnifesManager::Lose() {
 void ThrowingKnifesManager::OnClick_Watch() {
     if (!_lost || _videoRequested || !hooks::IsVideoAvailable(GetScene())) return;
     if (watchBtn && watchBtn->button) watchBtn->button->interactable = false;
-    if (arrowCollect) arrowCollect->StopRotate();
+    if (arrowCollect) arrowCollect->Stop();
     _videoRequested = true;
     _videoCall = Invoke(kWatchDelay, [this] {
         hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::KnifesMinigame));

@@ -184,7 +184,7 @@ void LevelsManager::OnClick_Watch() {
         RequestVideo();
         return;
     }
-    arrowCollect->StopRotate();
+    arrowCollect->Stop();
     if (collectBtnGO) collectBtnGO->SetActive(false);
     if (videoBtn && videoBtn->button) videoBtn->button->interactable = false;
     Invoke(1.0, [this] { RequestVideo(); });
@@ -226,7 +226,7 @@ void LevelsManager::OnVideoCanceled() {
 void LevelsManager::IncreaseLevel() {
     allowLevelUp = false;
     if (levelUpPanel) levelUpPanel->SetActive(false);
-    if (arrowCollect) arrowCollect->StopRotate();
+    if (arrowCollect) arrowCollect->Stop();
     currentPoints = 0;
     // The last level of the table keeps its place: beyond it there is no threshold.
     if (currentLevel < kLastLevel) ++currentLevel;
@@ -242,7 +242,7 @@ void LevelsManager::IncreaseCurrentLevelBy(int count) {
     if (count < 0) count = 0;
     allowLevelUp = false;
     if (levelUpPanel) levelUpPanel->SetActive(false);
-    if (arrowCollect) arrowCollect->StopRotate();
+    if (arrowCollect) arrowCollect->Stop();
     currentPoints = 0;
     currentLevel = count >= kLastLevel - currentLevel ? kLastLevel : currentLevel + count;
     if (progressbar) GetScene().Tweens().KillTarget(progressbar->Id());

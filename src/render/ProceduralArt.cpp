@@ -133,6 +133,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["icon_star_glow"] = UiArt::StarIcon;
         t["arrow"] = UiArt::Arrow;
         t["arrow_scale"] = UiArt::ArrowScale;
+        t["arrow_zone"] = UiArt::ArrowZone;
         for (const char* name : {"icon_guns", "icon_tank"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         // Tickets and bonus boxes.

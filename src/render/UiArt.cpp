@@ -487,36 +487,42 @@ void UiArt::Arrow(Painter& p) {
     p.Circle({f.cx, f.h - f.w * 0.5f}, f.w * 0.3f, Rgba::Hex(0xF5A623));
 }
 
-void UiArt::ArrowScale(Painter& p) {
+namespace {
+
+// A ring sector pointing up, centred on the bottom middle of the frame: its outer radius is the
+// frame's height and its half-angle follows from the frame's width (w = 2 h sin a), so a node
+// sized for an angle draws that angle. `inset` pixels are left free along every edge.
+void Sector(Painter& p, float innerFraction, float inset, Rgba colour) {
     Frame f = FrameOf(p);
-    // A gauge: a fan of zones around the needle's pin near the bottom middle, each zone under the
-    // angles that pay it (x4 within 12 degrees of upright, x3 to 36, x2 to the 60 of the swing).
-    const P2 pin{f.cx, f.h * kGaugePinFromTop};
-    const float outer = f.h * kGaugeRadius, inner = outer * 0.42f;
-    auto wedge = [&](float from, float to, float r0, float r1) {
-        std::vector<P2> points;
-        const int steps = std::max(2, static_cast<int>((to - from) / 3));
-        for (int i = 0; i <= steps; ++i) {
-            const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) *
-                            std::numbers::pi_v<float> / 180;
-            points.push_back({pin.x + r1 * std::sin(a), pin.y - r1 * std::cos(a)});
-        }
-        for (int i = steps; i >= 0; --i) {
-            const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) *
-                            std::numbers::pi_v<float> / 180;
-            points.push_back({pin.x + r0 * std::sin(a), pin.y - r0 * std::cos(a)});
-        }
-        return points;
-    };
-    const float m = std::max(1.f, f.s * 0.04f);
-    p.Polygon(wedge(-64, 64, inner - m, outer + m), Rgba::Hex(0x2B2262));
-    const Rgba x2 = Rgba::Hex(0x4FC3F7), x3 = Rgba::Hex(0xFFCA28), x4 = Rgba::Hex(0xFF7043);
-    const struct {
-        float from, to;
-        Rgba colour;
-    } zones[] = {{-60, -36, x2}, {-36, -12, x3}, {-12, 12, x4}, {12, 36, x3}, {36, 60, x2}};
-    for (const auto& zone : zones) p.Polygon(wedge(zone.from + 0.8f, zone.to - 0.8f, inner, outer), zone.colour);
-    p.Circle(pin, m * 2.5f, Rgba::Hex(0x2B2262));
+    const float outer = f.h - inset, inner = f.h * innerFraction + inset;
+    if (outer <= inner || outer <= 0) return;
+    const float half = std::asin(std::min(1.0f, f.w / (2 * f.h))) - inset / outer;
+    if (half <= 0) return;
+    const int steps = 24;
+    std::vector<P2> points;
+    points.reserve(2 * (steps + 1));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = kPi / 2 - half + 2 * half * static_cast<float>(i) / steps;
+        points.push_back({f.cx + outer * std::cos(t), f.h - outer * std::sin(t)});
+    }
+    const float innerHalf = std::max(0.0f, half - inset / std::max(inner, 1.0f) + inset / outer);
+    for (int i = steps; i >= 0; --i) {
+        const float t = kPi / 2 - innerHalf + 2 * innerHalf * static_cast<float>(i) / steps;
+        points.push_back({f.cx + inner * std::cos(t), f.h - inner * std::sin(t)});
+    }
+    p.Polygon(points, colour);
+}
+
+}  // namespace
+
+void UiArt::ArrowScale(Painter& p) {
+    // The dark fan the multiplier zones lie on.
+    Sector(p, 0.42f, 0, Rgba::Hex(0x2B2262));
+}
+
+void UiArt::ArrowZone(Painter& p) {
+    // One zone of the fan, white: the panel tints it with its multiplier's colour.
+    Sector(p, 0.52f, std::max(0.75f, p.H() * 0.01f), Rgba::Hex(0xFFFFFF));
 }
 
 void UiArt::Placeholder(Painter& p) {

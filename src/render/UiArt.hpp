@@ -41,11 +41,8 @@ public:
     // A feature's round icon (or a bonus box's bubble) with the glyph its name asks for.
     static void GenericIcon(Painter& p, const std::string& name);
     static void Arrow(Painter& p);       // the swinging multiplier arrow
-    static void ArrowScale(Painter& p);  // the gauge it swings over
-    // Where the gauge's needle turns, as fractions of the gauge's height: its pin from the top,
-    // and the fan's radius (the scenes' needle reaches into the fan from that pin).
-    static constexpr float kGaugePinFromTop = 0.9f;
-    static constexpr float kGaugeRadius = 0.86f;
+    static void ArrowScale(Painter& p);  // the fan it swings over (its angle from the box)
+    static void ArrowZone(Painter& p);   // one zone of the fan, white, to be tinted
     static void OpaqueBackdrop(Painter& p);  // covers the game entirely (the video screen)
     static void Tile(Painter& p, const std::string& name);
     static void Placeholder(Painter& p);  // a sprite name nobody declared

@@ -221,13 +221,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
 
     engine::Node& lose = Picture(*window, "LosePanel", "panel_dark", {560, 420}, {0, -130}, true);
     Label(lose, "Title", Term(scene, "YOU LOST"), 48, {520, 70}, {0, 160});
-    engine::Node& scale = Picture(lose, "ArrowScale", "arrow_scale", {400, 110}, {0, 70});
-    engine::Node& arrowNode = GaugeNeedle(scale);
-    auto& arrowCollect = scene.Add<ArrowCollect>(&scale);
-    arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
-    arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(scale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
-    knives.arrowCollect = &arrowCollect;
+    knives.arrowCollect = &ArrowMeter(scene, lose, {400, 150}, {0, 50});
     Picture(lose, "Coin", "icon_coin", {60, 60}, {-120, -50});
     knives.rewardTxt = &Label(lose, "Reward", "", 40, {300, 56}, {40, -50});
     knives.watchBtn = &Button(lose, "WatchButton", kVideoGraySprite, {240, 86}, {-130, -150},
@@ -368,7 +362,8 @@ void DumpMinigames(engine::Scene& scene, nlohmann::json& out) {
                            {"lost", knives->Lost()},
                            {"reward", knives->Reward()},
                            {"boxOnBoard", spawner && spawner->BoxOnBoard() != nullptr},
-                           {"boxRetrying", spawner && spawner->RetryPending()}};
+                           {"boxRetrying", spawner && spawner->RetryPending()},
+                           {"arrow", ArrowState(knives->arrowCollect)}};
     }
     if (auto* game = scene.Get<PickABoxMinigame::Game>()) {
         nlohmann::json amounts = nlohmann::json::array();

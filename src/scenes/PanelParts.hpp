@@ -11,6 +11,8 @@ class Node;
 class Scene;
 }  // namespace engine
 
+class ArrowCollect;
+
 // The pieces the feature panels are built from: labels, pictures, buttons and the full-screen
 // panel with its window, so every panel reads and behaves the same.
 namespace scenes::parts {
@@ -39,9 +41,14 @@ engine::Node& Panel(engine::Scene& scene, const std::string& name, engine::Vec2 
 // A watch button that greys out while no rewarded video is ready.
 void RegisterVideoButton(engine::Scene& scene, engine::Node& button);
 
-// The needle of a swinging-arrow gauge ("arrow_scale"): it turns about its pin, set on the pin
-// of the gauge's fan, and reaches into the fan's zones.
-engine::Node& GaugeNeedle(engine::Node& gauge);
+// The swinging-arrow multiplier as "ArrowScale" (`box` wide and high, at `at`): a fan of zones
+// from 60 to 120 degrees ("2X" at the edges, "3X" beside the middle, "4X" in the middle), the
+// arrow pinned at its foot and turned by a rotator, and the "Multiplier" label beside the fan.
+// The arrow starts at the right-hand end, still until the panel starts it.
+ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec2 box, engine::Vec2 at);
+// The arrow for the dump: `angle` and `heading` (degrees), `speed` (degrees a second),
+// `multiplier`; null without an arrow.
+nlohmann::json ArrowState(const ArrowCollect* arrow);
 
 // A feature a developer action needs, or a DevError naming it (before the game scene has
 // started, one that says so).

@@ -101,21 +101,16 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     levels.coinsRewardText = &Label(*window, "Reward", "+0", 48, {320, 70}, {40, 40});
     levels.coinsRewardEffectText = &Label(*window, "RewardEffectText", "", 28, {320, 40}, {40, -10});
 
-    engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -80});
-    engine::Node& arrowNode = GaugeNeedle(arrowScale);
-    auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
-    arrowCollect.rotator = &scene.Add<Rotator>(&arrowNode);
-    arrowCollect.arrow = &scene.Add<Arrow>(&arrowNode);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
+    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 150}, {0, -95});
     levels.arrowCollect = &arrowCollect;
-    arrowScale.SetActive(levels.arrowMultiplierEnabled);
+    arrowCollect.GetNode()->SetActive(levels.arrowMultiplierEnabled);
 
-    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {260, 90}, {0, -200},
+    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {260, 90}, {0, -218},
                                  [&levels] { levels.OnClick_Watch(); }, "x3");
     levels.videoBtn = &watch;
     levels.buttonTextRectTransform = watch.Find("Text");
     RegisterVideoButton(scene, watch);
-    levels.collectBtnGO = &Button(*window, "CollectButton", "button_green", {260, 90}, {0, -310},
+    levels.collectBtnGO = &Button(*window, "CollectButton", "button_green", {260, 90}, {0, -322},
                                   [&levels] { levels.OnClick_Collect(); }, Term(scene, "COLLECT"));
 }
 
@@ -372,7 +367,8 @@ void DumpProgression(engine::Scene& scene, nlohmann::json& out) {
                               {"threshold", levels->CurrentThreshold()},
                               {"enabled", levels->levelsEnabled},
                               {"levelUpWaiting", levels->allowLevelUp},
-                              {"rewardCoins", levels->rewardCoins}};
+                              {"rewardCoins", levels->rewardCoins},
+                              {"arrow", ArrowState(levels->arrowMultiplierEnabled ? levels->arrowCollect : nullptr)}};
     } else {
         out["playerLevel"] = nullptr;
     }

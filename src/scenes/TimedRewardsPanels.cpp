@@ -84,22 +84,17 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     Label(*window, "TripleLabel", "x3", 26, {100, 36}, {-200, -20});
     welcome.TripleCoinsAmountText = &Label(*window, "TripleCoinsAmount", "0", 36, {360, 50}, {40, -20});
 
-    engine::Node& arrowScale = Picture(*window, "ArrowScale", "arrow_scale", {420, 120}, {0, -110});
-    engine::Node& arrow = GaugeNeedle(arrowScale);
-    auto& arrowCollect = scene.Add<ArrowCollect>(&arrowScale);
-    arrowCollect.rotator = &scene.Add<Rotator>(&arrow);
-    arrowCollect.arrow = &scene.Add<Arrow>(&arrow);
-    arrowCollect.multiplierText = &Label(arrowScale, "Multiplier", "X3", 30, {120, 40}, {0, -70});
+    ArrowCollect& arrowCollect = ArrowMeter(scene, *window, {420, 150}, {0, -118});
     welcome.arrowCollect = &arrowCollect;
-    welcome.arrowNode = &arrowScale;
-    arrowScale.SetActive(false);
+    welcome.arrowNode = arrowCollect.GetNode();
+    welcome.arrowNode->SetActive(false);
 
-    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {280, 90}, {0, -230},
+    engine::Node& watch = Button(*window, "WatchButton", kVideoGraySprite, {280, 90}, {0, -245},
                                  [&welcome] { welcome.OnClick_Double(); }, Term(scene, "WATCH"));
     welcome.watchVideoBtn = &watch;
     welcome.multiplierTxt = watch.Find("Text");
     RegisterVideoButton(scene, watch);
-    welcome.collectBtn = &Button(*window, "CollectButton", "button_gray", {280, 90}, {0, -340},
+    welcome.collectBtn = &Button(*window, "CollectButton", "button_gray", {280, 90}, {0, -345},
                                  [&welcome] { welcome.OnClick_PlayCoinEffect(); }, Term(scene, "COLLECT"));
     engine::Node& close = Button(*window, "CloseButton", "button_close_small", {60, 60}, {280, 380},
                                  [&welcome] { welcome.OnClick_Close(); });
@@ -428,6 +423,7 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
         timed["welcomeBack"] = {{"panelOpen", welcome->IsShown()}, {"doubledPanelOpen", welcome->IsDoubledShown()},
                                 {"earnedCoins", welcome->earnedCoins}, {"multiplier", welcome->PendingMultiplier()},
                                 {"arrow", welcome->arrowMultiplierEnabled},
+                                {"arrowSwing", ArrowState(welcome->arrowMultiplierEnabled ? welcome->arrowCollect : nullptr)},
                                 {"lastAbsenceSeconds", optional(welcome->lastAbsence)},
                                 {"lastDoubleSeconds", optional(welcome->lastDoubleSeconds)},
                                 {"capSeconds", welcome->CapSeconds()}, {"percent", welcome->Percent()}};

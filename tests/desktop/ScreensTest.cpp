@@ -5,8 +5,10 @@
 // as PNG files beside the test for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <filesystem>
@@ -38,6 +40,7 @@
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
 #include "progression/BuyingFactor.hpp"
+#include "progression/LevelsManager.hpp"
 #include "progression/SwitcherUI.hpp"
 #include "progression/UpgradeUIItem.hpp"
 #include "progression/UpgradesManager.hpp"
@@ -596,51 +599,90 @@ INSTANTIATE_TEST_SUITE_P(Screens, FeaturePanels, ::testing::ValuesIn(FeatureScre
                              return name;
                          });
 
-// The swinging arrow's gauge shows, under every angle of the needle, the zone of the multiplier
-// that angle pays: one colour for each of x2, x3 and x4.
+// The swinging arrow as drawn, on the level-up panel and on the knives loss: wherever the needle
+// points, the zone drawn under it has the colour of the multiplier the panel shows (x4 orange,
+// x3 green, x2 blue).
 TEST_F(Screens, TheArrowPointsAtTheZoneItPays) {
+    auto& levels = *scene.Get<Levels::LevelsManager>();
+    levels.arrowMultiplierEnabled = true;
+    Find("Canvas/LevelUpPanel/Window/ArrowScale").SetActive(true);
     scene.Get<MinionsManager>()->SpawnMinionExecute(*scene.Get<Map>()->Cells[0], 3, 0);
     Seconds(0.5);
-    for (const char* action : {"knives_fight", "knives_throw", "knives_throw"}) {
-        Dev({{"action", action}});
-        Seconds(0.3);
-    }
-    Seconds(2.5);
-    ArrowCollect* arrow = scene.Get<ThrowingKnifesManager>()->arrowCollect;
-    ASSERT_TRUE(arrow && arrow->GetNode()->ActiveInHierarchy());
-    arrow->StopRotate();
-    engine::Node& needle = *arrow->arrow->GetNode();
-    Save("arrow-gauge");
-    needle.rotation = 0;
-    const engine::Vec2 pin = needle.WorldPosition();
-    const float reach = 0.75f * needle.WorldRect().height;
-    needle.SetActive(false);
-    const render::Bitmap& picture = Draw();
-    std::map<int, std::uint32_t> zoneColour;
-    const auto close = [](std::uint32_t a, std::uint32_t b) {
-        return std::abs(static_cast<int>(render::PixelR(a)) - static_cast<int>(render::PixelR(b))) +
-                   std::abs(static_cast<int>(render::PixelG(a)) - static_cast<int>(render::PixelG(b))) +
-                   std::abs(static_cast<int>(render::PixelB(a)) - static_cast<int>(render::PixelB(b))) <
-               24;
+    auto colourOf = [](std::uint32_t p) {
+        const int r = static_cast<int>(render::PixelR(p)), g = static_cast<int>(render::PixelG(p)),
+                  b = static_cast<int>(render::PixelB(p));
+        if (std::max({r, g, b}) < 150) return 0;  // no zone: the fan's back or the window
+        return r > g && r > b ? 4 : g > b ? 3 : 2;
     };
-    for (float degrees = -58; degrees <= 58; degrees += 2) {
-        const float off = std::fabs(degrees);
-        if (std::fabs(off - Arrow::kMiddleHalfWidth) < 2.5f || std::fabs(off - Arrow::kInnerHalfWidth) < 2.5f) continue;
-        const float a = degrees * std::numbers::pi_v<float> / 180;
-        const engine::Vec2 at = viewport.ToPixel({pin.x - reach * std::sin(a), pin.y + reach * std::cos(a)});
-        const std::uint32_t colour = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
-        const int multiplier = Arrow::MultiplierAt(degrees);
-        SCOPED_TRACE(std::to_string(degrees) + " degrees, x" + std::to_string(multiplier));
-        auto [it, first] = zoneColour.emplace(multiplier, colour);
-        if (!first) {
-            EXPECT_TRUE(close(it->second, colour));
+    struct Gauge {
+        const char* name;
+        std::vector<const char*> open;  // developer actions
+        const char* path;               // the ArrowScale node
+        std::function<void()> close;
+    };
+    for (const Gauge& gauge :
+         {Gauge{"knives-lost", {"knives_fight", "knives_throw", "knives_throw"},
+                "Canvas/KnivesPanel/Window/LosePanel/ArrowScale",
+                [this] { scene.Get<ThrowingKnifesManager>()->OnClick_Close(); }},
+          Gauge{"level-up", {"open_level_up"}, "Canvas/LevelUpPanel/Window/ArrowScale",
+                [&levels] { levels.OnClick_Collect(); }}}) {
+        SCOPED_TRACE(gauge.name);
+        Dev({{"action", "level_points"}, {"amount", 1e9}});
+        for (const char* action : gauge.open) {
+            Dev({{"action", action}});
+            Seconds(0.3);
         }
+        Seconds(2.5);
+        engine::Node& meter = Find(gauge.path);
+        ASSERT_TRUE(meter.ActiveInHierarchy());
+        auto* collect = meter.GetComponent<ArrowCollect>();
+        ASSERT_NE(collect, nullptr);
+        collect->Stop();
+        engine::Node& pivot = Find(std::string(gauge.path) + "/Pivot");
+        engine::Node& needle = Find(std::string(gauge.path) + "/Pivot/Arrow");
+        const float perUnit = Pixels(meter).w / meter.sizeDelta.x;
+        const engine::Vec2 pin = viewport.ToPixel(pivot.WorldPosition());
+        const float band = (meter.sizeDelta.y - 20) * perUnit;  // the fan's radius
+        const float reach = 1.2f * band;
+        std::set<int> seen;
+        for (float degrees : {63.f, 66.f, 78.f, 87.f, 90.f, 102.f, 114.f, 117.f}) {
+            SCOPED_TRACE(degrees);
+            pivot.rotation = degrees;
+            Seconds(kFrame);
+            needle.SetActive(false);
+            const render::Bitmap bare = Draw();
+            needle.SetActive(true);
+            const render::Bitmap& drawn = Draw();
+            // Where the needle points: the middle of its drawn pixels away from the pin.
+            float sx = 0, sy = 0;
+            int count = 0;
+            const int x0 = std::max(0, static_cast<int>(pin.x - reach)), x1 = std::min(kWidth, static_cast<int>(pin.x + reach));
+            const int y0 = std::max(0, static_cast<int>(pin.y - reach)), y1 = std::min(kHeight, static_cast<int>(pin.y + 2));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    if (drawn.At(x, y) == bare.At(x, y)) continue;
+                    const float dx = static_cast<float>(x) + 0.5f - pin.x, dy = static_cast<float>(y) + 0.5f - pin.y;
+                    if (std::hypot(dx, dy) < 0.3f * band) continue;
+                    sx += dx;
+                    sy += dy;
+                    ++count;
+                }
+            ASSERT_GT(count, 10) << "the needle is drawn";
+            // Halfway across the band of zones, along the needle.
+            const float along = 0.76f * band / std::hypot(sx, sy);
+            const int x = static_cast<int>(pin.x + sx * along), y = static_cast<int>(pin.y + sy * along);
+            EXPECT_EQ(colourOf(bare.At(x, y)), collect->multiplier);
+            EXPECT_EQ(Find(std::string(gauge.path) + "/Multiplier").text->text,
+                      "X" + std::to_string(collect->multiplier));
+            seen.insert(collect->multiplier);
+        }
+        EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
+        pivot.rotation = 100;
+        Seconds(kFrame);
+        Save(std::string("arrow-") + gauge.name);
+        gauge.close();
+        Seconds(0.5);
     }
-    ASSERT_EQ(zoneColour.size(), 3u);
-    EXPECT_FALSE(close(zoneColour[2], zoneColour[3]));
-    EXPECT_FALSE(close(zoneColour[3], zoneColour[4]));
-    EXPECT_FALSE(close(zoneColour[2], zoneColour[4]));
-    needle.SetActive(true);
 }
 
 // The icons of different things are different pictures, not one stand-in.

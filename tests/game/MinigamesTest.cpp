@@ -291,26 +291,26 @@ TEST(KnivesTest, ABothSidesFallingThrowIsALossAndTheArrowVideoPaysOnce) {
     EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, coins + f.WeaponsPrice() / 15 * multiplier);
 }
 
-// The arrow swings on after the multiplier label is written in a frame: a tap as it crosses into
-// the next segment pays what the label showed.
+// A tap just after the arrow crossed into the next zone pays that zone, the one the label shows.
 TEST(KnivesTest, TheConsolationPaysTheMultiplierItsLabelShowed) {
     MinigamesFixture f;
     f.minions().LastUnlockedMinion = 0;
     f.knives().OpenPanel();
     f.knives().OnClick_Tap();
-    f.Seconds(0.5);  // lost at 0.25 s; the arrow swings towards +60 since
+    f.Seconds(0.5);  // lost at 0.25 s; the arrow swings from 60 towards 120 since
     ASSERT_TRUE(f.knives().Lost());
-    engine::Node* arrow = f.knives().arrowCollect->arrow->GetNode();
-    arrow->rotation = Arrow::kMiddleHalfWidth - 0.5f;  // x4 now, x3 after this frame's swing
+    engine::Node* arrow = f.knives().arrowCollect->rotator->rotator;
+    arrow->rotation = 95.5f;  // x4 now, x3 after this frame's swing
     f.Frames(1);
+    ASSERT_GT(arrow->rotation, 96);
     const std::string shown = f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier");
-    EXPECT_EQ(shown, "X4");
+    EXPECT_EQ(shown, "X3");
     f.knives().OnClick_Watch();
-    EXPECT_EQ(f.knives().arrowCollect->multiplier, 4);
+    EXPECT_EQ(f.knives().arrowCollect->multiplier, 3);
     EXPECT_EQ(f.TextAt("Canvas/KnivesPanel/Window/LosePanel/ArrowScale/Multiplier"), shown);
     const double coins = f.wallet().TotalCoins;
     f.Seconds(1.5);
-    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - coins, f.WeaponsPrice() / 15 * 4);
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - coins, f.WeaponsPrice() / 15 * 3);
 }
 
 // However large a stored count of wins is, the enemy's health is a whole number and a win keeps

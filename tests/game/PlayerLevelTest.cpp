@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "ProgressionFixture.hpp"
 #include "core/FeatureHooks.hpp"
@@ -75,13 +77,40 @@ TEST(PlayerLevelTest, CollectingPaysThirtyPercentOfTheWeaponsPriceAndAVideoThree
     }
 }
 
-TEST(PlayerLevelTest, TheArrowPaysTheSegmentUnderIt) {
-    struct Case {
-        float degrees;
-        int multiplier;
-    };
-    for (const Case& c : {Case{0, 4}, Case{-12, 4}, Case{20, 3}, Case{-36, 3}, Case{50, 2}, Case{-60, 2}})
-        EXPECT_EQ(Arrow::MultiplierAt(c.degrees), c.multiplier) << c.degrees;
+// The swinging arrow on the level-up panel: the zone picture the needle points at is the
+// multiplier shown and paid, x4 straight up in the middle, x3 beside it, x2 at the edges.
+TEST(PlayerLevelTest, TheArrowPaysTheZoneItPointsAt) {
+    ProgressionFixture f;
+    auto& levels = f.levels();
+    levels.arrowMultiplierEnabled = true;
+    engine::Node* scale = f.scene.Find("Canvas/LevelUpPanel/Window/ArrowScale");
+    ASSERT_NE(scale, nullptr);
+    scale->SetActive(true);
+    levels.AddPoints(5000);
+    levels.OnClick_TapToLevelUp();
+    const engine::Node* pivot = scale->Find("Pivot");
+    const engine::Node* needle = scale->Find("Pivot/Arrow");
+    ASSERT_TRUE(pivot && needle);
+    const int expected[] = {2, 3, 4, 3, 2};
+    EXPECT_EQ(scale->Find("Zone2")->rotation, 0) << "the middle zone points straight up";
+    std::set<int> seen;
+    for (int frame = 0; frame < 80; ++frame) {  // 2 s: there and back and out again
+        f.Frames(1);
+        const float pointing = pivot->rotation + needle->rotation;  // 0 = up, as the pictures
+        int under = -1;
+        for (int i = 0; i < 5; ++i) {
+            const engine::Node* zone = scale->Find("Zone" + std::to_string(i));
+            ASSERT_NE(zone, nullptr);
+            const float half = std::asin(zone->sizeDelta.x / (2 * zone->sizeDelta.y)) * 180 / 3.14159265f;
+            if (std::fabs(pointing - zone->rotation) <= half) under = i;
+        }
+        ASSERT_GE(under, 0) << "the needle left the fan at " << pivot->rotation;
+        EXPECT_EQ(levels.arrowCollect->multiplier, expected[under]) << pivot->rotation;
+        EXPECT_EQ(f.TextAt("Canvas/LevelUpPanel/Window/ArrowScale/Multiplier"),
+                  "X" + std::to_string(expected[under]));
+        seen.insert(expected[under]);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
 }
 
 // A level-0 player above minion level 3 is placed at that level / 1.3 (single precision,

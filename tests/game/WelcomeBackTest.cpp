@@ -107,16 +107,14 @@ TEST(WelcomeBackTest, TheArrowPaysTheMultiplierUnderItAtTheTap) {
     const double base = welcome.earnedCoins;
     f.Seconds(1);
     ASSERT_NE(welcome.arrowCollect, nullptr);
-    engine::Node* arrow = welcome.arrowCollect->arrow->GetNode();
-    arrow->rotation = 0;  // the middle: x4
-    f.Frames(1);
-    arrow->rotation = 0;
+    engine::Node* arrow = welcome.arrowCollect->rotator->rotator;  // swinging from 60 to 120
+    arrow->rotation = 90;  // straight up, the middle: x4
     f.Frames(1);
     ASSERT_EQ(welcome.arrowCollect->multiplier, 4);
     EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/ArrowScale/Multiplier"), "X4");
     welcome.OnClick_Double();
     EXPECT_EQ(f.TextAt("Canvas/WelcomeBackDoubledPanel/Window/Amount"), Utilities::NiceCurrencyFormat(base * 4));
-    arrow->rotation = 55;  // swung on to x2 while the video plays
+    arrow->rotation = 65;  // swung on to x2 while the video plays
     f.Frames(2);
     ASSERT_TRUE(welcome.IsDoubledShown());
     EXPECT_DOUBLE_EQ(welcome.earnedCoins, 4 * base);
