@@ -107,6 +107,22 @@ ConfigChoice ParseConfigSpec(const std::string& text, const std::string& shipped
     return choice;
 }
 
+std::vector<nlohmann::json> CohortCommands(const ConfigChoice& choice) {
+    if (choice.cohort.empty()) return {};
+    // The player is stored in the cohort before the game scene first starts; the restart starts
+    // the game with it.
+    std::vector<nlohmann::json> commands;
+    if (choice.cohort == "reference") {
+        commands.push_back({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "ABTEST"}, {"string", "NONE_REFERENCE_GROUP"}});
+    } else {
+        int position = CohortPosition(ReadDocument(choice.file), choice.cohort).value_or(0);
+        commands.push_back({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "ABTEST"}, {"string", choice.cohort}});
+        commands.push_back({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "ABTestCurrentCohort"}, {"int", position}});
+    }
+    commands.push_back({{"cmd", "restart"}});
+    return commands;
+}
+
 bot::Run PlayGame(const GameSetup& setup, const std::function<void(const bot::Sample&)>& onSample) {
     auto policy = bot::MakePolicy(setup.policy, setup.options);
     HostOptions options = setup.host;
@@ -119,18 +135,7 @@ bot::Run PlayGame(const GameSetup& setup, const std::function<void(const bot::Sa
     try {
         HeadlessHost host(options);
         HostHands hands(host);
-        if (!setup.config.cohort.empty()) {
-            // The player is stored in the cohort before the game scene first starts, as the remote
-            // configuration stores an assigned player; the restart starts the game with it.
-            if (setup.config.cohort == "reference") {
-                hands.Run({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "ABTEST"}, {"string", "NONE_REFERENCE_GROUP"}});
-            } else {
-                int position = CohortPosition(ReadDocument(setup.config.file), setup.config.cohort).value_or(0);
-                hands.Run({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "ABTEST"}, {"string", setup.config.cohort}});
-                hands.Run({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "ABTestCurrentCohort"}, {"int", position}});
-            }
-            hands.Run({{"cmd", "restart"}});
-        }
+        for (const auto& c : CohortCommands(setup.config)) hands.Run(c);
         run.timeline = bot::Play(hands, *policy, setup.play, onSample);
     } catch (...) {
         std::error_code ec;

@@ -21,6 +21,9 @@ struct ConfigChoice {
 };
 // Refuses a file that does not exist or a cohort the document does not list.
 ConfigChoice ParseConfigSpec(const std::string& text, const std::string& shippedDocument);
+// The commands that store the player in the choice's cohort and start the game again with it
+// (none without a cohort), as the remote configuration stores an assigned player.
+std::vector<nlohmann::json> CohortCommands(const ConfigChoice& choice);
 // The configuration document that ships with the game, in the assets folder ("" when none).
 std::string ShippedConfigDocument(const std::string& assetsDir);
 

@@ -293,7 +293,7 @@ nlohmann::json At(engine::Vec2 p) {
 // videos ending every way, the app paused, restarted, its clock moved.
 class Monkey {
 public:
-    explicit Monkey(std::uint64_t seed) : _rng(seed) {}
+    Monkey(std::uint64_t seed, bool ads) : _rng(seed), _ads(ads) {}
 
     Atom Next(engine::Scene& scene) {
         bot::View view = bot::Look(scene);
@@ -346,6 +346,7 @@ public:
         if (roll < 62) return Tap(Point(), Int(1, 20));
         if (roll < 66) return Drag(Point(), Point());
         if (roll < 82) return {Frames(Int(1, 200))};
+        if (roll < 88 && !_ads) return {Frames(Int(1, 200))};  // no video ever plays: time passes
         if (roll < 88) {
             static constexpr const char* kOutcomes[] = {"watched", "clicked", "canceled", "unavailable"};
             nlohmann::json ad{{"cmd", "dev"}, {"action", "ad"}, {"next", kOutcomes[Int(0, 4)]}};
@@ -379,6 +380,7 @@ private:
     }
 
     std::mt19937_64 _rng;
+    bool _ads;
     std::set<std::string> _probed;
     std::set<std::string> _probeTapped;
     int _probe = 0;
@@ -389,13 +391,13 @@ private:
 MonkeyResult RunMonkey(const MonkeyOptions& options) {
     Folder data("monkey");
     HostOptions host = options.host;
-    host.simulateAds = true;
+    host.simulateAds = options.simulateAds;
     host.dataDir = data.path.string();
     MonkeyResult result;
     std::vector<Atom> atoms;
     {
         CheckedRun run(host, options.killEvery);
-        Monkey monkey(host.seed);
+        Monkey monkey(host.seed, options.simulateAds);
         std::size_t index = 0;
         auto play = [&](const Atom& atom) -> bool {
             atoms.push_back(atom);
@@ -411,7 +413,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
             }
             return true;
         };
-        bool ok = play({{{"cmd", "frames"}, {"n", 80}}});
+        bool ok = options.start.empty() || play(options.start);
+        ok = ok && play({{{"cmd", "frames"}, {"n", 80}}});
         while (ok && result.seconds < options.hours * 3600) ok = play(monkey.Next(run.Host().Scene()));
         if (ok)
             if (auto v = run.Kill(index)) result.violation = v;
@@ -420,7 +423,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
     result.script = Flatten(atoms);
     if (result.violation && result.violation->rule != "script_refused") {
         HostOptions replay = options.host;
-        replay.simulateAds = true;
+        replay.simulateAds = options.simulateAds;
         result.script = ShrinkScript(replay, result.script, result.violation->rule, options.shrinkSeconds);
     }
     return result;

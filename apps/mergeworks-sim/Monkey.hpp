@@ -20,7 +20,9 @@ struct Violation {
 };
 
 struct MonkeyOptions {
-    HostOptions host;          // seed, date, device, config; ads are always simulated
+    HostOptions host;          // seed, date, device, config (its simulateAds is not read)
+    bool simulateAds = true;   // videos end every way; off: the inert provider, no video ever ready
+    std::vector<nlohmann::json> start;  // commands played first and kept in the script (a cohort)
     double hours = 0.1;        // of play per seed
     double killEvery = 600;    // seconds of play between kill checks of the save (0: only at the end)
     double shrinkSeconds = 60; // wall-clock budget to cut a failing script down

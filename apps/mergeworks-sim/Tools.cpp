@@ -78,6 +78,7 @@ struct Tools::State {
     bool skipTutorial = false;
     bool noLocalService = false;    // bot: off on request
     bool withLocalService = false;  // balance: off unless asked for
+    bool noAds = false;             // monkey: the inert video provider on request
 
     void HostFlags(CLI::App* sub, bool ads) {
         sub->add_option("--seed", host.seed, "Seed of the game (balance, monkey: the first seed)")->default_val(1);
@@ -226,8 +227,13 @@ struct Tools::State {
 
     int RunMonkeyTool() {
         HostOptions h = Host();
-        h.simulateAds = true;
-        if (!config.empty()) h.configFile = Configs({config}).front().file;
+        h.simulateAds = !noAds;
+        std::vector<nlohmann::json> start;
+        if (!config.empty()) {
+            ConfigChoice choice = Configs({config}).front();
+            h.configFile = choice.file;
+            start = CohortCommands(choice);
+        }
         if (!replay.empty()) {
             h.dataDir.clear();
             auto script = ReadScript(replay);
@@ -245,6 +251,8 @@ struct Tools::State {
         for (int i = 0; i < seeds; ++i) {
             MonkeyOptions m;
             m.host = h;
+            m.simulateAds = !noAds;
+            m.start = start;
             m.host.seed = host.seed + static_cast<std::uint64_t>(i);
             m.hours = hours;
             m.killEvery = killEvery;
@@ -260,13 +268,17 @@ struct Tools::State {
             std::filesystem::create_directories(reproDir);
             auto path = std::filesystem::path(reproDir) / ("monkey-seed-" + std::to_string(m.host.seed) + ".jsonl");
             WriteScript(path.string(), r.script);
+            // The replay needs the same start: configuration, videos, tutorial and screen.
+            std::string same = config.empty() ? "" : " --config " + config;
+            if (noAds) same += " --no-simulate-ads";
+            if (skipTutorial) same += " --skip-tutorial";
+            if (device != "phone") same += " --device " + device;
             std::printf("monkey: seed %llu breaks %s after %.0f s of play: %s\n"
                         "  reproducer (%zu commands): %s\n"
                         "  replay: mergeworks-sim monkey --replay %s --seed %llu --date %s%s\n",
                         static_cast<unsigned long long>(m.host.seed), r.violation->rule.c_str(), r.seconds,
                         r.violation->message.c_str(), r.script.size(), path.string().c_str(), path.string().c_str(),
-                        static_cast<unsigned long long>(m.host.seed), date.c_str(),
-                        config.empty() ? "" : (" --config " + config).c_str());
+                        static_cast<unsigned long long>(m.host.seed), date.c_str(), same.c_str());
             std::fflush(stdout);
         }
         return failures ? 1 : 0;
@@ -314,7 +326,10 @@ Tools::Tools(CLI::App& app) : _s(std::make_unique<State>()) {
         ->default_val(600);
     s.monkey->add_option("--shrink-seconds", s.shrink, "Time allowed to cut a reproducer down")->default_val(60);
     s.monkey->add_option("--out", s.reproDir, "Folder for the reproducers")->default_val(".");
-    s.monkey->add_option("--config", s.config, "Configuration document to play with");
+    s.monkey->add_option("--config", s.config,
+                         "Configuration: FILE, FILE@COHORT, FILE@reference or @COHORT of the shipped document");
+    s.monkey->add_flag("--no-simulate-ads", s.noAds,
+                       "Play with the inert video provider (no video is ever ready; no ad commands)");
     s.monkey->add_option("--replay", s.replay, "Replay a reproducer with the checks instead of playing")
         ->check(CLI::ExistingFile);
 }

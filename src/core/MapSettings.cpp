@@ -96,7 +96,9 @@ void MapSettings::CheckSimpleVersionSettings() {
             grid.paddingTop = 10;
             grid.spacing = {-7.4f, -12};
             if (Cell* spare = map->CellAt(kSpareTabletCell)) {
-                spare->IsEmpty = true;
+                // Back in play, empty unless the save already put a weapon there (it loads into
+                // the hidden cell a moment before): an occupied cell marked empty takes a second one.
+                spare->IsEmpty = !spare->HoldsAnyItem() && !spare->ItemOnTheWay();
                 spare->GetNode()->SetActive(true);
             }
             for (engine::Node* lock : lockOverlays)

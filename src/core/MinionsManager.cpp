@@ -193,11 +193,15 @@ engine::Routine MinionsManager::Presentation(int level) {
     else
         hooks::HideNftPackOffer(scene);
     hooks::PlaySound(scene, Sounds::NewMinionDiscovered);
+    // An earlier discovery's screen the player has not dismissed yet (its close-out has not run).
+    const bool screenShowing = _newMinionDiscoveredActivated && newMinionPanel && newMinionPanel->ActiveSelf();
     _newMinionDiscoveredActivated = true;
 
     int hideKnown = PrefInt("HideKnownWeapon");
     int highest = PrefInt("HighestMinionLevelEvenReached");
-    _screenSkipped = hideKnown == 1 && highest >= LastUnlockedMinion + 1;
+    // A known level skips the screen, but not one still showing: the skipped close-out neither
+    // hides it nor leaves it a way out, so it takes this level instead and closes as usual.
+    _screenSkipped = !screenShowing && hideKnown == 1 && highest >= LastUnlockedMinion + 1;
     if (_screenSkipped) {
         CloseNewMinionScreen();  // a level known from an earlier run: no screen, same close-out
     } else {

@@ -12,23 +12,6 @@
 
 namespace Prestige {
 
-void RemoveEveryMinion(engine::Scene& scene) {
-    auto* map = scene.Get<Map>();
-    if (!map) return;
-    for (Cell* cell : map->Cells) {
-        for (Minion* minion : cell->Minions()) {
-            Cell::HideNumber(*cell);
-            cell->IsEmpty = true;
-            if (engine::Node* node = minion->GetNode()) scene.Destroy(*node);
-        }
-    }
-}
-
-void ScheduleMinionRemovals(engine::Component& owner) {
-    engine::Scene& scene = owner.GetScene();
-    for (double at : {kFirstRemoval, kSecondRemoval}) owner.Invoke(at, [&scene] { RemoveEveryMinion(scene); });
-}
-
 namespace {
 
 // What the weapons on the board make per second (a production pass pays half the table value).
@@ -43,6 +26,27 @@ double BoardCoinsSec(engine::Scene& scene) {
 }
 
 }  // namespace
+
+void RemoveEveryMinion(engine::Scene& scene) {
+    auto* map = scene.Get<Map>();
+    if (!map) return;
+    for (Cell* cell : map->Cells) {
+        for (Minion* minion : cell->Minions()) {
+            Cell::HideNumber(*cell);
+            cell->IsEmpty = true;
+            if (engine::Node* node = minion->GetNode()) scene.Destroy(*node);
+        }
+    }
+    // The removed weapons produce nothing more. One that landed or merged after the prestige took
+    // the coins per second counted itself in them; the stars prestige forces nothing to zero
+    // afterwards, so without this its share would stay (or a merge's would leave them negative).
+    if (auto* gm = scene.Get<GameManager>()) gm->CoinsSec = BoardCoinsSec(scene);
+}
+
+void ScheduleMinionRemovals(engine::Component& owner) {
+    engine::Scene& scene = owner.GetScene();
+    for (double at : {kFirstRemoval, kSecondRemoval}) owner.Invoke(at, [&scene] { RemoveEveryMinion(scene); });
+}
 
 void ScheduleCoinZeroing(engine::Component& owner) {
     engine::Scene& scene = owner.GetScene();

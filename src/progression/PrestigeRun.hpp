@@ -14,7 +14,8 @@ inline constexpr double kSecondRemoval = 1.0;
 inline constexpr int kCoinZeroings = 6;         // at 0.5 s, 1 s, ... 3 s
 inline constexpr double kCoinZeroPeriod = 0.5;
 
-// Each removal hides the cell's number, marks the cell empty and destroys the minion.
+// Each removal hides the cell's number, marks the cell empty and destroys the minion; the coins
+// per second are then what the board still makes (nothing).
 void RemoveEveryMinion(engine::Scene& scene);
 // The two removals at 0.5 s and 1 s, owned by `owner`.
 void ScheduleMinionRemovals(engine::Component& owner);

@@ -61,16 +61,22 @@ TEST(Monkey, FindsAPlantedFaultAndItsCutDownReproducerFailsTheSameWay) {
 }
 
 TEST(Monkey, TheRealGamePlaysCleanForAShortSeededRun) {
-    for (std::uint64_t seed : {1, 4}) {
+    // With simulated videos, and with the inert provider of a real first start (no video is ever
+    // ready, so the monkey sends no video outcomes).
+    for (auto [seed, ads] : {std::pair<std::uint64_t, bool>{1, true}, {4, true}, {2, false}}) {
         sim::MonkeyOptions options;
         options.host.seed = seed;
         options.host.date = "2026-01-02T03:04:05Z";
         options.hours = 0.05;
         options.killEvery = 60;
+        options.simulateAds = ads;
         sim::MonkeyResult result = sim::RunMonkey(options);
         EXPECT_FALSE(result.violation.has_value())
             << "seed " << seed << ": " << result.violation->rule << ": " << result.violation->message;
         EXPECT_GT(result.commands, 100u);
+        bool videoOutcomes = false;
+        for (const auto& c : result.script) videoOutcomes |= c.value("action", "") == "ad";
+        EXPECT_EQ(videoOutcomes, ads) << "seed " << seed;
     }
 }
 

@@ -70,6 +70,35 @@ TEST(Board, ALevelKnownFromAnEarlierRunShowsNoScreenWhenKnownWeaponsAreHidden) {
     EXPECT_FALSE(f.minions().IsPresentationRunning());  // the close-out ran at once
 }
 
+// A known level discovered while an earlier discovery's screen still shows (here after a prestige
+// took the last level back, the magnet merging under the screen) used to close out as a skipped
+// screen: it hid the close button and the tap under the open screen, which then never closed.
+TEST(Board, AKnownLevelDiscoveredUnderAnOpenScreenLeavesItClosable) {
+    BoardFixture f;
+    f.prefs.SetInt("HideKnownWeapon", 1);
+    f.prefs.SetInt("HighestMinionLevelEvenReached", 10);
+    f.minions().LastUnlockedMinion = 10;
+    f.Spawn(10, 0);
+    f.Spawn(10, 1);
+    f.Drag(0, 1);
+    ASSERT_EQ(f.minions().LastUnlockedMinion, 11);
+    f.Seconds(1.6);
+    engine::Node& screen = *f.scene.Find("Canvas/NewMinionScreen");
+    ASSERT_TRUE(f.scene.Find("Canvas/NewMinionScreen/CloseButton")->ActiveSelf());
+
+    f.minions().LastUnlockedMinion = 2;
+    f.Spawn(2, 4);
+    f.Spawn(2, 5);
+    f.cell(5).OnDropFromMergeTicket(f.minionIn(4), f.minionIn(5));
+    f.Frames(1);
+    ASSERT_EQ(f.minions().LastUnlockedMinion, 3);
+    f.Seconds(1.6);
+    EXPECT_TRUE(f.scene.Find("Canvas/NewMinionScreen/CloseButton")->ActiveSelf());
+    f.minions().OnClick_NewMinionDiscovered();
+    f.Seconds(0.6);
+    EXPECT_FALSE(screen.ActiveSelf());
+}
+
 struct SwapCase {
     int dragged, target;
 };

@@ -7,6 +7,7 @@
 #include "ProgressionFixture.hpp"
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/Minion.hpp"
 #include "events/Tickets.hpp"
 #include "progression/PrestigeEffect.hpp"
 #include "progression/UpgradeBase.hpp"
@@ -103,6 +104,47 @@ TEST(PrestigeTest, AWeaponLandingAfterTheBoardIsEmptiedKeepsItsCoinsPerSecond) {
     f.Seconds(2);
     ASSERT_EQ(f.Minions(), 1);
     EXPECT_DOUBLE_EQ(f.wallet().CoinsSec, f.wallet().Math().GetCoinsAmountMinionProduce(3) / 2);
+}
+
+// The tank prestige forces nothing to zero after its tap, so its removals must leave the coins
+// per second at what the board makes: a weapon that lands between the two removals (a fill step)
+// and a merge before the first one (the magnet's: it takes twice the lower level from coins per
+// second already at zero) both left them wrong for the rest of the run.
+TEST(PrestigeTest, TheTankPrestigesRemovalsLeaveNoCoinsPerSecondBehind) {
+    struct Case {
+        const char* what;
+        double actAt;  // seconds after the tap
+        bool merge;    // else a weapon lands
+    };
+    for (const Case& c : {Case{"a weapon landing between the removals", 0.75, false},
+                          Case{"a merge before the first removal", 0.2, true}}) {
+        SCOPED_TRACE(c.what);
+        ProgressionFixture f;
+        auto& map = *f.scene.Get<Map>();
+        for (int i = 0; i < 4; ++i) f.minions().SpawnMinionExecute(*map.CellAt(i), 9, 0.f);
+        f.Frames(1);
+        f.stars().tankPrestigesList = {{100, 2.5}};
+        f.wallet().TotalGold = 100;
+        f.stars().OnClick_CompletelyRestartGame();
+        ASSERT_EQ(f.wallet().TotalStars, 1);
+        f.Seconds(c.actAt);
+        if (c.merge) {
+            // As the magnet booster merges (the tank prestige does not pause it).
+            Minion* a = dynamic_cast<Minion*>(map.CellAt(0)->Item());
+            Minion* b = dynamic_cast<Minion*>(map.CellAt(1)->Item());
+            ASSERT_TRUE(a && b);
+            map.CellAt(1)->OnDropFromMergeTicket(a, b);
+            f.Frames(1);
+            ASSERT_NE(f.wallet().CoinsSec, 0) << "the merge counts in the coins per second";
+        } else {
+            f.minions().SpawnMinionExecute(*map.CellAt(5), 3, 0.f);
+            f.Frames(1);
+            ASSERT_GT(f.wallet().CoinsSec, 0);
+        }
+        f.Seconds(2);
+        EXPECT_EQ(f.Minions(), 0);
+        EXPECT_EQ(f.wallet().CoinsSec, 0);
+    }
 }
 
 TEST(PrestigeTest, GemUpgradesSurviveAndTheBonusShowsOnTheNextMinions) {

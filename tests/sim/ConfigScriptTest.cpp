@@ -55,6 +55,33 @@ TEST_F(ConfigScriptTest, TheSimpleVersionSwitchMovesTheGameAndItStaysThereOnTheN
     EXPECT_EQ(dumps[0]["simpleVersion"]["enabled"], true);
 }
 
+// A tablet's spare cell plays in the simple version: a weapon saved there loads into it while it
+// is still hidden, and bringing it back into play must not mark it empty under the weapon (the
+// board would then drop a second one into it).
+TEST_F(ConfigScriptTest, ATabletsSpareCellKeepsTheWeaponSavedInItOnTheNextStart) {
+    sim::HostOptions options;
+    options.dataDir = (dir / "data").string();
+    options.device = "tablet";
+    options.configFile = Write(R"({"DefaultValues": {"simple_version_enabled": "true"}})");
+    sim::HeadlessHost host(options);
+    auto dumps = Run(host, R"({"cmd":"advance","seconds":4}
+{"cmd":"dev","action":"spawn","level":2,"cell":15}
+{"cmd":"advance","seconds":1}
+{"cmd":"dump"}
+{"cmd":"restart"}
+{"cmd":"advance","seconds":5}
+{"cmd":"dump"}
+)");
+    ASSERT_EQ(dumps.size(), 2u);
+    for (const auto& dump : dumps) {
+        ASSERT_EQ(dump["scene"], "Main_SimpleVersion");
+        const auto& spare = dump["cells"][15];
+        EXPECT_EQ(spare["item"], "minion");
+        EXPECT_EQ(spare["level"], 2);
+        EXPECT_EQ(spare["IsEmpty"], false);
+    }
+}
+
 TEST_F(ConfigScriptTest, BoostersBoughtWithTicketsRunAndSurviveARestart) {
     sim::HostOptions options;
     options.dataDir = (dir / "data").string();
