@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Serves the web build (cmake --preset web && cmake --build --preset web) on a local port, with
-# the service emulator beside it answering that page's origin.
+# the service emulator beside it answering that page's origin: the NFT service on port 8470 of
+# the same host, and the game's configuration document (assets/remote-config.json) at
+# /config.json there, which is where the page looks for them unless its address names others.
 #   tools/serve-web.sh [--lan] [--port N]
 # Without --lan both listen on 127.0.0.1 only. With --lan they listen on every interface, so a
 # phone on the same network can open the printed address; anyone on that network can then
@@ -30,8 +32,11 @@ emulator=build/release/apps/orlo-emulator/orlo-emulator
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT INT TERM
 if [ -x "$emulator" ]; then
-  "$emulator" --host "$bind" --quiet --allow-origin "$origin" --allow-origin "http://127.0.0.1:$port" \
-    --allow-origin "http://localhost:$port" &
+  # As the desktop game's own service: a few traders on the market and a test balance for a new
+  # wallet. Its store is in memory: a page keeps its wallet for the tab's session only anyway.
+  "$emulator" --host "$bind" --port 8470 --quiet --config-file assets/remote-config.json \
+    --seed-traders 3 --new-wallet-wei 20000000000000000 \
+    --allow-origin "$origin" --allow-origin "http://127.0.0.1:$port" --allow-origin "http://localhost:$port" &
   pids+=($!)
 else
   echo "serve-web: no emulator built (cmake --build --preset release); serving the page alone" >&2

@@ -12,7 +12,14 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "nft/DataSerializer.hpp"
+#include "nft/UserManager.hpp"
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
 #include "platform/Localisation.hpp"
+#include "platform/MemorySecretBox.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/nrbf/UserData.hpp"
 #include "platform/SoftMixer.hpp"
 #include "platform/SystemClock.hpp"
 #include "scenes/DevTools.hpp"
@@ -29,7 +36,7 @@ constexpr std::size_t kLogKept = 50;
 
 }  // namespace
 
-WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device, bool skipTutorial) {
+WebHost::WebHost(int width, int height, WebOptions options) {
     _log.AddSink([this](const engine::LogEntry& e) {
         if (e.level == engine::LogLevel::Info) return;
         std::string line = std::string(engine::LogLevelName(e.level)) + ": " + e.text;
@@ -41,6 +48,17 @@ WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device, 
     _files = std::make_unique<WebFiles>(_log);
     _prefs = std::make_unique<WebPrefs>(_log);
     _http = std::make_unique<WebHttp>();
+    // A page has no safe place for a key (its storage is open to any script of the origin, and
+    // a page on a plain-http address has no crypto.subtle): the NFT account's two secrets stay
+    // in this tab's memory and the store keeps handles only.
+    _secrets = std::make_unique<platform::MemorySecretBox>(&_log);
+    _reachability = std::make_unique<platform::SwitchableReachability>(options.online);
+    // The simulated videos play in real time on their own screen, as on the desktop.
+    if (options.simulateAds)
+        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/true);
+    else
+        _ads = std::make_unique<platform::InertAdProvider>();
+    _analytics = std::make_unique<platform::RecordingAnalytics>();
     _pictures = std::make_unique<WebPictures>();
     _audio = std::make_unique<platform::SoftMixer>(_log);
     _localisation = std::make_unique<platform::Localisation>(std::string(kAssetsDir) + "/localisation", _log);
@@ -48,25 +66,53 @@ WebHost::WebHost(int width, int height, std::uint64_t seed, std::string device, 
     _font = std::make_unique<WebFont>();
     _canvas = std::make_unique<render::SoftwareCanvas>(width, height, _font.get());
     _viewport = render::Viewport::Fit(_canvas->Width(), _canvas->Height());
-    _display = device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
+    _display = options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
     _services.log = &_log;
     _services.prefs = _prefs.get();
     _services.files = _files.get();
     _services.clock = _clock.get();
     _services.audio = _audio.get();
     _services.http = _http.get();
+    _services.secrets = _secrets.get();
+    _services.reachability = _reachability.get();
+    _services.ads = _ads.get();
+    _services.analytics = _analytics.get();
+    _services.configUrl = options.configUrl;
+    _services.serviceUrl = options.serviceUrl;
     _services.pictures = _pictures.get();
     _services.localisation = _localisation.get();
     _services.display = &_display;
     _services.assetsDir = kAssetsDir;
-    _services.tutorialForNewPlayers = !skipTutorial;
-    _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, seed);
+    _services.tutorialForNewPlayers = !options.skipTutorial;
+    if (options.configUrl.empty()) _log.Warning("config: no configuration address; no configuration is downloaded");
+    SignOutEarlierVisit();
+    _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, options.seed);
     _game->Start(scenes::kFirstScene);
 }
 
 WebHost::~WebHost() {
     if (!_quit) Quit();
     _game.reset();
+}
+
+// An account made on an earlier visit kept its secrets in that tab only: it cannot mint, merge
+// or sell any more. Its record is set aside (the wallet's address stays readable there) so the
+// Wallet button offers a new sign-in instead of a board that fails every request.
+void WebHost::SignOutEarlierVisit() {
+    const std::string path = Vantor::DataSerializer::PathOf(Vantor::UserManager::kUserFile);
+    std::optional<std::string> bytes = _files->Read(path);
+    if (!bytes) return;
+    auto record = platform::nrbf::UserData::Read(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (!record || !platform::MemorySecretBox::IsHandle(record->user_token)) return;
+    const std::string aside = path + ".earlier-visit";
+    if (!_files->WriteAtomic(aside, *bytes) || !_files->Delete(path)) {
+        _log.Error("NFT account: the account of an earlier visit could not be set aside");
+        return;
+    }
+    _log.Warning("NFT account: the wallet " + record->address +
+                 " of an earlier visit kept its secrets in that tab only and is signed out (kept as " + aside +
+                 "); the Wallet button signs in again");
 }
 
 engine::Scene* WebHost::Scene() const { return _game ? _game->CurrentScene() : nullptr; }
@@ -143,15 +189,30 @@ void WebHost::Dev(const nlohmann::json& command) {
     throw scenes::DevError("unknown dev action \"" + action + "\"");
 }
 
+void WebHost::Online(bool online) { _reachability->Set(online); }
+
+nlohmann::json WebHost::Node(const std::string& path) {
+    engine::Scene* scene = Scene();
+    const engine::Node* node = scene ? scene->Find(path) : nullptr;
+    if (!node || node->IsBeingDestroyed()) return nullptr;
+    nlohmann::json out = scenes::DumpNodeVisuals(*node)[node->Path()];
+    engine::Vec2 p = _viewport.ToPixel(node->WorldRect().Center());
+    out["centre"] = {{"x", p.x}, {"y", p.y}};
+    return out;
+}
+
 nlohmann::json WebHost::State() {
     nlohmann::json out;
     out["realtime"] = _realtime;
     out["paused"] = _paused;
+    out["online"] = _reachability->IsReachable();
+    out["serviceUrl"] = _services.serviceUrl.empty() ? nlohmann::json() : nlohmann::json(_services.serviceUrl);
     out["canvas"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()}};
     out["log"] = _recentLog;
     engine::Scene* scene = Scene();
     if (!scene) return out;
     scenes::DumpSceneState(*scene, _prefs.get(), out);
+    out["analytics"] = scenes::DumpAnalytics(*_analytics);
     // Where each board cell is on the canvas, in canvas pixels, for tests that touch it.
     nlohmann::json centres = nlohmann::json::array();
     for (int i = 0;; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@ class Scene;
 }  // namespace engine
 
 namespace platform {
+class AdProvider;
 class Localisation;
+class MemorySecretBox;
+class RecordingAnalytics;
 class SoftMixer;
+class SwitchableReachability;
 class SystemClock;
 }  // namespace platform
 
@@ -32,13 +37,23 @@ class WebHttp;
 class WebPictures;
 class WebPrefs;
 
+// What the page asks of the game (its address's parameters).
+struct WebOptions {
+    std::uint64_t seed = 1;
+    std::string device = "phone";
+    bool skipTutorial = false;  // a new save starts as a player who has finished the tutorial
+    bool simulateAds = false;   // the simulated rewarded videos instead of none
+    std::string configUrl;      // the configuration document downloaded at start; empty: none
+    std::string serviceUrl;     // the NFT service root; empty: the one of nft-service.json
+    bool online = true;         // the browser's navigator.onLine at start
+};
+
 // The game in a browser page: the page's script calls in once per animation frame, with
 // pointers, keys, pauses and the audio device's requests for samples; the host ticks the game,
 // draws on its software canvas and tells the page which rectangles of it changed.
 class WebHost {
 public:
-    // skipTutorial: a new save starts as a player who has finished the tutorial.
-    WebHost(int width, int height, std::uint64_t seed, std::string device, bool skipTutorial = false);
+    WebHost(int width, int height, WebOptions options);
     ~WebHost();
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -54,17 +69,25 @@ public:
     void Pause(bool paused);  // hidden page: pauses and saves; shown again: resumes
     void Quit();              // the page is going away for good
     void Mix(float* out, int frames, int rate);
+    void Online(bool online);  // the browser's online and offline events
     nlohmann::json State();
+    // A node by path as a player sees it, with its centre in canvas pixels; null when absent.
+    nlohmann::json Node(const std::string& path);
     void Dev(const nlohmann::json& command);  // a developer action, as the headless host takes it
 
 private:
     engine::Scene* Scene() const;
+    void SignOutEarlierVisit();
 
     engine::Log _log;
     std::unique_ptr<platform::SystemClock> _clock;
     std::unique_ptr<WebFiles> _files;
     std::unique_ptr<WebPrefs> _prefs;
     std::unique_ptr<WebHttp> _http;
+    std::unique_ptr<platform::MemorySecretBox> _secrets;
+    std::unique_ptr<platform::SwitchableReachability> _reachability;
+    std::unique_ptr<platform::AdProvider> _ads;
+    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     std::unique_ptr<WebPictures> _pictures;
     std::unique_ptr<platform::SoftMixer> _audio;
     std::unique_ptr<platform::Localisation> _localisation;

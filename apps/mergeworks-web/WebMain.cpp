@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "WebHost.hpp"
@@ -23,10 +24,21 @@ const char* Answer(std::string text) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int mw_start(int width, int height, double seed, int tablet, int skipTutorial) {
+// `options`: the page's parameters as JSON ({"configUrl": ..., "serviceUrl": ..., "simulateAds": true,
+// "online": true}); members left out keep their defaults.
+EMSCRIPTEN_KEEPALIVE int mw_start(int width, int height, double seed, int tablet, int skipTutorial, const char* options) {
     try {
-        host = std::make_unique<web::WebHost>(width, height, static_cast<std::uint64_t>(seed), tablet ? "tablet" : "phone",
-                                              skipTutorial != 0);
+        web::WebOptions o;
+        o.seed = static_cast<std::uint64_t>(seed);
+        o.device = tablet ? "tablet" : "phone";
+        o.skipTutorial = skipTutorial != 0;
+        const nlohmann::json given = nlohmann::json::parse(options && *options ? options : "{}");
+        if (!given.is_object()) throw std::runtime_error("the page's options are not a JSON object");
+        o.configUrl = given.value("configUrl", o.configUrl);
+        o.serviceUrl = given.value("serviceUrl", o.serviceUrl);
+        o.simulateAds = given.value("simulateAds", o.simulateAds);
+        o.online = given.value("online", o.online);
+        host = std::make_unique<web::WebHost>(width, height, std::move(o));
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeworks: %s\n", e.what());
@@ -77,9 +89,20 @@ EMSCRIPTEN_KEEPALIVE void mw_mix(float* out, int frames, int rate) {
     if (host) host->Mix(out, frames, rate);
 }
 
+EMSCRIPTEN_KEEPALIVE void mw_online(int online) {
+    if (host) host->Online(online != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* mw_state() {
     if (!host) return Answer("{}");
     return Answer(host->State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// A node by path: what a player sees of it and its centre in canvas pixels, as JSON ("null" when
+// the scene has no such node).
+EMSCRIPTEN_KEEPALIVE const char* mw_node(const char* path) {
+    if (!host) return Answer("null");
+    return Answer(host->Node(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // A developer action as JSON ({"action":"spawn","level":0,"cell":3}); answers "" or the error.

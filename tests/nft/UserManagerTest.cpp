@@ -7,6 +7,7 @@
 #include "nft/DataSerializer.hpp"
 #include "nft/UserManager.hpp"
 #include "platform/DiskFiles.hpp"
+#include "platform/MemorySecretBox.hpp"
 #include "platform/nrbf/UserData.hpp"
 
 using namespace Vantor;
@@ -221,4 +222,36 @@ TEST_F(AccountFixture, SecretsOfAnotherKeyAreKeptUntouched) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be decrypted"));
     scene->SendApplicationPause(true);
     EXPECT_NE(File("vantor_data").find(foreign.user_token), std::string::npos);
+}
+
+// The browser's box: the stored account holds handles only; they open while the page lives (the
+// scene built again) and never after it is loaded again (a new box).
+TEST_F(AccountFixture, AMemoryBoxKeepsTheSecretsOutOfTheStoreAndOpensOnlyItsOwnHandles) {
+    platform::MemorySecretBox tab;
+    services.secrets = &tab;
+    Restart();
+    users->AddUser(Answer());
+    users->Save();
+    users->Save();  // the same secret keeps its handle
+    const std::string stored = File("vantor_data");
+    EXPECT_EQ(stored.find("token-of-the-player"), std::string::npos);
+    EXPECT_EQ(stored.find("0xprivate-key"), std::string::npos);
+    auto record = platform::nrbf::UserData::Read(
+        {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()});
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(platform::MemorySecretBox::IsHandle(record->user_token));
+    EXPECT_FALSE(platform::MemorySecretBox::IsHandle(*secrets.Seal("x")));
+    EXPECT_EQ(tab.Seal("token-of-the-player"), record->user_token);
+
+    Restart();
+    ASSERT_TRUE(users->userData);
+    EXPECT_EQ(users->userData->user_token, "token-of-the-player");
+    EXPECT_EQ(users->userData->private_key, "0xprivate-key");
+
+    platform::MemorySecretBox reloaded;
+    services.secrets = &reloaded;
+    Restart();
+    ASSERT_TRUE(users->userData);
+    EXPECT_EQ(users->userData->user_token, "");
+    EXPECT_EQ(users->userData->private_key, "");
 }

@@ -18,7 +18,9 @@ after(async () => {
   await server?.close();
 });
 
-// A phone-sized touch page of the game with developer actions, on its own storage.
+// A phone-sized touch page of the game with developer actions, on its own storage. It downloads
+// no configuration (an empty ?config-url=): whatever listens on this machine's service port is
+// none of these tests' business; services.test.mjs runs the page against its own emulator.
 async function phonePage(extra = {}) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              isMobile: true, hasTouch: true, ...extra });
@@ -26,7 +28,7 @@ async function phonePage(extra = {}) {
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
   page.on("pageerror", (e) => problems.push(e.message));
-  await page.goto(server.url + "?dev&seed=7&skip-tutorial");
+  await page.goto(server.url + "?dev&seed=7&skip-tutorial&config-url=");
   await waitForScene(page);
   return { context, page, problems };
 }

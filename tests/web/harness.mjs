@@ -2,7 +2,8 @@
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import { createServer as createTcpServer } from "node:net";
 import path from "node:path";
 import os from "node:os";
 import { mkdtempSync } from "node:fs";
@@ -18,6 +19,51 @@ const types = {
 export function siteFolder() {
   if (process.env.MW_WEB_SITE) return process.env.MW_WEB_SITE;
   return path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../build/web/apps/mergeworks-web/site");
+}
+
+const sourceRoot = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+
+// The service emulator of the optimised build: MW_EMULATOR, or build/release of the source tree.
+export function emulatorPath() {
+  const file = process.env.MW_EMULATOR || path.join(sourceRoot, "build/release/apps/orlo-emulator/orlo-emulator");
+  return existsSync(file) ? file : null;
+}
+
+// The service emulator on a free loopback port, as tools/serve-web.sh runs it beside the page:
+// CORS answers for `origin`, the shipped configuration document at /config.json, a few traders.
+// Resolves to { url, close }.
+export function startEmulator(origin) {
+  const child = spawn(emulatorPath(), ["--port", "0", "--quiet", "--allow-origin", origin,
+                                       "--config-file", path.join(sourceRoot, "assets/remote-config.json"),
+                                       "--seed-traders", "3", "--new-wallet-wei", "20000000000000000"],
+                      { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, MW_SOURCE_DIR: sourceRoot } });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    const stopped = new Promise((r) => child.once("exit", r));
+    const early = (code) => reject(new Error(`the emulator stopped (${code}): ${out}`));
+    child.on("error", reject);
+    child.on("exit", early);
+    const listening = (chunk) => {
+      out += chunk;
+      const found = /listening on (http:\/\/[^\s]+)/.exec(out);
+      if (!found) return;
+      child.off("exit", early);
+      child.stdout.off("data", listening);
+      child.stdout.resume(); // its last line is read and dropped
+      resolve({ url: found[1], close: () => { if (child.exitCode === null) child.kill("SIGTERM"); return stopped; } });
+    };
+    child.stdout.on("data", listening);
+  });
+}
+
+// An address on loopback where nothing listens.
+export function closedAddress() {
+  return new Promise((resolve) => {
+    const probe = createTcpServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(`http://127.0.0.1:${port}`));
+    });
+  });
 }
 
 // The Chromium to drive: MW_CHROMIUM, or the first chromium on PATH.
@@ -84,6 +130,25 @@ export function missing() {
 export async function waitForScene(page, scene = "Main", timeout = 15000) {
   await page.waitForFunction((name) => window.mergeworks && window.mergeworks.state().scene === name, scene,
                              { timeout, polling: 50 });
+}
+
+// A node as the page's hook gives it (null when absent).
+export async function node(page, nodePath) {
+  return page.evaluate((p) => window.mergeworks.node(p), nodePath);
+}
+
+// A touch on the centre of a node, through the browser's touch input.
+export async function tapNode(page, nodePath) {
+  const at = await page.evaluate((p) => {
+    const n = window.mergeworks.node(p);
+    if (!n || !n.active) return null;
+    const canvas = document.getElementById("game");
+    const rect = canvas.getBoundingClientRect();
+    return { x: rect.left + (n.centre.x * rect.width) / canvas.width, y: rect.top + (n.centre.y * rect.height) / canvas.height };
+  }, nodePath);
+  if (!at) throw new Error(`no active node ${nodePath} to tap`);
+  await page.touchscreen.tap(at.x, at.y);
+  await frames(page, 2);
 }
 
 // The centre of board cell `index` in CSS pixels of the page.

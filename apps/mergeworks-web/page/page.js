@@ -1,12 +1,15 @@
 // The page around the game: sizes the canvas to the screen's pixels, runs the frames on the
 // display's refresh at the game's 40 frames per second, turns pointers and keys into the game's
 // fingers and keys, plays its sound through Web Audio once the player has touched the page, and
-// pauses (and saves) the game while the page is hidden.
+// pauses (and saves) the game while the page is hidden. The configuration document and the NFT
+// service come from the service emulator beside the page (tools/serve-web.sh) unless the
+// address names others.
 "use strict";
 
 (function () {
   const FRAME_MS = 1000 / 40;
   const LONGEST_SIDE = 1920; // canvas pixels; a larger screen is scaled up by the browser
+  const SERVICE_PORT = 8470; // where tools/serve-web.sh runs the service emulator, on the page's host
   const params = new URLSearchParams(window.location.search);
   const canvas = document.getElementById("game");
   const message = document.getElementById("message");
@@ -17,6 +20,22 @@
     const words = new Uint32Array(2);
     window.crypto.getRandomValues(words);
     return (words[0] % 2097152) * 4294967296 + words[1];
+  }
+
+  // ?service-url= and ?config-url= name other addresses (an empty ?config-url= downloads nothing).
+  function options() {
+    const service = params.get("service-url") || `${window.location.protocol}//${window.location.hostname}:${SERVICE_PORT}`;
+    const root = service.replace(/\/+$/, "").replace(/\/api\/v0\.4$/, "");
+    const config = params.has("config-url") ? params.get("config-url") : root + "/config.json";
+    return JSON.stringify({ serviceUrl: service, configUrl: config, simulateAds: params.has("simulate-ads"),
+                            online: navigator.onLine !== false });
+  }
+
+  function text(M, value) {
+    const size = M.lengthBytesUTF8(value) + 1;
+    const at = M._malloc(size);
+    M.stringToUTF8(value, at, size);
+    return at;
   }
 
   // Canvas pixels for the element's size on screen at the device's pixel ratio.
@@ -40,7 +59,11 @@
     const [width, height] = backingSize();
     canvas.width = width;
     canvas.height = height;
-    if (!M._mw_start(width, height, seed(), params.get("device") === "tablet" ? 1 : 0, params.has("skip-tutorial") ? 1 : 0)) {
+    const given = text(M, options());
+    const started = M._mw_start(width, height, seed(), params.get("device") === "tablet" ? 1 : 0,
+                                params.has("skip-tutorial") ? 1 : 0, given);
+    M._free(given);
+    if (!started) {
       message.textContent = "The game could not start.";
       return;
     }
@@ -171,9 +194,32 @@
     window.addEventListener("pagehide", () => M._mw_pause(1));
     window.addEventListener("pageshow", () => { if (document.visibilityState !== "hidden") M._mw_pause(0); });
 
-    // ---- for tests and developers: the game's state as the headless dump gives it
+    // ---- the network: the browser's own idea of being online
+    window.addEventListener("online", () => M._mw_online(1));
+    window.addEventListener("offline", () => M._mw_online(0));
+
+    // ---- for tests and developers: the game's state as the headless dump gives it. Its
+    // analytics are the events since the last state; analytics() keeps the latest ones seen.
+    const analytics = [];
+    function state() {
+      const s = JSON.parse(M.UTF8ToString(M._mw_state()));
+      if (Array.isArray(s.analytics)) {
+        analytics.push(...s.analytics);
+        if (analytics.length > 1000) analytics.splice(0, analytics.length - 1000);
+      }
+      return s;
+    }
     window.mergeworks = {
-      state: () => JSON.parse(M.UTF8ToString(M._mw_state())),
+      state,
+      analytics: () => analytics.slice(),
+      // A node as a player sees it (image, button, text) and its centre in canvas pixels; null
+      // when the scene has none by that path.
+      node: (path) => {
+        const at = text(M, path);
+        const answer = JSON.parse(M.UTF8ToString(M._mw_node(at)));
+        M._free(at);
+        return answer;
+      },
       frames: () => frames,
       frameMs: () => lastFrameMs,
       copyMs: () => lastCopyMs,
@@ -182,10 +228,7 @@
       // A developer action, only on a page opened with ?dev.
       dev: (command) => {
         if (!params.has("dev")) throw new Error("developer actions need ?dev in the address");
-        const text = JSON.stringify(command);
-        const size = M.lengthBytesUTF8(text) + 1;
-        const at = M._malloc(size);
-        M.stringToUTF8(text, at, size);
+        const at = text(M, JSON.stringify(command));
         const error = M.UTF8ToString(M._mw_dev(at));
         M._free(at);
         if (error) throw new Error(error);
