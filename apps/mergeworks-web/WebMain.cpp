@@ -1,4 +1,4 @@
-// The entry points the page's script calls (see web/mergeworks.js).
+// The entry points the page's script calls (see page/page.js).
 
 #include <emscripten.h>
 
