@@ -74,9 +74,22 @@ std::string Node::Path() const {
     return _parent->Path() + "/" + _name;
 }
 
+namespace {
+
+// Where a child of `layer` goes on top of its layer: children stay sorted by layer.
+std::ptrdiff_t TopOfLayer(const std::vector<std::unique_ptr<Node>>& children, int layer) {
+    std::ptrdiff_t at = 0;
+    for (const auto& c : children)
+        if (c->Layer() <= layer) ++at;
+    return at;
+}
+
+}  // namespace
+
 Node& Node::AddChild(std::string name) {
-    _children.push_back(std::make_unique<Node>(*_scene, this, std::move(name)));
-    Node& child = *_children.back();
+    auto at = _children.insert(_children.begin() + TopOfLayer(_children, 0),
+                               std::make_unique<Node>(*_scene, this, std::move(name)));
+    Node& child = **at;
     // A child born under a dying node goes with it at the end of the frame.
     child._destroying = _destroying;
     return child;
@@ -113,7 +126,14 @@ void Node::SetSiblingIndex(int index) {
     if (!_parent) return;
     auto& s = _parent->_children;
     int from = SiblingIndex();
-    int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+    // A node moves only among the siblings of its own layer.
+    int below = 0;
+    int above = 0;
+    for (const auto& c : s) {
+        if (c->_layer < _layer) ++below;
+        if (c->_layer > _layer) ++above;
+    }
+    int to = std::clamp(index, below, static_cast<int>(s.size()) - 1 - above);
     if (from == to) return;
     std::unique_ptr<Node> self = std::move(s[static_cast<std::size_t>(from)]);
     s.erase(s.begin() + from);
@@ -123,6 +143,17 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(_parent ? _parent->_children.size() : 0)); }
 
 void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Node::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    if (!_parent) return;
+    auto& s = _parent->_children;
+    const int from = SiblingIndex();
+    std::unique_ptr<Node> self = std::move(s[static_cast<std::size_t>(from)]);
+    s.erase(s.begin() + from);
+    s.insert(s.begin() + TopOfLayer(s, _layer), std::move(self));
+}
 
 bool Node::IsDescendantOf(const Node& other) const {
     for (const Node* p = _parent; p; p = p->_parent)
@@ -150,7 +181,8 @@ void Node::SetParent(Node& newParent, bool keepWorldPosition) {
                            [this](const std::unique_ptr<Node>& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     from.erase(it);
-    newParent._children.push_back(std::move(self));
+    auto& to = newParent._children;
+    to.insert(to.begin() + TopOfLayer(to, _layer), std::move(self));
     _parent = &newParent;
 
     if (keepWorldPosition) {

@@ -102,6 +102,11 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
+    // Drawing layer among siblings: a child of a higher layer is always drawn (and hit) above
+    // one of a lower layer, however either was raised; the sibling index orders one layer. A new
+    // child, or one moved here, goes on top of its own layer.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
     void SetParent(Node& newParent, bool keepWorldPosition = true);
     bool IsDescendantOf(const Node& other) const;
 
@@ -177,6 +182,7 @@ private:
     NodeId _id;
     bool _activeSelf = true;
     bool _destroying = false;
+    int _layer = 0;
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<Component*> _components;
 };

@@ -10,6 +10,7 @@
 #include "platform/Services.hpp"
 #include "scenes/Board.hpp"
 #include "scenes/MinigamePanels.hpp"
+#include "scenes/PanelParts.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SavingNotice.hpp"
@@ -24,13 +25,14 @@ namespace scenes {
 
 namespace {
 
-// Panels cover the main screen's buttons, and a discovery covers any panel it opens over.
+// Panels cover the main screen's buttons, and a discovery covers any panel, one opened before it
+// or after: its layer keeps it above whatever a panel's opening raises.
 void RaisePanels(engine::Scene& scene) {
     std::vector<engine::Node*> panels;
     for (const auto& child : scene.Root().Children())
         if (child->panel) panels.push_back(child.get());
     for (engine::Node* panel : panels) panel->SetAsLastSibling();
-    if (engine::Node* discovery = scene.Find("Canvas/NewMinionScreen")) discovery->SetAsLastSibling();
+    if (engine::Node* discovery = scene.Find("Canvas/NewMinionScreen")) discovery->SetLayer(parts::kDiscoveryLayer);
 }
 
 }  // namespace
@@ -64,7 +66,8 @@ void BuildGameScene(engine::Scene& scene) {
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildTutorial(scene, managers);
     RaisePanels(scene);
-    BuildSavingOffNotice(scene);  // over the panels too: it stays in sight while saving is off
+    // Over the panels and the discovery too: it stays in sight while saving is off.
+    if (engine::Node* notice = BuildSavingOffNotice(scene)) notice->SetLayer(parts::kDiscoveryLayer);
 }
 
 }  // namespace scenes

@@ -21,6 +21,12 @@ inline constexpr const char* kVideoSprite = "button_video";
 inline constexpr const char* kVideoGraySprite = "button_video_gray";
 inline constexpr float kCaptionSize = 28;
 
+// Drawing layers of the game screen's top-level nodes (engine::Node::SetLayer). Panels and the
+// rest share layer 0 and raise themselves there when they open; the discovery screen is drawn
+// over any panel, however late that panel opened; a playing video covers everything.
+inline constexpr int kDiscoveryLayer = 1;
+inline constexpr int kVideoLayer = 2;
+
 // The text of a localisation term in the current language (the term itself without a table).
 std::string Term(engine::Scene& scene, const std::string& term);
 

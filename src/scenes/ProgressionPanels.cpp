@@ -50,6 +50,7 @@ void BuildAds(engine::Scene& scene, engine::Node& managers) {
     screen.anchorMax = {1, 1};
     screen.sizeDelta = {0, 0};
     screen.panel = true;
+    screen.SetLayer(kVideoLayer);
     screen.AddImage("ad_video_backdrop");
     Label(screen, "Title", "REWARDED VIDEO", 56, {640, 80}, {0, 300});
     ads.videoCountdownText = &Label(screen, "Countdown", "", 44, {640, 70}, {0, 120});

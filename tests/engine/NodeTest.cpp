@@ -108,6 +108,39 @@ TEST_F(NodeTest, PathFindAndSiblingOrder) {
     EXPECT_EQ(top.Children().front().get(), &stars);
 }
 
+// A higher layer stays above whatever raises itself among the lower one: new children, moved
+// ones and every way of reordering keep within their own layer.
+TEST_F(NodeTest, LayersKeepTheirOrderHoweverSiblingsAreRaised) {
+    Node& root = scene.Root();
+    Node& video = root.AddChild("Video");
+    Node& discovery = root.AddChild("Discovery");
+    Node& panel = root.AddChild("Panel");
+    video.SetLayer(2);
+    discovery.SetLayer(1);
+    auto order = [&root] {
+        std::vector<std::string> names;
+        for (const auto& c : root.Children()) names.push_back(c->Name());
+        return names;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"Panel", "Discovery", "Video"}));
+    Node& late = root.AddChild("LatePanel");
+    late.SetAsLastSibling();
+    panel.SetSiblingIndex(99);
+    EXPECT_EQ(order(), (std::vector<std::string>{"LatePanel", "Panel", "Discovery", "Video"}));
+    video.SetAsFirstSibling();
+    discovery.SetSiblingIndex(0);
+    EXPECT_EQ(order(), (std::vector<std::string>{"LatePanel", "Panel", "Discovery", "Video"}));
+    Node& holder = root.AddChild("Holder");
+    Node& moved = holder.AddChild("Moved");
+    moved.SetLayer(1);
+    moved.SetParent(root);
+    EXPECT_EQ(order(), (std::vector<std::string>{"LatePanel", "Panel", "Holder", "Discovery", "Moved", "Video"}));
+    discovery.SetLayer(0);  // back among the panels, on top of them
+    EXPECT_EQ(order(), (std::vector<std::string>{"LatePanel", "Panel", "Holder", "Discovery", "Moved", "Video"}));
+    panel.SetAsLastSibling();
+    EXPECT_EQ(order(), (std::vector<std::string>{"LatePanel", "Holder", "Discovery", "Panel", "Moved", "Video"}));
+}
+
 TEST_F(NodeTest, SetParentKeepsTheWorldPlaceAndRefusesCycles) {
     Node& cell = scene.Root().AddChild("Cell");
     cell.anchoredPosition = {-200, 100};

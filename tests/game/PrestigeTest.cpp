@@ -8,9 +8,12 @@
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Node.hpp"
 #include "events/Tickets.hpp"
 #include "progression/PrestigeEffect.hpp"
 #include "progression/UpgradeBase.hpp"
+#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 
@@ -261,6 +264,57 @@ TEST(PrestigeTest, ThePremiumPrestigeNeedsFiftyTicketsAndPaysGunParts) {
             EXPECT_EQ(f.TextAt("Canvas/SuccessPremiumPrestigePanel/Window/GunParts"),
                       "YOUR GUNS PARTS: \n " + std::to_string(c.gold));
         }
+    }
+}
+
+// The discovery screen covers every panel, one opened before it or after (the prestige panel and
+// its are-you-sure raise themselves when they open); a playing video covers the discovery, and the
+// reward panel after it opens beneath the discovery.
+TEST(PrestigeTest, TheDiscoveryScreenStaysOverThePrestigePanelsAndUnderAVideo) {
+    for (bool prestigeFirst : {false, true}) {
+        ProgressionFixture f;
+        engine::Node* discovery = f.scene.Find("Canvas/NewMinionScreen");
+        ASSERT_NE(discovery, nullptr);
+        auto discover = [&f] {
+            f.minions().OnMinionsUpgraded(10);
+            f.Seconds(MinionsManager::kPresentationSeconds + 0.5);
+        };
+        if (!prestigeFirst) discover();
+        f.gold().OnClick_OpenPrestigePanel();
+        f.gold().OnClick_OpenAreYouSure();
+        if (prestigeFirst) discover();
+        engine::Node* close = f.minions().closeButton;
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(close->ActiveInHierarchy()) << prestigeFirst;
+        ASSERT_TRUE(f.gold().prestigePanel->ActiveInHierarchy());
+        ASSERT_TRUE(f.gold().areYouSurePanel->ActiveInHierarchy());
+
+        auto centre = [](const engine::Node& n) {
+            const engine::Rect r = n.WorldRect();
+            return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
+        };
+        auto within = [](const engine::Node* hit, const engine::Node& n) {
+            return hit && (hit == &n || hit->IsDescendantOf(n));
+        };
+        EXPECT_GT(discovery->SiblingIndex(), f.gold().prestigePanel->SiblingIndex()) << prestigeFirst;
+        EXPECT_GT(discovery->SiblingIndex(), f.gold().areYouSurePanel->SiblingIndex()) << prestigeFirst;
+        EXPECT_TRUE(within(f.scene.Events().PressTargetAt(centre(*close)), *close))
+            << "a tap on the discovery's close button reaches it " << prestigeFirst;
+
+        f.ads.SetRealTime(true);
+        f.adsManager().ShowRewardedVideo(Ads::VideoType::FlyingItem);
+        f.Frames(1);
+        engine::Node* video = f.scene.Find("Canvas/AdVideoScreen");
+        ASSERT_NE(video, nullptr);
+        ASSERT_TRUE(video->ActiveInHierarchy());
+        EXPECT_TRUE(within(f.scene.Events().Raycast(centre(*close)), *video))
+            << "the video covers the discovery screen " << prestigeFirst;
+        f.Seconds(4);
+        EXPECT_FALSE(video->ActiveInHierarchy());
+        ASSERT_NE(f.scene.Get<VideoWatchedEffect>(), nullptr);
+        EXPECT_TRUE(f.scene.Get<VideoWatchedEffect>()->IsShowing()) << "the reward panel opened after the video";
+        EXPECT_TRUE(within(f.scene.Events().PressTargetAt(centre(*close)), *close))
+            << "and went beneath the discovery screen " << prestigeFirst;
     }
 }
 
