@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Node.hpp"
@@ -156,9 +157,12 @@ void Reward::OnVideoWatched() {
     };
     const std::string message = term("YOU GOT") + " " + amount + " " + term("COINS BOOST! NICE!");
     hooks::SendAnalyticsEvent(scene, "rewarded_shown_flying_item", {});
+    _owed = rewardValue;
     auto closed = [this, amount] {
         events::SetText(coinsRewardEffectText, amount);
-        hooks::PlayCoinRewardEffect(GetScene(), rewardValue);
+        // Nothing to fly when the app going away has credited it already.
+        if (_owed > 0) hooks::PlayCoinRewardEffect(GetScene(), _owed);
+        _owed = 0;
         if (timer) timer->Restart();
     };
     if (auto* effect = Get<VideoWatchedEffect>())
@@ -166,6 +170,24 @@ void Reward::OnVideoWatched() {
     else
         closed();
 }
+
+// The player caught the item and watched the video: the coins are theirs even when the game
+// goes away before they close the panel. Credited here once; the panel's close then only closes.
+void Reward::CreditOwed() {
+    if (_owed <= 0) return;
+    const double coins = _owed;
+    _owed = 0;
+    if (auto* gm = Get<GameManager>()) gm->AddCoins(coins);
+    hooks::SaveGame(GetScene());
+}
+
+void Reward::OnApplicationPause(bool paused) {
+    if (paused) CreditOwed();
+}
+
+void Reward::OnApplicationQuit() { CreditOwed(); }
+
+void Reward::OnDestroy() { CreditOwed(); }
 
 void ButtonHandler::OnClick() {
     if (!timer || !timer->move || !timer->move->flying) return;

@@ -84,6 +84,17 @@ public:
     void Start() override;
     void OnVideoWatched();
     double NextReward() const;
+    // The caught reward its panel still holds (0 when none): credited when the panel closes or,
+    // should the game go away first, when it goes to the background, quits or leaves the scene.
+    double Owed() const { return _owed; }
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void CreditOwed();
+    double _owed = 0;
 };
 
 // The tap on the flying item.

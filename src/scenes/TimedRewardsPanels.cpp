@@ -405,6 +405,7 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
         item["node"] = flying ? nlohmann::json(timer->flyingItem->Path()) : nlohmann::json();
         item["at"] = flying ? Position(*timer->flyingItem) : nlohmann::json();
         item["segment"] = flying ? nlohmann::json(timer->move->currentWaypoint) : nlohmann::json();
+        if (auto* reward = scene.Get<FI::Reward>()) item["owed"] = reward->Owed();
         timed["flyingItem"] = std::move(item);
     }
     if (auto* rain = scene.Get<GemsRain>()) {

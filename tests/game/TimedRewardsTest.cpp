@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "TimedRewardsFixture.hpp"
@@ -10,8 +11,10 @@
 #include "events/GiftBox.hpp"
 #include "events/MysteryBox.hpp"
 #include "events/TimedCrate.hpp"
+#include "persistence/Save.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "progression/LevelSystem.hpp"
+#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 
@@ -245,6 +248,63 @@ TEST(TimedRewardsTest, AGemStormDropsFifteenGemsAndATapOnOneGivesAGem) {
     EXPECT_EQ(rain.gemsCreated, 15);
     EXPECT_FALSE(rain.rainActivated);
     EXPECT_EQ(f.scene.Find("Canvas/GemsRain")->Children().size(), 0u);
+}
+
+// A caught flying item's coins are the player's once the video is watched: the app going to the
+// background, quitting or leaving the scene (the wallet button saves and then leaves) with the
+// reward panel still open credits them and saves, once; closing the panel later pays nothing more.
+TEST(TimedRewardsTest, ACaughtFlyingItemsRewardIsCreditedOnceWhenTheAppGoesAwayFirst) {
+    namespace FI = Features::FlyingItem;
+    enum class Away { Quit, Pause, SceneEnd };
+    for (Away away : {Away::Quit, Away::Pause, Away::SceneEnd}) {
+        SCOPED_TRACE(static_cast<int>(away));
+        platform::MemoryPrefs prefs;
+        platform::SettableClock clock{platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc)};
+        double expected = 0;
+        {
+            auto f = std::make_unique<TimedRewardsFixture>(&prefs, &clock);
+            f->StopBoxDrops();
+            f->Get<MinionsManager>().LastUnlockedMinion = 2;
+            auto& timer = f->Get<FI::Timer>();
+            f->Play(3.1 + timer.timer);
+            ASSERT_TRUE(timer.move->flying);
+            timer.flyingItem->GetComponent<FI::ButtonHandler>()->OnClick();
+            f->Frames(2);
+            auto& panel = f->Get<VideoWatchedEffect>();
+            ASSERT_TRUE(panel.IsShowing());
+            const double reward = f->Get<FI::Reward>().Owed();
+            EXPECT_DOUBLE_EQ(reward, f->Get<FI::Reward>().rewardValue);
+            ASSERT_GT(reward, 0);
+            expected = f->wallet().TotalCoins + reward;
+            switch (away) {
+                case Away::Quit:
+                    f->scene.SendApplicationQuit();
+                    f->scene.SendApplicationQuit();
+                    EXPECT_DOUBLE_EQ(f->wallet().TotalCoins, expected);
+                    break;
+                case Away::Pause:
+                    f->scene.SendApplicationPause(true);
+                    EXPECT_DOUBLE_EQ(f->wallet().TotalCoins, expected);
+                    f->scene.SendApplicationPause(false);
+                    f->Play(1);
+                    ASSERT_TRUE(panel.IsShowing());
+                    panel.OnClick_Close();
+                    EXPECT_FALSE(panel.IsShowing());
+                    f->Play(5);  // longer than a flying coin takes
+                    EXPECT_DOUBLE_EQ(f->wallet().TotalCoins, expected) << "the collect after the pause pays nothing more";
+                    EXPECT_TRUE(timer.timerStarted) << "and the countdown runs again";
+                    f->scene.SendApplicationQuit();
+                    break;
+                case Away::SceneEnd:
+                    f->Get<Save>().SaveToPreferences();
+                    f.reset();
+                    break;
+            }
+        }
+        TimedRewardsFixture again(&prefs, &clock);
+        again.Play(1);
+        EXPECT_DOUBLE_EQ(again.wallet().TotalCoins, expected);
+    }
 }
 
 }  // namespace
