@@ -68,6 +68,7 @@ void CoinsReward::SetRewardsToBoxes(std::vector<IBox*>& boxes) {
 void CoinsReward::NullifySettings() {
     _picked = _offered = _tripled = _watchRequested = false;
     currReward = 0;
+    _credited = 0;
     Show(_watchAdText, false);
     for (IBox* box : boxesLst)
         if (engine::Node* reward = box->GetRewardGO(); reward && reward->image) reward->image->sprite = defaultCoinsSpr;
@@ -132,9 +133,29 @@ void CoinsReward::OnClick_Close() {
     if (!_offered) return;
     _offered = false;
     _watchRequested = false;
-    hooks::PlayCoinRewardEffect(GetScene(), currReward);
+    const double owed = Owed();
+    _credited = currReward;
+    if (owed > 0) hooks::PlayCoinRewardEffect(GetScene(), owed);
     Show(panel, false);
 }
+
+// The picked box's coins are the player's from the pick on: the game going away before the take
+// credits them once, and the take then pays only what a triple added since.
+void CoinsReward::CreditOwed() {
+    const double owed = Owed();
+    if (!(owed > 0)) return;
+    _credited = currReward;
+    if (auto* gm = Get<GameManager>()) gm->AddCoins(owed);
+    hooks::SaveGame(GetScene());
+}
+
+void CoinsReward::OnApplicationPause(bool paused) {
+    if (paused) CreditOwed();
+}
+
+void CoinsReward::OnApplicationQuit() { CreditOwed(); }
+
+void CoinsReward::OnDestroy() { CreditOwed(); }
 
 void Game::Open() {
     if (!panel || IsOpen()) return;

@@ -90,8 +90,18 @@ public:
 
     bool Picked() const { return _picked; }
     bool Tripled() const { return _tripled; }
+    // The picked coins not paid yet: credited when the panel closes or, should the game go away
+    // first, when it goes to the background, quits or leaves the scene (a triple after that pays
+    // the rest at the close).
+    double Owed() const { return _picked ? currReward - _credited : 0; }
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 
 private:
+    void CreditOwed();
+    double _credited = 0;
     bool _picked = false;
     bool _offered = false;
     bool _tripled = false;

@@ -131,13 +131,41 @@ void Pinata::Update() {
     if (timer <= 0) EndTimeSpeed();
 }
 
-// Leaving the scene ends a running speed-up: the music plays on at its own pitch.
+// Leaving the scene credits a broken pinata's take and ends a running speed-up: the music plays on
+// at its own pitch.
 void Pinata::OnDestroy() {
+    CreditOwed(false);
     if (!isActivated) return;
     isActivated = false;
     GetScene().GetTime().timeScale = 1;
     SetMusicPitch(1);
 }
+
+// Going to the background takes the reward for the player (the speed-up then runs on when the
+// game comes back); a quit or the scene's end credits the gems and coins, the speed-up goes with
+// the game.
+void Pinata::CreditOwed(bool startSpeedUp) {
+    if (!_rewardOwed) return;
+    CancelInvoke(_cardsCall);
+    CancelInvoke(_allowCloseCall);
+    if (startSpeedUp) {
+        OnCloseInterstitial();
+    } else {
+        _rewardOwed = false;
+        canCloseEffect = false;
+        if (auto* gm = Get<GameManager>()) {
+            gm->AddGems(kGems);
+            if (hooks::SimpleVersionEnabled(GetScene())) gm->AddCoins(gm->CoinsSec * kSimpleVersionCoinSeconds);
+        }
+    }
+    hooks::SaveGame(GetScene());
+}
+
+void Pinata::OnApplicationPause(bool paused) {
+    if (paused) CreditOwed(true);
+}
+
+void Pinata::OnApplicationQuit() { CreditOwed(false); }
 
 void Pinata::SetMusicPitch(float pitch) {
     auto* sound = Get<SoundManager>();
@@ -235,6 +263,7 @@ void Pinata::StartEffect() {
     canTap = true;
     canCloseEffect = false;
     _cardsShown = false;
+    _rewardOwed = false;
     ++gameSessionsPinataCount;
 
     if (hooks::SimpleVersionEnabled(scene)) Show(CoinLabel(), false);
@@ -262,8 +291,9 @@ void Pinata::OnTap_Pinata() {
         Show(explosion, true);
         Trigger(explosion, "Start");
         Show(finger, false);
-        Invoke(kCardsDelay, [this] { ShowRewardCards(); });
-        Invoke(kAllowCloseDelay, [this] { canCloseEffect = true; });
+        _rewardOwed = true;
+        _cardsCall = Invoke(kCardsDelay, [this] { ShowRewardCards(); });
+        _allowCloseCall = Invoke(kAllowCloseDelay, [this] { canCloseEffect = true; });
         return;
     }
     if (pinataImage && pinataImage->animator) pinataImage->animator->enabled = false;
@@ -332,6 +362,7 @@ void Pinata::ShowRewardCards() {
                 Show(cardEventTitle, true);
                 Show(cardEventDescription, true);
                 Invoke(kButtonsDelay, [this] {
+                    if (!_rewardOwed) return;  // credited meanwhile: the screen is gone
                     Show(tapToContinueInvisibleBtn, true);
                     Show(closeButton, true);
                     _cardsShown = true;
@@ -358,6 +389,7 @@ void Pinata::HideRewardScreen() {
 
 void Pinata::OnCloseInterstitial() {
     engine::Scene& scene = GetScene();
+    _rewardOwed = false;
     HideRewardScreen();
     StartTimeSpeed(kSpeedUpSeconds);
     auto* gm = Get<GameManager>();
@@ -385,6 +417,7 @@ void Pinata::OnClick_WatchVideoToDoublePinata() {
 void Pinata::VideoWatched() {
     if (!canCloseEffect) return;
     canCloseEffect = false;
+    _rewardOwed = false;  // the doubled reward below takes its place
     Show(tapToContinueInvisibleBtn, false);
     Show(closeButton, false);
     _videoGrantPending = true;

@@ -133,6 +133,11 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // A broken pinata's take (its gems, and in the simple version its coins) is the player's from
+    // the breaking tap on: the game going away before the take credits it once.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    bool RewardOwed() const { return _rewardOwed; }
 
     void AllowToStartEffect() { allowToStartEffect = true; }
     void StartEffect();
@@ -162,8 +167,12 @@ private:
     void PlayConfetti();
     void SetMusicPitch(float pitch);
     engine::Node* CoinLabel() const;
+    void CreditOwed(bool startSpeedUp);
 
     bool _cardsShown = false;
+    bool _rewardOwed = false;  // broken, and neither taken nor doubled yet
+    engine::CallHandle _cardsCall;
+    engine::CallHandle _allowCloseCall;
     bool _videoGrantPending = false;  // the doubled reward of a watched video is still owed
     bool _headVideoPending = false;
     engine::CallHandle _headRetry;

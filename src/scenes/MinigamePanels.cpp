@@ -333,6 +333,7 @@ void DumpMinigames(engine::Scene& scene, nlohmann::json& out) {
                          {"canTap", pinata->canTap},
                          {"showing", pinata->IsShowing()},
                          {"cards", pinata->CardsShown()},
+                         {"rewardOwed", pinata->RewardOwed()},
                          {"canCloseEffect", pinata->canCloseEffect},
                          {"waitingForPanels", pinata->allowToStartEffect},
                          {"speedUp", pinata->isActivated},
@@ -379,6 +380,7 @@ void DumpMinigames(engine::Scene& scene, nlohmann::json& out) {
                              {"picked", reward && reward->Picked()},
                              {"tripled", reward && reward->Tripled()},
                              {"reward", reward ? reward->currReward : 0.0},
+                             {"owed", reward ? reward->Owed() : 0.0},
                              {"boxOnBoard", spawner && spawner->BoxOnBoard() != nullptr},
                              {"nextBoxIn", spawner ? nlohmann::json(spawner->interval - spawner->currTimer)
                                                    : nlohmann::json()}};

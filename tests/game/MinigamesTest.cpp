@@ -12,6 +12,7 @@
 #include "minigames/ThrowingKnifes.hpp"
 #include "persistence/SimpleVersion.hpp"
 #include "persistence/SoundManager.hpp"
+#include "platform/StoredDouble.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "ui/ArrowCollect.hpp"
 
@@ -46,6 +47,9 @@ struct MinigamesFixture : ProgressionFixture {
         double price = weapons->BasePrice;
         for (int i = 0; i < weapons->CurrentLevel; ++i) price *= weapons->PriceMultiplier;
         return price;
+    }
+    double StoredCoins() {
+        return platform::StoredDouble::Parse(prefs.GetString("TotalCoins")).value_or(-1);
     }
     int BoxesOnBoard(std::string_view kind) {
         int n = 0;
@@ -214,6 +218,38 @@ TEST(PinataTest, TheSimpleVersionGoesThroughTheHeadBoxAndPaysThreeHundredSeconds
     const double coins = f.wallet().TotalCoins;
     f.pinata().OnClick_TapToContinue();
     EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, coins + 300000);
+}
+
+// A broken pinata's take is the player's from the breaking tap on: going to the background takes
+// it for them (gems and the speed-up, the cards gone, no second take); a quit credits and saves the
+// gems once.
+TEST(PinataTest, ABrokenPinataIsTakenOnceWhenTheGameGoesAwayFirst) {
+    for (bool quit : {false, true}) {
+        MinigamesFixture f;
+        f.Seconds(3);  // past the start-up's refusal to save
+        f.PinataNow();
+        for (int i = 0; i < Pinata::Pinata::kTapsToBreak; ++i) f.pinata().OnTap_Pinata();
+        ASSERT_TRUE(f.pinata().RewardOwed());
+        const double gems = f.wallet().TotalGems;
+        if (quit) {
+            f.scene.SendApplicationQuit();
+            f.scene.SendApplicationQuit();
+            EXPECT_EQ(f.wallet().TotalGems, gems + Pinata::Pinata::kGems);
+            EXPECT_EQ(f.prefs.GetInt("TotalGems"), static_cast<int>(gems) + Pinata::Pinata::kGems);
+            continue;
+        }
+        f.scene.SendApplicationPause(true);  // before the cards have even turned up
+        EXPECT_EQ(f.wallet().TotalGems, gems + Pinata::Pinata::kGems);
+        f.scene.SendApplicationPause(false);
+        f.Seconds(3);
+        EXPECT_FALSE(f.pinata().IsShowing());
+        EXPECT_FALSE(f.pinata().CardsShown());
+        EXPECT_FALSE(f.pinata().canCloseEffect);
+        EXPECT_TRUE(f.pinata().IsActivated()) << "the speed-up runs";
+        f.pinata().OnClick_TapToContinue();
+        f.pinata().VideoWatched();
+        EXPECT_EQ(f.wallet().TotalGems, gems + Pinata::Pinata::kGems);
+    }
 }
 
 TEST(KnivesTest, DamageClimbsOneStepPerHundredHealth) {
@@ -409,6 +445,43 @@ TEST(PickABoxTest, ThePickPaysOnceOrThreeTimesByVideo) {
         f.pickReward().OnClick_Close();
         f.Seconds(4);
         EXPECT_NEAR(f.wallet().TotalCoins - coins, picked * (triple ? 3 : 1), 1e-6) << triple;
+        EXPECT_FALSE(f.pick().IsOpen());
+    }
+}
+
+// The picked coins are the player's from the pick on: going to the background or quitting before
+// the take credits and saves them once; a take after the pause pays only what a triple added.
+TEST(PickABoxTest, APickIsCreditedOnceWhenTheGameGoesAwayBeforeTheTake) {
+    enum class Then { Quit, PauseThenTake, PauseThenTriple };
+    for (Then then : {Then::Quit, Then::PauseThenTake, Then::PauseThenTriple}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        MinigamesFixture f;
+        f.Seconds(3);  // past the start-up's refusal to save
+        f.wallet().CoinsSec = 100;
+        f.pick().Open();
+        const double picked = std::any_cast<double>(f.pick().boxesLst[0]->GetRewardValue());
+        ASSERT_GT(picked, 0);
+        const double before = f.wallet().TotalCoins;
+        f.pick().boxesLst[0]->OnPick();
+        if (then == Then::Quit) {
+            f.scene.SendApplicationQuit();
+            f.scene.SendApplicationQuit();
+        } else {
+            f.scene.SendApplicationPause(true);
+        }
+        EXPECT_NEAR(f.wallet().TotalCoins - before, picked, 1e-6);
+        EXPECT_NEAR(f.StoredCoins() - before, picked, 1e-6);
+        if (then == Then::Quit) continue;
+        f.scene.SendApplicationPause(false);
+        f.Seconds(1);
+        ASSERT_TRUE(f.pick().IsOpen());
+        if (then == Then::PauseThenTriple) {
+            f.pickReward().OnClick_Watch();
+            f.Frames(2);
+        }
+        f.pickReward().OnClick_Close();
+        f.Seconds(4);
+        EXPECT_NEAR(f.wallet().TotalCoins - before, picked * (then == Then::PauseThenTriple ? 3 : 1), 1e-6);
         EXPECT_FALSE(f.pick().IsOpen());
     }
 }
