@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ScriptFixture.hpp"
@@ -129,6 +130,44 @@ struct HourOfPlay {
         return nlohmann::json::parse(out.str());
     }
 };
+
+// Caught and watched, the flying item's coins wait in the reward panel; a quit with the panel open
+// credits and saves them, and the next start finds them once.
+TEST_F(TimedRewardsScriptTest, AQuitWithTheFlyingItemsPanelOpenKeepsItsCoins) {
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":1,"cell":0}
+{"cmd":"dev","action":"spawn","level":1,"cell":1}
+{"cmd":"advance","seconds":0.5}
+{"cmd":"drag_cell","from":1,"to":0}
+{"cmd":"advance","seconds":3}
+{"cmd":"tap","node":"Canvas/NewMinionScreen"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dev","action":"timer_now","name":"flying_item"}
+{"cmd":"frames","n":2}
+{"cmd":"tap","node":"Canvas/FlyingItem"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dump"}
+{"cmd":"quit"}
+{"cmd":"restart"}
+{"cmd":"dump"}
+{"cmd":"advance","seconds":6}
+{"cmd":"dump"})");
+    ASSERT_EQ(dumps.size(), 3u);
+    const auto& caught = dumps[0];
+    bool panel = false;
+    for (const auto& path : caught["active"]) panel |= path == "Canvas/VideoWatchedEffect";
+    ASSERT_TRUE(panel);
+    const double owed = caught["timedRewards"]["flyingItem"]["owed"];
+    ASSERT_GT(owed, 0);
+    const double stored = std::stod(dumps[1]["prefs"]["TotalCoins"].get<std::string>());
+    EXPECT_NEAR(stored, caught["TotalCoins"].get<double>() + owed, 1e-6 * stored);
+    const auto& later = dumps[2];
+    EXPECT_EQ(later["timedRewards"]["flyingItem"]["owed"], 0.0);
+    for (const auto& path : later["active"]) EXPECT_NE(path, "Canvas/VideoWatchedEffect");
+    // Six seconds of one minion's production on top, not a second reward.
+    EXPECT_GE(later["TotalCoins"].get<double>(), stored);
+    EXPECT_LT(later["TotalCoins"].get<double>(), stored + owed / 2);
+}
 
 }  // namespace
 
