@@ -85,12 +85,16 @@ void FillBoard(World& w) {
     w.Seconds(1.5);
 }
 
-// One whole redraw of a full board at the window's default size (450 x 800) or at a phone's
-// 1080 x 1920: what every frame cost before only the changes were drawn.
-void DrawFullBoardFrame(benchmark::State& state) {
+void GivePictures(engine::Node& node, int& given);
+
+// Redraws a full board whole, over and over, at the benchmark's size; `pictures` gives every
+// minion a downloaded picture first.
+void RedrawFullBoard(benchmark::State& state, bool pictures) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     World w;
     FillBoard(w);
+    int given = 0;
+    if (pictures) GivePictures(w.game->CurrentScene()->Root(), given);
     render::ProceduralArt art;
     render::NodeRenderer renderer(art);
     render::SoftwareCanvas canvas(width, height);
@@ -102,13 +106,22 @@ void DrawFullBoardFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
     }
     state.counters["images"] = stats.images;
-    state.counters["texts"] = stats.texts;
+    if (pictures) {
+        state.counters["pictures"] = given;
+        state.counters["cached"] = static_cast<double>(art.CacheSize());
+    } else {
+        state.counters["texts"] = stats.texts;
+    }
 }
+
+// One whole redraw of a full board at the window's default size (450 x 800) or at a phone's
+// 1080 x 1920: what every frame cost before only the changes were drawn.
+void DrawFullBoardFrame(benchmark::State& state) { RedrawFullBoard(state, false); }
 BENCHMARK(DrawFullBoardFrame)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // Every minion on the full board showing a downloaded 512 x 512 picture instead (as the NFT
 // board's tokens do): the pictures are scaled once for their size, so a whole redraw costs what
-// the painted sprites cost; `scaled` counts the bitmaps the art keeps.
+// the painted sprites cost; `cached` counts the bitmaps the art keeps.
 void GivePictures(engine::Node& node, int& given) {
     if (node.image && node.image->sprite.rfind("minion_", 0) == 0) {
         auto picture = std::make_shared<engine::Picture>();
@@ -122,26 +135,7 @@ void GivePictures(engine::Node& node, int& given) {
     for (const auto& child : node.Children()) GivePictures(*child, given);
 }
 
-void DrawFullBoardFrameWithPictures(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    World w;
-    FillBoard(w);
-    int given = 0;
-    GivePictures(w.game->CurrentScene()->Root(), given);
-    render::ProceduralArt art;
-    render::NodeRenderer renderer(art);
-    render::SoftwareCanvas canvas(width, height);
-    auto viewport = render::Viewport::Fit(width, height);
-    render::NodeRenderer::Stats stats;
-    for (int i = 0; i < 5; ++i) stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
-    for (auto _ : state) {
-        stats = renderer.Render(w.game->CurrentScene()->Root(), canvas, viewport);
-        benchmark::DoNotOptimize(canvas.Pixels().pixels.data());
-    }
-    state.counters["pictures"] = given;
-    state.counters["images"] = stats.images;
-    state.counters["cached"] = static_cast<double>(art.CacheSize());
-}
+void DrawFullBoardFrameWithPictures(benchmark::State& state) { RedrawFullBoard(state, true); }
 BENCHMARK(DrawFullBoardFrameWithPictures)->Args({kWidth, kHeight})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // Idle play with a full board, frame after frame as the hosts run it: the game's step of 1/40 s

@@ -214,58 +214,43 @@ Drawing Find(std::string_view name) {
 
 }  // namespace
 
-const Bitmap& ProceduralArt::Cached(const std::string& key, std::string_view sprite, int w, int h) {
+// Serves `name` at w x h from the cache; `make(w, h)` builds an entry the cache lacks. A size that
+// keeps changing is served from its quantised neighbour until it has been asked for often enough.
+template <class Make>
+const Bitmap& ProceduralArt::Lookup(std::string_view name, int w, int h, const Make& make) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = std::clamp(h, 1, kMaxSide);
+    std::string key = Key(name, w, h);
     auto it = _cache.find(key);
     if (it == _cache.end()) {
-        if (_log && !Declared(sprite) && _unknown.emplace(sprite).second)
-            _log->Warning("Art: no picture is declared for the sprite \"" + std::string(sprite) +
-                          "\"; drawing a placeholder");
-        it = _cache.emplace(key, Entry{Paint(sprite, w, h), _frame}).first;
+        const int qw = Quantise(w), qh = Quantise(h);
+        if (w * h >= kExactArea || (qw == w && qh == h) || ++_requests[key] >= kSettleRequests) {
+            _requests.erase(key);
+        } else {
+            key = Key(name, qw, qh);
+            w = qw;
+            h = qh;
+            it = _cache.find(key);
+        }
+        if (it == _cache.end()) it = _cache.emplace(std::move(key), make(w, h)).first;
     }
     it->second.lastUsed = _frame;
     return it->second.bitmap;
 }
 
 const Bitmap& ProceduralArt::Get(std::string_view sprite, int w, int h) {
-    w = std::clamp(w, 1, kMaxSide);
-    h = std::clamp(h, 1, kMaxSide);
-    std::string exact = Key(sprite, w, h);
-    if (auto it = _cache.find(exact); it != _cache.end()) {
-        it->second.lastUsed = _frame;
-        return it->second.bitmap;
-    }
-    int qw = Quantise(w), qh = Quantise(h);
-    if (w * h >= kExactArea || (qw == w && qh == h) || ++_requests[exact] >= kSettleRequests) {
-        _requests.erase(exact);
-        return Cached(exact, sprite, w, h);
-    }
-    return Cached(Key(sprite, qw, qh), sprite, qw, qh);
-}
-
-const Bitmap& ProceduralArt::CachedPicture(const std::string& key,
-                                           const std::shared_ptr<const engine::Picture>& picture, int w, int h) {
-    auto it = _cache.find(key);
-    if (it == _cache.end()) it = _cache.emplace(key, Entry{Scale(*picture, w, h), _frame, picture}).first;
-    it->second.lastUsed = _frame;
-    return it->second.bitmap;
+    return Lookup(sprite, w, h, [this, sprite](int pw, int ph) {
+        if (_log && !Declared(sprite) && _unknown.emplace(sprite).second)
+            _log->Warning("Art: no picture is declared for the sprite \"" + std::string(sprite) +
+                          "\"; drawing a placeholder");
+        return Entry{Paint(sprite, pw, ph), _frame};
+    });
 }
 
 const Bitmap& ProceduralArt::Get(const std::shared_ptr<const engine::Picture>& picture, int w, int h) {
-    w = std::clamp(w, 1, kMaxSide);
-    h = std::clamp(h, 1, kMaxSide);
     // A name no sprite can have: the picture's address (kept alive by its entry) and the size.
     const std::string name = "\x01picture:" + std::to_string(reinterpret_cast<std::uintptr_t>(picture.get()));
-    std::string exact = Key(name, w, h);
-    if (auto it = _cache.find(exact); it != _cache.end()) {
-        it->second.lastUsed = _frame;
-        return it->second.bitmap;
-    }
-    int qw = Quantise(w), qh = Quantise(h);
-    if (w * h >= kExactArea || (qw == w && qh == h) || ++_requests[exact] >= kSettleRequests) {
-        _requests.erase(exact);
-        return CachedPicture(exact, picture, w, h);
-    }
-    return CachedPicture(Key(name, qw, qh), picture, qw, qh);
+    return Lookup(name, w, h, [this, &picture](int pw, int ph) { return Entry{Scale(*picture, pw, ph), _frame, picture}; });
 }
 
 Bitmap ProceduralArt::Scale(const engine::Picture& picture, int w, int h) {

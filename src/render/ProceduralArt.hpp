@@ -50,9 +50,8 @@ private:
         std::uint64_t lastUsed = 0;
         std::shared_ptr<const engine::Picture> picture;  // kept while its bitmap is, so its key stays its own
     };
-    const Bitmap& Cached(const std::string& key, std::string_view sprite, int w, int h);
-    const Bitmap& CachedPicture(const std::string& key, const std::shared_ptr<const engine::Picture>& picture,
-                                int w, int h);
+    template <class Make>
+    const Bitmap& Lookup(std::string_view name, int w, int h, const Make& make);
 
     std::unordered_map<std::string, Entry> _cache;
     std::unordered_map<std::string, int> _requests;  // exact sizes asked for but not painted yet

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orlo::test {
@@ -62,6 +63,28 @@ double SecondsFor(const std::function<void()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Opens `count` connections that never send a byte, and gives the emulator time to accept them.
+std::vector<int> OpenIdle(int port, int count) {
+    std::vector<int> idle;
+    for (int i = 0; i < count; ++i) {
+        const int fd = Connect(port);
+        if (fd >= 0) idle.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return idle;
+}
+
+// One ordinary request beside them: its status and how long it took.
+std::pair<int, double> TimedRequest(const Emulator& emulator) {
+    httplib::Client client(emulator.BaseUrl());
+    client.set_read_timeout(10);
+    int status = 0;
+    const double seconds = SecondsFor([&] {
+        if (auto result = client.Get("/api/v0.4/leaderboard/1")) status = result->status;
+    });
+    return {status, seconds};
+}
+
 TEST(EmulatorLog, ControlCharactersOfADecodedPathAreEscaped) {
     std::mutex mutex;
     std::vector<std::string> lines;
@@ -92,20 +115,9 @@ TEST(EmulatorConnections, ManyIdleConnectionsDoNotStallARequest) {
     EmulatorOptions options;
     options.threads = kServiceThreads;
     auto emulator = Started(options);
-    std::vector<int> idle;
-    for (int i = 0; i < 140; ++i) {
-        const int fd = Connect(emulator->Port());
-        ASSERT_GE(fd, 0);
-        idle.push_back(fd);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // accepted, each on a worker
-
-    httplib::Client client(emulator->BaseUrl());
-    client.set_read_timeout(10);
-    int status = 0;
-    const double seconds = SecondsFor([&] {
-        if (auto result = client.Get("/api/v0.4/leaderboard/1")) status = result->status;
-    });
+    const std::vector<int> idle = OpenIdle(emulator->Port(), 140);
+    ASSERT_EQ(idle.size(), 140u);
+    const auto [status, seconds] = TimedRequest(*emulator);
     EXPECT_EQ(status, 200);
     EXPECT_LT(seconds, 2.5);
     for (const int fd : idle) close(fd);
@@ -117,20 +129,9 @@ TEST(EmulatorConnections, IdleConnectionsAreClosedSoon) {
     EmulatorOptions options;
     options.threads = 4;
     auto emulator = Started(options);
-    std::vector<int> idle;
-    for (int i = 0; i < 4; ++i) {
-        const int fd = Connect(emulator->Port());
-        ASSERT_GE(fd, 0);
-        idle.push_back(fd);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
-    httplib::Client client(emulator->BaseUrl());
-    client.set_read_timeout(10);
-    int status = 0;
-    const double seconds = SecondsFor([&] {
-        if (auto result = client.Get("/api/v0.4/leaderboard/1")) status = result->status;
-    });
+    const std::vector<int> idle = OpenIdle(emulator->Port(), 4);
+    ASSERT_EQ(idle.size(), 4u);
+    const auto [status, seconds] = TimedRequest(*emulator);
     EXPECT_EQ(status, 200);
     EXPECT_LT(seconds, 3.5);
     for (const int fd : idle) {

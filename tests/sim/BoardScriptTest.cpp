@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "HeadlessHost.hpp"
+#include "ScriptFixture.hpp"
 #include "ScriptRunner.hpp"
 
 namespace {
@@ -24,12 +25,7 @@ struct BoardScriptTest : ::testing::Test {
         o.date = "2026-01-02T03:04:05Z";
         o.device = device;
         sim::HeadlessHost host(o);
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return PlayScript(host, script);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "HeadlessHost.hpp"
+#include "ScriptFixture.hpp"
 #include "ScriptRunner.hpp"
 #include "scenes/DevTools.hpp"
 
@@ -29,12 +30,7 @@ struct HeadlessHostTest : ::testing::Test {
 
     // Runs a script and answers every dump it printed.
     std::vector<nlohmann::json> Run(sim::HeadlessHost& host, const std::string& script) {
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return PlayScript(host, script);
     }
 };
 

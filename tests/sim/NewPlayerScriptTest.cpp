@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "HeadlessHost.hpp"
+#include "ScriptFixture.hpp"
 #include "ScriptRunner.hpp"
 
 namespace {
@@ -29,12 +30,7 @@ struct NewPlayerScriptTest : ::testing::Test {
     ~NewPlayerScriptTest() override { std::filesystem::remove_all(dir); }
 
     std::vector<nlohmann::json> Run(sim::HeadlessHost& host, const std::string& script) {
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return PlayScript(host, script);
     }
     static bool Logged(const nlohmann::json& dump, const std::string& text) {
         for (const auto& line : dump["log"])

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "HeadlessHost.hpp"
+#include "ScriptFixture.hpp"
 #include "ScriptRunner.hpp"
 #include "platform/StoredDouble.hpp"
 
@@ -23,12 +24,7 @@ struct SaveRestartTest : ::testing::Test {
     ~SaveRestartTest() override { std::filesystem::remove_all(dir); }
 
     std::vector<nlohmann::json> Run(sim::HeadlessHost& host, const std::string& script) {
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return PlayScript(host, script);
     }
     static nlohmann::json Occupied(const nlohmann::json& dump) {
         nlohmann::json out = nlohmann::json::array();

@@ -14,6 +14,16 @@
 #include "HeadlessHost.hpp"
 #include "ScriptRunner.hpp"
 
+// Plays a script on a running host and answers every dump it printed.
+inline std::vector<nlohmann::json> PlayScript(sim::HeadlessHost& host, const std::string& script) {
+    std::stringstream in(script), out;
+    sim::ScriptRunner(host, out).Run(in);
+    std::vector<nlohmann::json> dumps;
+    std::string line;
+    while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
+    return dumps;
+}
+
 // A headless game on a data folder of its own (per process and test), started on a fixed date;
 // Run plays a script and answers its dumps.
 struct ScriptFixture : ::testing::Test {
@@ -40,12 +50,7 @@ struct ScriptFixture : ::testing::Test {
         options.dataDir = dir.string();
         options.date = "2026-01-02T03:04:05Z";
         sim::HeadlessHost host(options);
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return PlayScript(host, script);
     }
     // The shipped game's branch: no video is ever ready.
     std::vector<nlohmann::json> RunWithoutAds(const std::string& script) { return Run(script, false); }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "HeadlessHost.hpp"
+#include "ScriptFixture.hpp"
 #include "ScriptRunner.hpp"
 #include "scenes/StateDump.hpp"
 
@@ -29,12 +30,7 @@ struct ScriptedInputTest : ::testing::Test {
     ~ScriptedInputTest() override { std::filesystem::remove_all(dir); }
 
     static std::vector<nlohmann::json> Run(sim::HeadlessHost& host, const std::string& script) {
-        std::stringstream in(script), out;
-        sim::ScriptRunner(host, out).Run(in);
-        std::vector<nlohmann::json> dumps;
-        std::string line;
-        while (std::getline(out, line)) dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
+        return PlayScript(host, script);
     }
     std::vector<nlohmann::json> Run(const std::string& script) {
         sim::HeadlessHost host(options);
