@@ -112,7 +112,7 @@ bool Save::SaveToPreferences() {
     if (auto* gm = Get<GameManager>()) {
         prefs->SetString(kTotalCoins, platform::StoredDouble::ToText(gm->TotalCoins));
         prefs->SetInt(kTotalGems, GemsToStore(gm->TotalGems));
-        if (gm->TotalGold > 0) prefs->SetInt(kTotalGold, gm->TotalGold);
+        if (gm->TotalGold >= 0) prefs->SetInt(kTotalGold, gm->TotalGold);  // 0 too: spent gold stays spent
         prefs->SetInt(kTotalStars, gm->TotalStars);
     }
 

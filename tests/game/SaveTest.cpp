@@ -96,16 +96,19 @@ TEST_F(SaveTest, BoxesAreSavedAfterTheMinionsAndComeBackAsMinions) {
     EXPECT_EQ(Content(boxCells[1]), "minion " + std::to_string(box1Level));
 }
 
-TEST_F(SaveTest, GoldIsOnlyWrittenWhenAboveZero) {
-    prefs.SetInt("TotalGold", 40);  // no coins stored: a new game, so the gold is not read
+// Gold spent down to nothing stays spent: a stored 40 does not come back after a restart.
+TEST_F(SaveTest, GoldOfZeroIsWrittenToo) {
+    prefs.SetString("TotalCoins", "10");
+    prefs.SetInt("TotalGold", 40);
     StartAndSettle();
-    ASSERT_EQ(Wallet().TotalGold, 0);
+    ASSERT_EQ(Wallet().TotalGold, 40);
+    Wallet().TotalGold = 0;  // every gun part spent
     ASSERT_TRUE(Saver().SaveToPreferences());
-    EXPECT_EQ(prefs.GetInt("TotalGold"), 40);
+    EXPECT_EQ(prefs.GetInt("TotalGold", -1), 0);
 
     Restart();
     Frames(1);
-    EXPECT_EQ(Wallet().TotalGold, 40);
+    EXPECT_EQ(Wallet().TotalGold, 0);
 }
 
 TEST_F(SaveTest, NegativeStoredGoldBecomes65000) {
