@@ -101,6 +101,9 @@ void FreeCoinsWithTimer::DisplayButton() {
     events::Show(button, true);
     platform::Prefs* prefs = events::PrefsOf(GetScene());
     if (!prefs || !prefs->HasKey(kGotOnceKey)) isAvailable = true;
+    // A wait that ended while the game was closed (or before this check) leaves the coins free:
+    // the timer ended at the scene's start, before it knew whom to tell.
+    if (timer && !timer->isActivated) isAvailable = true;
     ShowAvailability();
 }
 

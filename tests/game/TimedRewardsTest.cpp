@@ -205,6 +205,40 @@ TEST(TimedRewardsTest, FreeCoinsPayTheProductionAtThePanelsOpeningAndComeBackAft
     EXPECT_TRUE(free.isAvailable);
 }
 
+// The two hours ran out while the game was closed: the next start offers the coins at once.
+TEST(TimedRewardsTest, FreeCoinsWhoseWaitEndedWhileClosedAreFreeAtTheNextStart) {
+    platform::MemoryPrefs prefs;
+    platform::SettableClock clock{platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc)};
+    {
+        TimedRewardsFixture f(&prefs, &clock);
+        f.Get<MinionsManager>().LastUnlockedMinion = 7;
+        auto& free = f.Get<Features::FreeCoinsWithTimer::FreeCoinsWithTimer>();
+        f.Play(3.1);
+        free.OnClick_OpenPanel();
+        free.OnClick_GetReward();
+        ASSERT_FALSE(free.isAvailable);
+        f.scene.SendApplicationQuit();
+    }
+    clock.AdvanceSeconds(2 * 3600);
+    TimedRewardsFixture f(&prefs, &clock);
+    auto& free = f.Get<Features::FreeCoinsWithTimer::FreeCoinsWithTimer>();
+    f.Play(3.1);
+    ASSERT_TRUE(free.isAvailable);
+    EXPECT_TRUE(free.claimButton->ActiveSelf());
+    EXPECT_EQ(free.rewardOnSceneText->text->text, "FREE!");
+    f.wallet().CoinsSec = 10;
+    free.OnClick_OpenPanel();
+    EXPECT_TRUE(free.claimButton->ActiveInHierarchy());
+    const double before = f.wallet().TotalCoins;
+    free.OnClick_GetReward();
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, 1800);
+    // And the wait after that claim ends as any other does.
+    f.Play(1);
+    f.clock.AdvanceSeconds(7200);
+    f.Frames(1);
+    EXPECT_TRUE(free.isAvailable);
+}
+
 TEST(TimedRewardsTest, TheFlyingItemsArcsBulgeToOppositeSides) {
     using Features::FlyingItem::Move;
     const engine::Vec2 a{0, 700}, b{0, 200}, c{0, -300};
