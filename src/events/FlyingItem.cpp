@@ -54,7 +54,7 @@ void Timer::StartTimer() {
 }
 
 void Timer::Update() {
-    if (!timerStarted || _waitingToLaunch || (move && move->flying)) return;
+    if (!timerStarted || _held || _waitingToLaunch || (move && move->flying)) return;
     currTimer += static_cast<float>(GetTime().unscaledDeltaTime);
     if (currTimer >= timer) Launch();
 }
@@ -64,7 +64,8 @@ void Timer::Launch() {
     const bool panelOpen = ui && !ui->AllPanelsClosed();
     if (panelOpen || !hooks::IsVideoAvailable(GetScene())) {
         _waitingToLaunch = true;
-        InvokeRealtime(kRetryDelay, [this] {
+        _retry = InvokeRealtime(kRetryDelay, [this] {
+            _retry = {};
             _waitingToLaunch = false;
             Launch();
         });
@@ -81,8 +82,24 @@ void Timer::Launch() {
 void Timer::Restart() {
     if (move) move->Stop();
     events::Show(flyingItem, false);
+    CancelRetry();  // a launch waiting from before would cut the new countdown short
+    _held = false;
     currTimer = 0;
     timerStarted = flying_item_enabled;
+}
+
+void Timer::Hold() {
+    if (move) move->Stop();
+    events::Show(flyingItem, false);
+    CancelRetry();
+    _held = true;
+    currTimer = 0;
+}
+
+void Timer::CancelRetry() {
+    CancelInvoke(_retry);
+    _retry = {};
+    _waitingToLaunch = false;
 }
 
 engine::Vec2 Move::ControlPoint(engine::Vec2 from, engine::Vec2 to, int k) {
@@ -145,10 +162,8 @@ double Reward::NextReward() const {
 
 void Reward::OnVideoWatched() {
     engine::Scene& scene = GetScene();
-    if (timer) {
-        if (timer->move) timer->move->Stop();
-        events::Show(timer->flyingItem, false);
-    }
+    // The countdown waits for the reward panel: it restarts from 0 when the panel closes.
+    if (timer) timer->Hold();
     rewardValue = NextReward();
     const std::string amount = Utilities::NiceCurrencyFormat(rewardValue, 2);
     auto term = [&scene](const std::string& t) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Geometry.hpp"
+#include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
@@ -40,9 +41,15 @@ public:
     void SetTimer(float seconds) { timer = seconds; }
     void Launch();
     void Restart();  // the countdown again from 0, when enabled
+    // A caught item's reward panel is open: no countdown and no launch until it closes (Restart).
+    void Hold();
+    bool IsHeld() const { return _held; }
 
 private:
+    void CancelRetry();
     bool _waitingToLaunch = false;
+    bool _held = false;
+    engine::CallHandle _retry{};
 };
 
 class Move : public engine::SingletonBehaviour<Move> {

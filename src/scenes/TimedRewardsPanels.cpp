@@ -398,7 +398,7 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
                                      {"watchButtonShown", boost->WatchBtnGO && boost->WatchBtnGO->ActiveSelf()},
                                      {"panelOpen", boost->IsHUDShown()}};
     if (auto* timer = scene.Get<FI::Timer>()) {
-        nlohmann::json item{{"enabled", timer->flying_item_enabled}, {"counting", timer->timerStarted},
+        nlohmann::json item{{"enabled", timer->flying_item_enabled}, {"counting", timer->timerStarted && !timer->IsHeld()},
                             {"secondsLeft", timer->timer - timer->currTimer}, {"interval", timer->timer}};
         const bool flying = timer->move && timer->move->flying && Shown(timer->flyingItem);
         item["flying"] = flying;

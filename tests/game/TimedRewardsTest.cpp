@@ -264,6 +264,30 @@ TEST(TimedRewardsTest, TheFlyingItemsArcsBulgeToOppositeSides) {
     EXPECT_FALSE(timer.flyingItem->ActiveSelf());
 }
 
+// A reward panel left open longer than the interval: the item waits for it, and its countdown
+// starts from 0 when the panel closes instead of flying again a second later.
+TEST(TimedRewardsTest, TheFlyingItemsCountdownRestartsWhenItsRewardPanelCloses) {
+    namespace FI = Features::FlyingItem;
+    TimedRewardsFixture f;
+    f.StopBoxDrops();
+    f.Get<MinionsManager>().LastUnlockedMinion = 2;
+    auto& timer = f.Get<FI::Timer>();
+    f.Play(3.1 + timer.timer);
+    ASSERT_TRUE(timer.move->flying);
+    timer.flyingItem->GetComponent<FI::ButtonHandler>()->OnClick();
+    f.Frames(2);
+    auto& panel = f.Get<VideoWatchedEffect>();
+    ASSERT_TRUE(panel.IsShowing());
+    f.Play(timer.timer + 20);
+    EXPECT_FALSE(timer.move->flying);
+    panel.OnClick_Close();
+    f.Play(timer.timer - 1);
+    EXPECT_FALSE(timer.move->flying);
+    EXPECT_FALSE(timer.flyingItem->ActiveSelf());
+    f.Play(1.5);
+    EXPECT_TRUE(timer.move->flying);
+}
+
 TEST(TimedRewardsTest, AGemStormDropsFifteenGemsAndATapOnOneGivesAGem) {
     TimedRewardsFixture f;
     auto& rain = f.Get<GemsRain>();
