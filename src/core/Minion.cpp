@@ -37,12 +37,13 @@ void Minion::ProduceCoins() {
     if (!gm) return;
     double base = gm->Math().GetCoinsAmountMinionProduce(Index);
     double c = (base + base / 100 * gm->TotalGold) * hooks::StarsFactor(scene);
-    if (hooks::DoubleProductionActive(scene)) c *= 2;
     if (hooks::DiscoBombEnabled(scene)) c *= hooks::DiscoBombProfitFactor(scene);
     if (hooks::SimpleVersionEnabled(scene)) c *= hooks::IncomeFactor(scene);
     if (hooks::CoinsBoosterActivated(scene)) c *= 2;
     if (hooks::CoinsBoosterX10Activated(scene)) c *= 10;
     if (hooks::BoostedProductionActive(scene)) c *= 3;
+    _produceCoinsWithoutDouble = c;
+    if (hooks::DoubleProductionActive(scene)) c *= 2;
     _produceCoins = c;
     gm->AddCoins(c);
     hooks::AddLevelPoints(scene, c);

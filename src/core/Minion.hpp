@@ -44,6 +44,9 @@ public:
     void SetCell(Cell* cell) { _cell = cell; }
     Cell* GetCell() const { return _cell; }
     double GetProduceCoinsValue() const { return _produceCoins; }
+    // The same without the double-production boost's x2: what the welcome back pays from, since
+    // it pays the boost that ran while the game was away as a bonus of its own.
+    double GetProduceCoinsWithoutDoubleProduction() const { return _produceCoinsWithoutDouble; }
     bool IsDragging() const { return _isDragging; }
 
     void PlayRotateAnimation();
@@ -61,5 +64,6 @@ private:
     Cell* _cell = nullptr;
     bool _isDragging = false;
     double _produceCoins = 0;
+    double _produceCoinsWithoutDouble = 0;
     bool _isRotateAnimationPlaying = false;
 };

@@ -154,10 +154,12 @@ int WelcomeBack::CapSeconds() const {
     return kCapSeconds;
 }
 
+// Without the double production's x2: a boost still running (restored at launch, or watched
+// before the game went away) is paid by the bonus for its seconds within the absence, once.
 double WelcomeBack::ProductionPerPass() const {
     double sum = 0;
     if (auto* map = Get<Map>())
-        for (const Minion* minion : map->MinionsOnMap()) sum += minion->GetProduceCoinsValue();
+        for (const Minion* minion : map->MinionsOnMap()) sum += minion->GetProduceCoinsWithoutDoubleProduction();
     return sum;
 }
 

@@ -6,6 +6,8 @@
 #include "events/DoubleCoinsProduction.hpp"
 #include "events/RewardEffect.hpp"
 #include "events/WelcomeBack.hpp"
+#include "core/Map.hpp"
+#include "core/Minion.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "progression/OfflineProduction.hpp"
 #include "progression/UpgradesManager.hpp"
@@ -187,6 +189,38 @@ TEST(WelcomeBackTest, AClockMovedBackPaysNothingAndABoostDuringTheAbsenceCounts)
         EXPECT_EQ(welcome.lastDoubleSeconds, 900);
         EXPECT_EQ(f.TextAt("Canvas/WelcomeBackPanel/Window/AdBoostTime"), "0h:15m:00s");
     }
+}
+
+// A boost watched before the quit still runs at the next launch, so the production on the board
+// is doubled already; the welcome back pays from the production without that x2, and pays the
+// doubled hour by its bonus once (an hour of boost over 20 paid minutes: +75 %).
+TEST(WelcomeBackTest, ABoostStillRunningAtLaunchIsPaidByTheBonusOnly) {
+    Relaunch r;
+    {
+        TimedRewardsFixture f(&r.prefs, &r.clock);
+        f.Spawn(5, 0);
+        f.Get<DoubleCoinsProduction>().SetX2BoostLength(120);
+        f.Get<DoubleCoinsProduction>().OnClick_Watch();
+        f.Play(10);
+        f.scene.SendApplicationQuit();
+    }
+    r.clock.AdvanceSeconds(3600);
+    TimedRewardsFixture f(&r.prefs, &r.clock);
+    f.StopBoxDrops();
+    ASSERT_TRUE(f.Get<DoubleCoinsProduction>().IsActivated());
+    f.Play(4.5);
+    auto& welcome = f.Get<WelcomeBack>();
+    ASSERT_TRUE(welcome.IsShown());
+    ASSERT_EQ(welcome.lastDoubleSeconds, welcome.lastAbsence);
+    double S = 0;
+    for (const Minion* m : f.scene.Get<Map>()->MinionsOnMap()) {
+        EXPECT_DOUBLE_EQ(m->GetProduceCoinsValue(), 2 * m->GetProduceCoinsWithoutDoubleProduction());
+        S += m->GetProduceCoinsWithoutDoubleProduction();
+    }
+    ASSERT_GT(S, 0);
+    const float ratio = static_cast<float>(*welcome.lastDoubleSeconds) / 1200.f;
+    EXPECT_DOUBLE_EQ(welcome.earnedCoins, S * 120 + S * 120 * ratio * 0.25);
+    EXPECT_NEAR(welcome.earnedCoins, S * 120 * 1.75, S * 0.1);
 }
 
 // The app went away while the panel of the last absence was still open: the new absence is paid
