@@ -44,11 +44,14 @@ void WelcomeBack::Start() {
     LoadWithDelay();
 }
 
+// Going to the background credits the open panel's amount and saves, so that a game killed in
+// the background keeps it; the panel stays open, and a video can still multiply it.
 void WelcomeBack::OnApplicationPause(bool paused) {
     if (paused) {
         CancelInvoke(_keepAlive);
         _keepAlive = {};
         RecordQuitTime();
+        CreditOwed();
     } else {
         LoadWithDelay();
     }
@@ -57,19 +60,23 @@ void WelcomeBack::OnApplicationPause(bool paused) {
 // A quit with the panel still open pays what it offered, as closing it does: the time away was
 // measured already (and after a video, the player watched it for the multiplied amount).
 void WelcomeBack::OnApplicationQuit() {
-    double unpaid = 0;
-    if (IsDoubledShown() && !_tripledPaid) {
-        _tripledPaid = true;
-        unpaid = earnedCoins;
-    } else if (IsShown() && !_paid) {
-        _paid = true;
-        unpaid = earnedCoins;
-    }
-    if (unpaid > 0) {
-        if (auto* gm = Get<GameManager>()) gm->AddCoins(unpaid);
-        hooks::SaveGame(GetScene());
-    }
     RecordQuitTime();
+    CreditOwed();
+    if (IsDoubledShown()) _tripledPaid = true;
+    else if (IsShown()) _paid = true;
+}
+
+double WelcomeBack::Owed() const {
+    const bool open = (IsDoubledShown() && !_tripledPaid) || (IsShown() && !_paid);
+    return open ? std::max(0.0, earnedCoins - _credited) : 0.0;
+}
+
+void WelcomeBack::CreditOwed() {
+    const double owed = Owed();
+    if (!(owed > 0)) return;
+    _credited = earnedCoins;
+    if (auto* gm = Get<GameManager>()) gm->AddCoins(owed);
+    hooks::SaveGame(GetScene());
 }
 
 void WelcomeBack::RecordQuitTime() {
@@ -173,6 +180,7 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     const int D = std::max(doubleProdTimeSec, 0);
     _paid = false;
     _tripledPaid = false;
+    _credited = 0;
     events::SetTaps(watchVideoBtn, true);
     events::SetTaps(collectBtn, true);
     if (collectBtn) collectBtn->localScale = {0, 0};
@@ -250,7 +258,9 @@ void WelcomeBack::OnClick_PlayCoinEffect() {
     events::SetTaps(collectBtn, false);
     events::SetTaps(watchVideoBtn, false);
     if (arrowCollect) arrowCollect->Stop();
-    PlayCoins(GetScene(), rewardEffect, earnedCoins);
+    const double owed = std::max(0.0, earnedCoins - _credited);
+    _credited = earnedCoins;
+    if (owed > 0) PlayCoins(GetScene(), rewardEffect, owed);
     events::Show(Panel, false);
     FillEmptyCells();
 }
@@ -258,7 +268,10 @@ void WelcomeBack::OnClick_PlayCoinEffect() {
 void WelcomeBack::OnClick_PlayTripleCoinEffect() {
     if (!IsDoubledShown() || _tripledPaid) return;
     _tripledPaid = true;
-    PlayCoins(GetScene(), tripleRewardEffect, earnedCoins);
+    // Less the base amount a trip to the background credited already.
+    const double owed = std::max(0.0, earnedCoins - _credited);
+    _credited = earnedCoins;
+    if (owed > 0) PlayCoins(GetScene(), tripleRewardEffect, owed);
     events::Show(DoubledPanel, false);
     FillEmptyCells();
 }

@@ -86,13 +86,19 @@ public:
     bool IsShown() const;
     bool IsDoubledShown() const;
     int PendingMultiplier() const { return _tapMultiplier; }
+    // The open panel's coins not credited yet: all of them, less what the game going to the
+    // background credited already (the base amount), so a collect or a video adds only the rest.
+    double Owed() const;
 
 private:
     void LoadWithDelay();
     void CheckAbsenceAfter(double seconds);
+    // Credits what the open panel owes and saves, once; the panel stays open.
+    void CreditOwed();
     engine::CallHandle _check{};
     engine::CallHandle _keepAlive{};
     bool _paid = false;
     bool _tripledPaid = false;
+    double _credited = 0;  // of the open panel's coins, already in the wallet
     int _tapMultiplier = 3;
 };

@@ -422,7 +422,8 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
     if (auto* welcome = scene.Get<WelcomeBack>()) {
         auto optional = [](const std::optional<int>& v) { return v ? nlohmann::json(*v) : nlohmann::json(); };
         timed["welcomeBack"] = {{"panelOpen", welcome->IsShown()}, {"doubledPanelOpen", welcome->IsDoubledShown()},
-                                {"earnedCoins", welcome->earnedCoins}, {"multiplier", welcome->PendingMultiplier()},
+                                {"earnedCoins", welcome->earnedCoins}, {"owed", welcome->Owed()},
+                                {"multiplier", welcome->PendingMultiplier()},
                                 {"arrow", welcome->arrowMultiplierEnabled},
                                 {"arrowSwing", ArrowState(welcome->arrowMultiplierEnabled ? welcome->arrowCollect : nullptr)},
                                 {"lastAbsenceSeconds", optional(welcome->lastAbsence)},

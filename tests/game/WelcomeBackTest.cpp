@@ -305,6 +305,65 @@ TEST(WelcomeBackTest, AGameKilledWithoutAQuitIsNotPaidTheTimeItWasPlayed) {
     EXPECT_LE(*welcome.lastAbsence, 320);
 }
 
+// The game goes to the background with the panel open: the base amount is credited and saved at
+// once. A game killed there (the store as the pause left it, no quit) keeps it; a return leaves
+// the panel open, its collect pays nothing more and its video only what the x3 adds.
+TEST(WelcomeBackTest, APauseWithThePanelOpenCreditsTheBaseOnce) {
+    enum class After { Kill, Collect, Video };
+    for (After after : {After::Kill, After::Collect, After::Video}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        Relaunch r;
+        platform::MemoryPrefs killed;  // the store as the kill found it
+        double base = 0, before = 0, stored = 0;
+        {
+            TimedRewardsFixture f(&r.prefs, &r.clock);
+            f.StopBoxDrops();
+            f.Spawn(5, 0);
+            f.Play(4);
+            auto& welcome = f.Get<WelcomeBack>();
+            welcome.DisplayPanel(600, 0);
+            base = welcome.earnedCoins;
+            ASSERT_GT(base, 0);
+            f.Seconds(3.5);
+            before = f.wallet().TotalCoins;
+            f.scene.SendApplicationPause(true);
+            EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, base);
+            EXPECT_TRUE(welcome.IsShown());
+            stored = f.wallet().TotalCoins;
+            killed = r.prefs;
+            if (after == After::Kill) continue;  // no quit, no save after the pause
+            f.scene.SendApplicationPause(false);
+            f.scene.SendApplicationPause(true);  // and away again: nothing more
+            f.scene.SendApplicationPause(false);
+            EXPECT_DOUBLE_EQ(f.wallet().TotalCoins - before, base);
+            const double paused = f.wallet().TotalCoins;
+            if (after == After::Video) {
+                welcome.OnClick_Double();
+                f.Frames(1);
+                ASSERT_TRUE(welcome.IsDoubledShown());
+                welcome.OnClick_PlayTripleCoinEffect();
+            } else {
+                ASSERT_TRUE(welcome.IsShown());
+                welcome.OnClick_PlayCoinEffect();
+            }
+            EXPECT_DOUBLE_EQ(welcome.Owed(), 0);
+            f.Seconds(4);  // any coin lands
+            const double produced = f.ProductionPerPass() * 3;  // passes of the 4 s, at most
+            const double added = f.wallet().TotalCoins - paused;
+            const double expected = after == After::Video ? 2 * base : 0;
+            EXPECT_GE(added, expected);
+            EXPECT_LE(added, expected + produced);
+            f.scene.SendApplicationQuit();
+            EXPECT_LE(f.wallet().TotalCoins - paused, expected + produced) << "the quit pays nothing more";
+        }
+        if (after != After::Kill) continue;
+        TimedRewardsFixture again(&killed, &r.clock);
+        EXPECT_NEAR(again.wallet().TotalCoins, stored, 1e-9 * stored);
+        again.Play(5);
+        EXPECT_FALSE(again.Get<WelcomeBack>().IsShown());  // no absence since the pause
+    }
+}
+
 // Quitting with the panel open pays what it offered, once: the base amount, or after a video the
 // multiplied one the player watched it for.
 TEST(WelcomeBackTest, AQuitWithThePanelOpenPaysWhatItOffered) {

@@ -44,6 +44,43 @@ TEST_F(TimedRewardsScriptTest, AReturnAfterHalfAnHourPaysTheCappedAmountTripledB
     EXPECT_GE(dumps[2]["TotalCoins"].get<double>() - dumps[1]["TotalCoins"].get<double>(), 3 * base);
 }
 
+// The app goes to the background with the welcome-back panel open: its amount is credited then,
+// the panel stays open, and the video after the return pays only what the x3 adds.
+TEST_F(TimedRewardsScriptTest, APauseWithTheWelcomeBackPanelOpenCreditsItsAmountOnce) {
+    auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
+{"cmd":"dev","action":"spawn","level":6,"cell":0}
+{"cmd":"advance","seconds":5}
+{"cmd":"dev","action":"set_time_away","seconds":1800}
+{"cmd":"advance","seconds":3.5}
+{"cmd":"dump"}
+{"cmd":"pause"}
+{"cmd":"dump"}
+{"cmd":"resume"}
+{"cmd":"dump"}
+{"cmd":"tap","node":"Canvas/WelcomeBackPanel/Window/WatchButton"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dump"}
+{"cmd":"tap","node":"Canvas/WelcomeBackDoubledPanel/Window/CollectButton"}
+{"cmd":"advance","seconds":4}
+{"cmd":"dump"})");
+    ASSERT_EQ(dumps.size(), 5u);
+    const double base = dumps[0]["timedRewards"]["welcomeBack"]["earnedCoins"].get<double>();
+    ASSERT_GT(base, 0);
+    EXPECT_DOUBLE_EQ(dumps[0]["timedRewards"]["welcomeBack"]["owed"].get<double>(), base);
+    const auto& paused = dumps[1];
+    EXPECT_TRUE(paused["timedRewards"]["welcomeBack"]["panelOpen"].get<bool>());
+    EXPECT_DOUBLE_EQ(paused["timedRewards"]["welcomeBack"]["owed"].get<double>(), 0);
+    EXPECT_NEAR(paused["TotalCoins"].get<double>() - dumps[0]["TotalCoins"].get<double>(), base, 1e-9 * base);
+    EXPECT_TRUE(dumps[2]["timedRewards"]["welcomeBack"]["panelOpen"].get<bool>());
+    EXPECT_DOUBLE_EQ(dumps[2]["TotalCoins"].get<double>(), paused["TotalCoins"].get<double>());
+    EXPECT_DOUBLE_EQ(dumps[3]["timedRewards"]["welcomeBack"]["owed"].get<double>(), 2 * base);
+    // The last 5 s produce a few passes on top; never a second base amount.
+    const double added = dumps[4]["TotalCoins"].get<double>() - dumps[3]["TotalCoins"].get<double>();
+    EXPECT_GE(added, 2 * base);
+    EXPECT_LT(added, 3 * base);
+    EXPECT_DOUBLE_EQ(dumps[4]["timedRewards"]["welcomeBack"]["owed"].get<double>(), 0);
+}
+
 // An hour of scripted play: every timed reward runs its cycle.
 TEST_F(TimedRewardsScriptTest, AnHourOfPlayRunsEveryTimedReward) {
     auto dumps = Run(R"({"cmd":"advance","seconds":1.5}
