@@ -116,6 +116,9 @@ void RestartWeaponBoxSpawner(engine::Scene& scene);
 void ExtendDoubleProduction(engine::Scene& scene);
 // The configuration's length of one video of double production, in minutes.
 void SetX2BoostLength(engine::Scene& scene, int minutes);
+// The gem storm and the pinata never cover each other: the one that comes due second waits.
+bool GemStormRaining(engine::Scene& scene);
+bool PinataShowing(engine::Scene& scene);
 
 // Round boosters of the simple version: whether the scene can offer one, and the offer of a
 // bonus kind with its video wait and its duration.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Node.hpp"
 #include "engine/Random.hpp"
@@ -45,8 +46,10 @@ void GemsRain::Update() {
     StartRain();
 }
 
+// A pinata on the screen would take the taps meant for the gems: the storm waits for it to go
+// (the countdown stays run out, so the storm starts on the first frame after).
 void GemsRain::StartRain() {
-    if (rainActivated) return;
+    if (rainActivated || hooks::PinataShowing(GetScene())) return;
     rainActivated = true;
     events::Show(darkBackground, true);
     StartRoutine(Rain());

@@ -3,6 +3,7 @@
 #include "events/CoinsBox.hpp"
 #include "events/DoubleCoinsProduction.hpp"
 #include "events/FlyingItem.hpp"
+#include "events/GemsRain.hpp"
 #include "events/GiftBox.hpp"
 #include "events/MysteryBox.hpp"
 
@@ -19,6 +20,11 @@ void ExtendDoubleProduction(engine::Scene& scene) {
 
 void SetX2BoostLength(engine::Scene& scene, int minutes) {
     if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->SetX2BoostLength(minutes);
+}
+
+bool GemStormRaining(engine::Scene& scene) {
+    auto* rain = scene.Get<GemsRain>();
+    return rain && rain->rainActivated;
 }
 
 void StartMysteryBoxTimer(engine::Scene& scene) {

@@ -112,7 +112,14 @@ void Pinata::Start() {
 }
 
 void Pinata::Update() {
-    if (allowToStartEffect) {
+    // A gem storm under way keeps the pinata back until its last gem has fallen: the pinata's
+    // screen would cover the gems and take their taps.
+    const bool stormRaining = hooks::GemStormRaining(GetScene());
+    if (_startAfterStorm && !stormRaining) {
+        _startAfterStorm = false;
+        StartEffect();
+    }
+    if (allowToStartEffect && !stormRaining) {
         auto* ui = Get<UIManager>();
         if (!ui || ui->AllPanelsClosed()) {
             allowToStartEffect = false;
@@ -238,6 +245,11 @@ void Pinata::OnPinataHeadVideoWatched() {
 
 void Pinata::StartEffect() {
     engine::Scene& scene = GetScene();
+    // A head box tapped (or its video watched) while gems fall: the pinata comes after the storm.
+    if (hooks::GemStormRaining(scene)) {
+        _startAfterStorm = true;
+        return;
+    }
     hooks::PlaySound(scene, Sounds::AchievementUnlocked);
     Show(pinataParent, true);
     if (pinataParent) pinataParent->SetAsLastSibling();
@@ -439,6 +451,10 @@ void Pinata::OnCloseVideoWatchedEffect() {
     hooks::PlaySound(scene, Sounds::GotGift);
     canCloseEffect = false;
     GameAnalytics::TrackEvent(scene, "rewarded_shown_pinata");
+}
+
+bool Pinata::WaitingForStorm() const {
+    return _startAfterStorm || (allowToStartEffect && hooks::GemStormRaining(GetScene()));
 }
 
 bool Pinata::IsShowing() const { return pinataParent && pinataParent->ActiveInHierarchy(); }

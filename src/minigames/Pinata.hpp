@@ -157,6 +157,7 @@ public:
     void EndTimeSpeed();
     bool IsShowing() const;
     bool CardsShown() const { return _cardsShown; }
+    bool WaitingForStorm() const;  // due (or started) while gems fall: it comes after them
     // The interval between pinatas: the more-storms upgrade's time between storms, or kUnset.
     float Interval() const;
 
@@ -175,6 +176,7 @@ private:
     engine::CallHandle _allowCloseCall;
     bool _videoGrantPending = false;  // the doubled reward of a watched video is still owed
     bool _headVideoPending = false;
+    bool _startAfterStorm = false;  // started while a gem storm fell: shown once it is over
     engine::CallHandle _headRetry;
     engine::CallHandle _bannerHide;
 };

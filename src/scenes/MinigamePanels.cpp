@@ -336,6 +336,7 @@ void DumpMinigames(engine::Scene& scene, nlohmann::json& out) {
                          {"rewardOwed", pinata->RewardOwed()},
                          {"canCloseEffect", pinata->canCloseEffect},
                          {"waitingForPanels", pinata->allowToStartEffect},
+                         {"waitingForStorm", pinata->WaitingForStorm()},
                          {"speedUp", pinata->isActivated},
                          {"speedUpLeft", pinata->timer},
                          {"pinatasShown", pinata->gameSessionsPinataCount}};

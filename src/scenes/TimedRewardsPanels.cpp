@@ -330,7 +330,9 @@ void TimerNow(engine::Scene& s, const std::string& name) {
         timer.timerStarted = true;
         timer.currTimer = timer.timer;
     } else if (name == "gem_storm") {
-        Require<GemsRain>(s, "gem storm (GemsRain)").StartRain();
+        auto& rain = Require<GemsRain>(s, "gem storm (GemsRain)");
+        rain.currTimer = rain.timer;  // a pinata on the screen: the storm starts once it has gone
+        rain.StartRain();
     } else {
         throw DevError("needs \"name\": coins_box, mystery_box, gift, free_coins, double_production, flying_item "
                        "or gem_storm");

@@ -11,6 +11,7 @@
 #include "events/GiftBox.hpp"
 #include "events/MysteryBox.hpp"
 #include "events/TimedCrate.hpp"
+#include "minigames/Pinata.hpp"
 #include "persistence/Save.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "progression/LevelSystem.hpp"
@@ -293,6 +294,8 @@ TEST(TimedRewardsTest, AGemStormDropsFifteenGemsAndATapOnOneGivesAGem) {
     auto& rain = f.Get<GemsRain>();
     f.Play(1);
     EXPECT_FLOAT_EQ(rain.timer, 180);  // the more-storms upgrade at level 0, no storm passed
+    // The pinata, due on the same interval, stays away: the storm alone (the two together below).
+    f.Get<Pinata::Pinata>().pinataTimer->timer = Pinata::Timer::kUnset;
     f.Play(180);
     ASSERT_TRUE(rain.rainActivated);
     f.Play(4);
@@ -306,6 +309,93 @@ TEST(TimedRewardsTest, AGemStormDropsFifteenGemsAndATapOnOneGivesAGem) {
     EXPECT_EQ(rain.gemsCreated, 15);
     EXPECT_FALSE(rain.rainActivated);
     EXPECT_EQ(f.scene.Find("Canvas/GemsRain")->Children().size(), 0u);
+}
+
+// The pinata and the gem storm share the more-storms interval, so they come due together: the
+// one due second waits until the other is over, and a gem tapped on its way down always pays.
+TEST(TimedRewardsTest, ThePinataAndTheGemStormNeverCoverEachOther) {
+    auto tapAGem = [](TimedRewardsFixture& f) {
+        for (const auto& gem : f.scene.Find("Canvas/GemsRain")->Children())
+            if (auto* falling = gem->GetComponent<FallingGem>(); falling && !falling->IsCollected()) {
+                const double before = f.wallet().TotalGems;
+                falling->OnClick_Collect();
+                return f.wallet().TotalGems - before;
+            }
+        return 0.0;
+    };
+    auto breakAndTake = [](TimedRewardsFixture& f, Pinata::Pinata& pinata) {
+        for (int i = 0; i < Pinata::Pinata::kTapsToBreak; ++i) pinata.OnTap_Pinata();
+        f.Play(4);
+        pinata.OnClick_TapToContinue();
+        f.Frames(1);
+        ASSERT_FALSE(pinata.IsShowing());
+    };
+
+    {  // Both on their own interval: at 180 s they come due within a frame or two.
+        TimedRewardsFixture f;
+        f.StopBoxDrops();
+        auto& rain = f.Get<GemsRain>();
+        auto& pinata = f.Get<Pinata::Pinata>();
+        f.Play(1);
+        ASSERT_FLOAT_EQ(pinata.pinataTimer->timer, rain.timer);
+        for (int i = 0; i < 40 * 200 && !rain.rainActivated && !pinata.IsShowing(); ++i) f.Play(1.0 / 40);
+        bool rained = false, tapped = false;
+        // Long enough for a whole storm; the pinata, when it came first, is left open meanwhile.
+        auto watch = [&] {
+            for (int i = 0; i < 40 * 15; ++i) {
+                f.Play(1.0 / 40);
+                ASSERT_FALSE(rain.rainActivated && pinata.IsShowing()) << i;
+                rained |= rain.rainActivated;
+                if (rain.rainActivated && !tapped && f.scene.Find("Canvas/GemsRain")->Children().size() > 1) {
+                    tapped = true;
+                    EXPECT_EQ(tapAGem(f), 1);
+                }
+            }
+        };
+        watch();
+        if (pinata.IsShowing()) breakAndTake(f, pinata);
+        watch();
+        EXPECT_TRUE(rained && tapped);
+        EXPECT_EQ(pinata.gameSessionsPinataCount, 1);
+    }
+    {  // The pinata comes due while gems fall: it opens once the storm is over.
+        TimedRewardsFixture f;
+        f.StopBoxDrops();
+        auto& rain = f.Get<GemsRain>();
+        auto& pinata = f.Get<Pinata::Pinata>();
+        f.Play(1);
+        rain.StartRain();
+        f.Play(1);
+        pinata.pinataTimer->currTimer = pinata.pinataTimer->timer;
+        f.Play(2);
+        EXPECT_FALSE(pinata.IsShowing());
+        EXPECT_TRUE(pinata.WaitingForStorm());
+        EXPECT_EQ(tapAGem(f), 1);
+        pinata.StartEffect();  // a head box tapped meanwhile: the same wait
+        EXPECT_FALSE(pinata.IsShowing());
+        f.Play(12);
+        ASSERT_FALSE(rain.rainActivated);
+        f.Frames(1);
+        EXPECT_TRUE(pinata.IsShowing());
+        EXPECT_EQ(pinata.gameSessionsPinataCount, 1);
+    }
+    {  // The storm comes due under the pinata's screen: it falls once the pinata is taken.
+        TimedRewardsFixture f;
+        f.StopBoxDrops();
+        auto& rain = f.Get<GemsRain>();
+        auto& pinata = f.Get<Pinata::Pinata>();
+        f.Play(1);
+        pinata.StartEffect();
+        ASSERT_TRUE(pinata.IsShowing());
+        rain.currTimer = rain.timer;
+        f.Play(2);
+        EXPECT_FALSE(rain.rainActivated);
+        breakAndTake(f, pinata);
+        f.Frames(1);
+        EXPECT_TRUE(rain.rainActivated);
+        f.Play(1);
+        EXPECT_EQ(tapAGem(f), 1);
+    }
 }
 
 // A caught flying item's coins are the player's once the video is watched: the app going to the

@@ -146,7 +146,8 @@ struct HourOfPlay {
     void Advance(double seconds) { Do({{"cmd", "advance"}, {"seconds", seconds}}); }
     bool Tap(const std::string& node) { return Do({{"cmd", "tap"}, {"node", node}}); }
     // The pinata comes on a timer of its own and covers the screen: break it and take it.
-    void TakePinata(nlohmann::json dump) {
+    // Answers the dump after the take: a gem storm that waited for the pinata falls right then.
+    nlohmann::json TakePinata(nlohmann::json dump) {
         auto shown = [](const nlohmann::json& d) {
             for (const auto& panel : d["active"])
                 if (panel == "Canvas/PinataScreen") return true;
@@ -159,6 +160,7 @@ struct HourOfPlay {
             Advance(2);
             dump = Dump();
         }
+        return dump;
     }
     nlohmann::json Dump() {
         out.str("");
@@ -258,7 +260,7 @@ TEST_F(TimedRewardsScriptTest, InAScriptedHourEveryTimedRewardRunsItsCycle) {
         play.Advance(4);
         d = play.Dump();
         if (d["time"].get<double>() >= start + 3600) break;
-        play.TakePinata(d);
+        d = play.TakePinata(d);
         const auto& timed = d["timedRewards"];
         if (timed["gemStorm"]["raining"].get<bool>() && !raining) ++storms;
         raining = timed["gemStorm"]["raining"].get<bool>();
