@@ -51,6 +51,7 @@ void GemsRain::Update() {
 void GemsRain::StartRain() {
     if (rainActivated || hooks::PinataShowing(GetScene())) return;
     rainActivated = true;
+    hooks::PlaySound(GetScene(), Sounds::DropEventBox);  // a bonus event falls in
     events::Show(darkBackground, true);
     StartRoutine(Rain());
 }
@@ -80,6 +81,7 @@ engine::Routine GemsRain::Rain() {
 void FallingGem::OnClick_Collect() {
     if (_collected) return;
     _collected = true;
+    hooks::PlaySound(GetScene(), Sounds::Clicker);  // the game's tap sound, as on the pinata
     if (auto* gm = Get<GameManager>()) gm->AddGems(1);
     GetScene().Destroy(*GetNode());
 }

@@ -159,6 +159,7 @@ void CoinsReward::OnDestroy() { CreditOwed(); }
 
 void Game::Open() {
     if (!panel || IsOpen()) return;
+    hooks::PlaySound(GetScene(), Sounds::OpenGiftPanel);  // a reward panel opens
     panel->SetActive(true);
     panel->SetAsLastSibling();
     StartGame();

@@ -87,6 +87,8 @@ bool UpgradesManager::IsPanelOpen() const {
 
 void UpgradesManager::OnClick_OpenUpgradesPanel() {
     if (upgradesPanel) {
+        // A panel already open only refreshes: no second opening sound.
+        if (!IsPanelOpen()) hooks::PlaySound(GetScene(), Sounds::OpenPanel);
         upgradesPanel->SetActive(true);
         upgradesPanel->SetAsLastSibling();
     }
@@ -102,6 +104,7 @@ void UpgradesManager::OnClick_OpenUpgradesPanel() {
 void UpgradesManager::OnClick_CloseUpgradesPanel() {
     CancelInvoke(_openRefresh);
     _openRefresh = {};
+    if (IsPanelOpen()) hooks::PlaySound(GetScene(), Sounds::ClosePanel);
     if (upgradesPanel) upgradesPanel->SetActive(false);
     if (auto* offer = Get<UpgradeForVideoIfNotEnoughCoins>()) offer->OnCloseUpgradesPanel();
 }

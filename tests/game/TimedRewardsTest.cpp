@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TimedRewardsFixture.hpp"
 #include "events/DoubleCoinsProduction.hpp"
@@ -11,10 +13,12 @@
 #include "events/GiftBox.hpp"
 #include "events/MysteryBox.hpp"
 #include "events/TimedCrate.hpp"
+#include "minigames/PickABox.hpp"
 #include "minigames/Pinata.hpp"
 #include "persistence/Save.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "progression/LevelSystem.hpp"
+#include "progression/UpgradesManager.hpp"
 #include "ui/VideoWatchedEffect.hpp"
 
 namespace {
@@ -395,6 +399,52 @@ TEST(TimedRewardsTest, ThePinataAndTheGemStormNeverCoverEachOther) {
         EXPECT_TRUE(rain.rainActivated);
         f.Play(1);
         EXPECT_EQ(tapAGem(f), 1);
+    }
+}
+
+// Actions that played nothing now play a sound of the game's set; a refused (or repeated) one
+// stays silent.
+TEST(TimedRewardsTest, PanelsTheStormAndItsGemsPlayTheirSounds) {
+    TimedRewardsFixture f;
+    f.StopBoxDrops();
+    f.Play(1);
+    auto clips = [&f] {
+        std::vector<std::string> out;
+        for (const auto& event : f.audio.Take())
+            if (event.kind == platform::AudioEvent::Kind::OneShot) out.push_back(event.clip);
+        return out;
+    };
+    using Clips = std::vector<std::string>;
+    auto& upgrades = f.Get<Upgrades::UpgradesManager>();
+    auto& pick = f.Get<PickABoxMinigame::Game>();
+    auto& rain = f.Get<GemsRain>();
+    FallingGem* gem = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Clips expected;
+    };
+    const Case cases[] = {
+        {"upgrades open", [&] { upgrades.OnClick_OpenUpgradesPanel(); }, {"OpenPanel"}},
+        {"upgrades open again", [&] { upgrades.OnClick_OpenUpgradesPanel(); }, {}},
+        {"upgrades close", [&] { upgrades.OnClick_CloseUpgradesPanel(); }, {"ClosePanel"}},
+        {"upgrades close again", [&] { upgrades.OnClick_CloseUpgradesPanel(); }, {}},
+        {"pick-a-box open", [&] { pick.Open(); }, {"OpenGiftPanel"}},
+        {"pick-a-box open again", [&] { pick.Open(); }, {}},
+        {"storm start", [&] { rain.StartRain(); }, {"DropEventBox"}},
+        {"storm start again", [&] { rain.StartRain(); }, {}},
+        {"a gem tapped", [&] { gem->OnClick_Collect(); }, {"Clicker"}},
+        {"the same gem again", [&] { gem->OnClick_Collect(); }, {}},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "a gem tapped") {
+            f.Play(1);
+            gem = f.scene.Find("Canvas/GemsRain/Gem0")->GetComponent<FallingGem>();
+            ASSERT_NE(gem, nullptr);
+        }
+        clips();
+        c.act();
+        EXPECT_EQ(clips(), c.expected) << c.what;
     }
 }
 
