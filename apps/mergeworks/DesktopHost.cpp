@@ -354,7 +354,7 @@ void DesktopHost::WriteState() {
     std::string tmp = _options.stateFile + ".tmp";
     {
         std::ofstream file(tmp, std::ios::trunc);
-        file << State().dump() << "\n";
+        file << scenes::DumpLine(State()) << "\n";
         if (!file) {
             std::fprintf(stderr, "mergeworks: cannot write %s\n", tmp.c_str());
             return;
