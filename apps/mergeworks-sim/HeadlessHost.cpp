@@ -293,6 +293,7 @@ void HeadlessHost::Pause() {
     _paused = true;
     _game->Pause(true);
     _prefs->Save();  // the store is written when the app goes to the background
+    _prefs->Checkpoint();  // the store file alone then holds the game
 }
 
 void HeadlessHost::Resume() {
@@ -305,6 +306,7 @@ void HeadlessHost::Quit() {
     if (_quit) return;
     _game->Quit();
     _prefs->Save();
+    _prefs->Checkpoint();  // the store file alone then holds the game
     _quit = true;
 }
 
