@@ -52,17 +52,17 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
         try {
             _configDocument = ReadConfigFile(_options.configFile);
         } catch (const ConfigFileError& e) {
-            throw HostError(e.what());
+            throw HostInputError(e.what());
         }
     }
     if (!_options.localService && !_options.configUrl.empty())
-        throw HostError("a configuration address needs the network: play with the local service");
+        throw HostInputError("a configuration address needs the network: play with the local service");
     if (_options.device != "phone" && _options.device != "tablet")
-        throw HostError("--device must be phone or tablet, not " + _options.device);
+        throw HostInputError("--device must be phone or tablet, not " + _options.device);
     _clock = std::make_unique<platform::SettableClock>();
     if (_options.date) {
         auto date = platform::DateTime::ParseIso8601(*_options.date);
-        if (!date) throw HostError("--date is not an ISO-8601 date: " + *_options.date);
+        if (!date) throw HostInputError("--date is not an ISO-8601 date: " + *_options.date);
         _clock->Set(*date);
     } else {
         _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
@@ -141,7 +141,7 @@ void HeadlessHost::Boot() {
         first = -1;
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == _options.scene || (_options.scene == "nft" && names[i] == "Nft")) first = static_cast<int>(i);
-        if (first < 0) throw HostError("--scene names no scene: " + _options.scene);
+        if (first < 0) throw HostInputError("--scene names no scene: " + _options.scene);
     }
     _game->Start(first);
 }
@@ -293,6 +293,7 @@ void HeadlessHost::Pause() {
     _paused = true;
     _game->Pause(true);
     _prefs->Save();  // the store is written when the app goes to the background
+    _prefs->Checkpoint();  // the store file alone then holds the game
 }
 
 void HeadlessHost::Resume() {
@@ -305,6 +306,7 @@ void HeadlessHost::Quit() {
     if (_quit) return;
     _game->Quit();
     _prefs->Save();
+    _prefs->Checkpoint();  // the store file alone then holds the game
     _quit = true;
 }
 

@@ -46,6 +46,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Bad input given when the host starts (a malformed configuration file, a date that is not one):
+// the run stops with status 2, as for a refused script line, not 1 as for a game that failed.
+class HostInputError : public HostError {
+public:
+    using HostError::HostError;
+};
+
 struct HostOptions {
     std::uint64_t seed = 1;
     std::string dataDir;              // required: the save lives here

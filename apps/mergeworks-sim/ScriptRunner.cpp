@@ -6,6 +6,7 @@
 
 #include "HeadlessHost.hpp"
 #include "scenes/DevTools.hpp"
+#include "scenes/StateDump.hpp"
 
 namespace sim {
 
@@ -129,7 +130,7 @@ void ScriptRunner::Execute(const nlohmann::json& c, int line) {
         } else if (cmd == "dev") {
             _host.Dev(c);
         } else if (cmd == "dump") {
-            _out << _host.Dump(NodeSubtrees(c, line)).dump() << '\n';
+            _out << scenes::DumpLine(_host.Dump(NodeSubtrees(c, line))) << '\n';
             _out.flush();
         } else {
             throw ScriptError(line, "unknown command \"" + cmd + "\"");

@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     } catch (const sim::ScriptError& e) {
         std::fprintf(stderr, "mergeworks-sim: %s\n", e.what());
         status = 2;
+    } catch (const sim::HostInputError& e) {
+        std::fprintf(stderr, "mergeworks-sim: %s\n", e.what());
+        status = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeworks-sim: %s\n", e.what());
         status = 1;

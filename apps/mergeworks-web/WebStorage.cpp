@@ -114,6 +114,8 @@ void WebPrefs::Load() {
         storage::Put(_key + ".damaged", *stored, nullptr);
         _log.Error("Preferences: the stored preferences cannot be read; starting from none (kept as " + _key +
                    ".damaged)");
+        _lostSave = {"Your saved game was damaged and could not be loaded.",
+                     "It is kept in the browser's storage; a new game starts."};
         return;
     }
     Values() = std::move(table);
@@ -126,8 +128,10 @@ bool WebPrefs::Save() {
     std::string error;
     if (!storage::Put(_key, document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {
         _log.Error("Preferences: cannot save (" + error + ")");
+        _saveFailed = true;
         return false;
     }
+    _saveFailed = false;
     return true;
 }
 

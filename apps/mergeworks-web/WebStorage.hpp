@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Files.hpp"
 #include "platform/MemoryPrefs.hpp"
@@ -29,12 +30,17 @@ class WebPrefs final : public platform::MemoryPrefs {
 public:
     explicit WebPrefs(engine::Log& log, std::string key = "mergeworks/prefs");
     bool Save() override;
+    // A save the browser refused (its storage is full) holds until a save succeeds again.
+    bool SavingFailed() const override { return _saveFailed; }
+    std::vector<std::string> LostSaveNotice() const override { return _lostSave; }
 
 private:
     void Load();
 
     engine::Log& _log;
     std::string _key;
+    bool _saveFailed = false;
+    std::vector<std::string> _lostSave;
 };
 
 // The data folder as entries named "<prefix><name>", each file written whole.

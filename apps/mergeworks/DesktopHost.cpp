@@ -194,6 +194,7 @@ void DesktopHost::Quit() {
     _quit = true;
     _game->Quit();
     _prefs->Save();
+    _prefs->Checkpoint();  // the store file alone then holds the game
     if (!_options.stateFile.empty()) WriteState();
 }
 
@@ -212,6 +213,7 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
                 _paused = true;
                 _game->Pause(true);
                 _prefs->Save();  // the store is written when the app goes to the background
+                _prefs->Checkpoint();  // the store file alone then holds the game
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && _paused) {
                 _paused = false;
                 _game->Pause(false);
@@ -354,7 +356,7 @@ void DesktopHost::WriteState() {
     std::string tmp = _options.stateFile + ".tmp";
     {
         std::ofstream file(tmp, std::ios::trunc);
-        file << State().dump() << "\n";
+        file << scenes::DumpLine(State()) << "\n";
         if (!file) {
             std::fprintf(stderr, "mergeworks: cannot write %s\n", tmp.c_str());
             return;

@@ -5,11 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "persistence/parseJSON.hpp"
+
 std::string ReadConfigFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ConfigFileError("cannot read the configuration file " + path);
     std::ostringstream text;
     text << file.rdbuf();
+    if (auto nul = NulByteProblem(text.str()))
+        throw ConfigFileError("the configuration file " + path + " is not valid JSON: " + *nul);
     try {
         nlohmann::json doc = nlohmann::json::parse(text.str());
         if (!doc.is_object())

@@ -7,6 +7,7 @@
 
 #include "engine/Log.hpp"
 #include "persistence/Save.hpp"
+#include "persistence/SavedValueBounds.hpp"
 #include "platform/nrbf/ClassObject.hpp"
 #include "platform/Files.hpp"
 
@@ -33,14 +34,37 @@ std::string MissingMembers(const platform::nrbf::SaveData& record) {
     return missing;
 }
 
+// Keeps the damaged file's bytes aside under the first free "<file>.corrupt-<n>" name, unless
+// an earlier start already kept these very bytes. Answers the copy's name ("" when none).
+std::string KeepCopyAside(platform::Files& files, const std::string& bytes, engine::Log& log) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = std::string(LegacySaveFile::kCopyPrefix) + std::to_string(n);
+        if (!files.Exists(name)) {
+            if (!files.WriteAtomic(name, bytes)) return "";
+            log.Error("The damaged save file is copied to " + name + ".");
+            return name;
+        }
+        if (files.Read(name) == bytes) return name;
+    }
+    return "";
+}
+
+// The older version wrote no such values; a damaged or doctored file must not play them.
+void CutToBounds(platform::nrbf::SaveData& record, engine::Log& log) {
+    record.TotalCoins = SavedValueBounds::Currency(record.TotalCoins, "the save file's TotalCoins", log);
+    record.LastUnlockedMinionIndex = SavedValueBounds::LevelIndex(
+        record.LastUnlockedMinionIndex, "the save file's LastUnlockedMinionIndex", log);
+    record.CurrentLevelProgress = SavedValueBounds::NotNegative(
+        record.CurrentLevelProgress, "the save file's CurrentLevelProgress", log);
+}
+
 }  // namespace
 
 bool LegacySaveFile::Exists(const platform::Files& files) {
     return files.Exists(Save::kLegacyFile);
 }
 
-std::optional<platform::nrbf::SaveData> LegacySaveFile::Read(const platform::Files& files,
-                                                              engine::Log& log) {
+std::optional<platform::nrbf::SaveData> LegacySaveFile::Read(platform::Files& files, engine::Log& log) {
     const std::string name(Save::kLegacyFile);
     std::optional<std::string> bytes = files.Read(name);
     if (!bytes) {
@@ -52,12 +76,15 @@ std::optional<platform::nrbf::SaveData> LegacySaveFile::Read(const platform::Fil
     if (!record) {
         log.Error("The save file " + name + " is damaged: " + record.error().What() +
                   "; loading the preferences instead (the file is kept as it is).");
+        KeepCopyAside(files, *bytes, log);
         return std::nullopt;
     }
     if (const std::string missing = MissingMembers(*record); !missing.empty()) {
         log.Error("The save file " + name + " is damaged: its record has no " + missing +
                   "; loading the preferences instead (the file is kept as it is).");
+        KeepCopyAside(files, *bytes, log);
         return std::nullopt;
     }
+    CutToBounds(*record, log);
     return std::move(*record);
 }

@@ -11,6 +11,7 @@
 #include "engine/Scene.hpp"
 #include "persistence/LegacySaveFile.hpp"
 #include "persistence/SavedBoard.hpp"
+#include "persistence/SavedValueBounds.hpp"
 #include "platform/Files.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -179,15 +180,18 @@ void Save::LoadFromPreferences() {
     if (record.IsText(kTotalCoins) && prefs->GetString(kTotalCoins).empty()) return;
 
     if (auto* gm = Get<GameManager>()) {
-        if (auto coins = record.Double(kTotalCoins)) gm->TotalCoins = *coins;
-        gm->TotalGems += record.Int(kTotalGems);
+        engine::Log& log = scene.GetLog();
+        if (auto coins = record.Double(kTotalCoins))
+            gm->TotalCoins = SavedValueBounds::Currency(*coins, "\"TotalCoins\"", log);
+        gm->TotalGems += SavedValueBounds::NotNegative(record.Int(kTotalGems), "\"TotalGems\"", log);
         gm->TotalGold = record.Int(kTotalGold);
         if (gm->TotalGold < 0) gm->TotalGold = kDamagedGold;
-        gm->TotalStars = record.Int(kTotalStars);
+        gm->TotalStars = SavedValueBounds::NotNegative(record.Int(kTotalStars), "\"TotalStars\"", log);
     }
 
     hooks::SetBoardLevel(scene, record.Int(kCurrentLevel), record.Int(kCurrentProgress));
-    SavedBoard::SetLastUnlockedMinion(scene, record.Int(kLastUnlockedMinion));
+    SavedBoard::SetLastUnlockedMinion(scene, SavedValueBounds::LevelIndex(record.Int(kLastUnlockedMinion),
+                                                                          "\"LastUnlockedMinion\"", scene.GetLog()));
 
     int count = record.Int(kAllMinionsCount);
     if (count < 0 || count > kMaxBoardEntries) {

@@ -63,7 +63,17 @@ void parseJSON::SetParamether(std::string_view key, std::string value) {
         if (entry.first == key) entry.second = std::move(value);
 }
 
+std::optional<std::string> NulByteProblem(std::string_view document) {
+    const std::size_t at = document.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    return "a NUL byte at byte " + std::to_string(at);
+}
+
 bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log, std::string* debug) {
+    if (auto nul = NulByteProblem(document)) {
+        log.Error("config: the document is not JSON (" + *nul + "); the configuration keeps its values");
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
         log.Error("config: the document is not a JSON object; the configuration keeps its values");
@@ -118,6 +128,7 @@ bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log,
 }
 
 std::optional<std::string> ConfigDocumentProblem(std::string_view document) {
+    if (auto nul = NulByteProblem(document)) return "the document is not valid JSON: " + *nul;
     nlohmann::json doc = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return "the document is not valid JSON";
     if (!doc.is_object()) return "the document is not a JSON object";

@@ -43,3 +43,8 @@ bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log,
 // "DefaultValues" object, an "ABTests" that is not a list of cohorts with an id. nullopt when
 // the document has the expected shape.
 std::optional<std::string> ConfigDocumentProblem(std::string_view document);
+
+// A JSON document never holds a raw NUL byte, but the JSON reader stops at one and takes the
+// text before it as the whole document ("{...}\0garbage" would pass). The problem to report
+// ("a NUL byte at byte 12"), or nullopt when there is none.
+std::optional<std::string> NulByteProblem(std::string_view document);

@@ -45,6 +45,18 @@ public:
     // saving is off.
     virtual bool IsPersistent() const { return true; }
 
+    // True after a save failed (a full disk, a folder gone read-only), until one succeeds: the
+    // game tells the player that saving has stopped.
+    virtual bool SavingFailed() const { return false; }
+
+    // What the player must be told about a saved game lost when the store opened (a damaged
+    // store put aside, a damaged journal), in short lines for the screen; empty when nothing was.
+    virtual std::vector<std::string> LostSaveNotice() const { return {}; }
+
+    // Folds the journal into the store's own file, so that the file alone holds the game (a
+    // copy of it is a backup). Hosts call it after the save on pause and on quit.
+    virtual void Checkpoint() {}
+
     // Every key with its value, in key order (the headless dump prints them).
     virtual std::vector<PrefEntry> Entries() const = 0;
 };

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -45,6 +48,75 @@ std::string ReadOnlyUri(const std::string& path, bool unchanging) {
     }
     return uri + (unchanging ? "?mode=ro&immutable=1" : "?mode=ro");
 }
+
+// The first bytes of every SQLite database file, and the size of its header.
+constexpr std::string_view kStoreMagic("SQLite format 3\0", 16);
+constexpr std::uintmax_t kStoreHeaderBytes = 100;
+constexpr std::uintmax_t kJournalHeaderBytes = 32;
+
+std::string ReadHead(const std::string& path, std::size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// What keeps a non-empty file from being a store at all. SQLite takes a file shorter than its
+// header for a new, empty database and would write a fresh store over the player's bytes.
+std::optional<std::string> StoreHeaderProblem(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size == 0) return std::nullopt;
+    if (size < kStoreHeaderBytes)
+        return "the file has " + std::to_string(size) + " bytes, fewer than a store's header";
+    const std::string head = ReadHead(path, kStoreMagic.size());
+    if (head.size() == kStoreMagic.size() && head != kStoreMagic) return "the file is not an SQLite store";
+    return std::nullopt;
+}
+
+// What is wrong with the header of the journal (the "-wal" file) beside a store. SQLite skips a
+// journal with a damaged header without a word, and with it every save not yet folded into the
+// store: the game would start from an older or empty save and overwrite the journal.
+std::optional<std::string> JournalHeaderProblem(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size == 0) return std::nullopt;
+    if (size < kJournalHeaderBytes)
+        return "the journal has " + std::to_string(size) + " bytes, fewer than its header";
+    const std::string head = ReadHead(path, kJournalHeaderBytes);
+    if (head.size() < kJournalHeaderBytes) return "the journal cannot be read";
+    const std::uint32_t magic = BigEndian32(head, 0);
+    if ((magic & ~1u) != 0x377f0682u) return "the journal's header is damaged";
+    const std::uint32_t pageSize = BigEndian32(head, 8);
+    if (BigEndian32(head, 4) != 3007000u || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return "the journal's header is damaged";
+    // The header's checksum over its first 24 bytes, words in the byte order the magic names.
+    const bool bigEndianWords = (magic & 1u) != 0;
+    std::uint32_t sum0 = 0, sum1 = 0;
+    for (std::size_t at = 0; at < 24; at += 8) {
+        std::uint32_t first = BigEndian32(head, at), second = BigEndian32(head, at + 4);
+        if (!bigEndianWords) {
+            first = __builtin_bswap32(first);
+            second = __builtin_bswap32(second);
+        }
+        sum0 += first + sum1;
+        sum1 += second + sum0;
+    }
+    if (sum0 != BigEndian32(head, 24) || sum1 != BigEndian32(head, 28)) return "the journal's header is damaged";
+    return std::nullopt;
+}
+
+// The name a file gets in a short line on screen: "prefs.sqlite.corrupt-1", not the folder.
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
@@ -99,8 +171,14 @@ void SqlitePrefs::Open() {
         _log.Warning("Prefs: the preference file " + _path +
                      " is empty (0 bytes); nothing saved in it can be read, a fresh store starts");
 
+    if (const auto journalProblem = JournalHeaderProblem(_path + "-wal")) KeepDamagedJournal(*journalProblem);
+
     std::string problem;
-    OpenResult result = TryOpen(problem, Access::ReadWrite);
+    OpenResult result = OpenResult::Corrupt;
+    if (auto headerProblem = StoreHeaderProblem(_path))
+        problem = std::move(*headerProblem);
+    else
+        result = TryOpen(problem, Access::ReadWrite);
     // A store the game may not write is still the player's: read it, and play without saving.
     if (result == OpenResult::Unavailable && fs::is_regular_file(_path, ec) && OpenReadOnly(problem))
         return;
@@ -109,10 +187,14 @@ void SqlitePrefs::Open() {
         if (!MoveAside(movedTo)) {
             _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
                        ") and could not be moved aside; playing without saving preferences");
+            _lostSave = {"Your saved game was damaged and could not be loaded.",
+                         "It could not be put aside, so nothing will be saved."};
             return;
         }
         _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
                    "); moved it to " + movedTo + " and started a fresh store");
+        _lostSave = {"Your saved game was damaged and could not be loaded.",
+                     "It is kept as " + FileName(movedTo) + "; a new game starts."};
         result = TryOpen(problem, Access::ReadWrite);
     }
     if (result != OpenResult::Ok) {
@@ -309,24 +391,59 @@ SqlitePrefs::OpenResult SqlitePrefs::Load(std::string& problem) {
     return OpenResult::Ok;
 }
 
-bool SqlitePrefs::MoveAside(std::string& movedTo) {
+std::optional<std::string> SqlitePrefs::FreeAsideName() const {
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         const std::string candidate = _path + ".corrupt-" + std::to_string(n);
-        if (fs::exists(candidate, ec) || ec) continue;
-        fs::rename(_path, candidate, ec);
-        if (ec) return false;
-        for (const char* suffix : Companions) {
-            std::error_code companionError;
-            if (fs::exists(_path + suffix, companionError))
-                fs::rename(_path + suffix, candidate + suffix, companionError);
-            // A stale journal must never be replayed into the fresh store.
-            if (companionError) fs::remove(_path + suffix, companionError);
-        }
-        movedTo = candidate;
-        return true;
+        bool taken = fs::exists(candidate, ec) || ec;
+        for (const char* suffix : Companions) taken = taken || fs::exists(candidate + suffix, ec) || ec;
+        if (!taken) return candidate;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool SqlitePrefs::MoveAside(std::string& movedTo) {
+    const std::optional<std::string> candidate = FreeAsideName();
+    if (!candidate) return false;
+    std::error_code ec;
+    fs::rename(_path, *candidate, ec);
+    if (ec) return false;
+    for (const char* suffix : Companions) {
+        std::error_code companionError;
+        if (fs::exists(_path + suffix, companionError))
+            fs::rename(_path + suffix, *candidate + suffix, companionError);
+        // A stale journal must never be replayed into the fresh store.
+        if (companionError) fs::remove(_path + suffix, companionError);
+    }
+    movedTo = *candidate;
+    return true;
+}
+
+void SqlitePrefs::KeepDamagedJournal(const std::string& problem) {
+    const std::string journal = _path + "-wal";
+    // The store as it is and its damaged journal stay together as "<file>.corrupt-<n>" and
+    // "<file>.corrupt-<n>-wal"; the store itself goes on from what it holds (its last
+    // checkpoint). The journal is moved, which needs no room on a full disk.
+    std::error_code ec;
+    const std::optional<std::string> candidate = FreeAsideName();
+    bool kept = false;
+    if (candidate) {
+        if (fs::exists(_path, ec)) fs::copy_file(_path, *candidate, ec);
+        std::error_code moveError;
+        fs::rename(journal, *candidate + "-wal", moveError);
+        kept = !moveError;
+        if (kept && ec) _log.Error("Prefs: could not copy " + _path + " to " + *candidate + " (" + ec.message() + ")");
+    }
+    std::error_code shmError;
+    if (kept) fs::remove(_path + "-shm", shmError);
+    _lostSave = {"Your latest progress was damaged and could not be loaded.",
+                 "You play on from an earlier save.",
+                 kept ? "The damaged files are kept as " + FileName(*candidate) + "."
+                      : "The damaged files could not be put aside."};
+    _log.Error("Prefs: the journal " + journal + " beside the preference file is unreadable (" + problem + "); " +
+               (kept ? "moved it to " + *candidate + "-wal with a copy of the store"
+                     : std::string("it could not be moved aside")) +
+               "; the store goes on from its last checkpoint, and the saves after it are lost");
 }
 
 bool SqlitePrefs::Save() {
@@ -353,6 +470,7 @@ bool SqlitePrefs::Save() {
         _db->Exec("ROLLBACK");
         _log.Error("Prefs: saving to " + _path + " failed while " + step + " (" + error +
                    "); the changes are kept for the next save");
+        _saveFailed = true;
         return false;
     };
 
@@ -386,7 +504,18 @@ bool SqlitePrefs::Save() {
     if (_db->Exec("COMMIT") != SQLITE_OK) return failed("committing");
 
     _saved = Values();
+    if (_saveFailed) _log.Info("Prefs: saving to " + _path + " works again");
+    _saveFailed = false;
     return true;
+}
+
+void SqlitePrefs::Checkpoint() {
+    if (!_db || _readOnly) return;
+    // TRUNCATE also empties the journal file, so a copy of the store alone is the whole game.
+    const int code = sqlite3_wal_checkpoint_v2(_db->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        _log.Error("Prefs: could not fold the journal into " + _path + " (" + _db->Error() +
+                   "); the saves are safe in the journal beside it");
 }
 
 }  // namespace platform

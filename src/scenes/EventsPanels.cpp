@@ -1,6 +1,7 @@
 #include "scenes/EventsPanels.hpp"
 
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "core/GameManager.hpp"
@@ -400,9 +401,10 @@ void AddEventsDevActions(std::vector<DevAction>& actions) {
                        }});
     actions.push_back({"add_tickets", "amount: adds tickets (whole number, may be negative down to 0)",
                        [](engine::Scene& s, const nlohmann::json& a) {
-                           auto it = a.find("amount");
-                           if (it == a.end() || !it->is_number_integer()) throw DevError("needs a whole number \"amount\"");
-                           Require<Tickets::Tickets>(s, "tickets").AddTickets(it->get<int>());
+                           // Checked before it is narrowed: 4294967298 must not arrive as 2.
+                           const int amount = RequireInt(a, "amount", std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max());
+                           Require<Tickets::Tickets>(s, "tickets").AddTickets(amount);
                        }});
     actions.push_back({"open_tickets", "opens the tickets spending panel as its button does",
                        [](engine::Scene& s, const nlohmann::json&) {

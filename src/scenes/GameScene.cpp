@@ -67,7 +67,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildTutorial(scene, managers);
     RaisePanels(scene);
     // Over the panels and the discovery too: it stays in sight while saving is off.
-    if (engine::Node* notice = BuildSavingOffNotice(scene)) notice->SetLayer(parts::kDiscoveryLayer);
+    scene.Add<SavingNotice>();
 }
 
 }  // namespace scenes

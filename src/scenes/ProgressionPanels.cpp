@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.hpp"
 #include "ads/VideoButtonsState.hpp"
+#include "core/GameManager.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/Tuning.hpp"
@@ -338,12 +339,25 @@ void AddProgressionDevActions(std::vector<DevAction>& actions) {
         {"premium_prestige", "opens the premium prestige and pays 50 tickets when the player has them and it pays gun parts",
          [](engine::Scene& s, const nlohmann::json&) {
              auto& gold = Require<Prestige::GoldPrestige>(s, "prestige");
+             gold.CalculateGoldAfterPrestige();
+             if (gold.goldAfterPrestige <= 0)
+                 throw DevError("the premium prestige pays no gun parts now (the next gold prestige would pay none)");
              gold.OnClick_OpenPremiumPrestigePanel();
              gold.OnClick_PremiumPrestige();
          }},
         {"build_tank", "taps the tanks tab's build button (refused while unaffordable or locked)",
          [](engine::Scene& s, const nlohmann::json&) {
-             Require<Prestige::StarsPrestige>(s, "prestige").OnClick_CompletelyRestartGame();
+             auto& tanks = Require<Prestige::StarsPrestige>(s, "prestige");
+             const Prestige::TankPrestige* next = tanks.NextTank();
+             if (!next) throw DevError("every tank is built");
+             if (!tanks.canClickPrestigeButtonFlag)
+                 throw DevError("the build button is locked for 2 s after a tank was built");
+             if (!tanks.CanBuildNextTank()) {
+                 const auto* gm = s.Get<GameManager>();
+                 throw DevError("the next tank costs " + std::to_string(next->GunsPartCost) + " gun parts, the player has " +
+                                std::to_string(gm ? gm->TotalGold : 0));
+             }
+             tanks.OnClick_CompletelyRestartGame();
          }},
         {"close_prestige_effect", "closes the prestige celebration (once it may be closed)",
          [](engine::Scene& s, const nlohmann::json&) { Require<Prestige::PrestigeEffect>(s, "prestige").Close(); }},

@@ -78,6 +78,10 @@ void WriteNonFiniteAsText(nlohmann::json& value) {
     }
 }
 
+std::string DumpLine(const nlohmann::json& dump) {
+    return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void DumpSceneState(engine::Scene& scene, const platform::Prefs* prefs, nlohmann::json& out) {
     const engine::Time& time = scene.GetTime();
     out["scene"] = scene.Name();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -28,5 +30,9 @@ nlohmann::json DumpNodeVisuals(const engine::Node& node);
 
 // JSON has no NaN or infinities: writes them as the texts "NaN", "Infinity" and "-Infinity".
 void WriteNonFiniteAsText(nlohmann::json& value);
+
+// A dump as the one line of JSON a host prints. A stored text may hold any bytes (a damaged or
+// foreign save); bytes that are not UTF-8 are written as U+FFFD, so the line is always valid.
+std::string DumpLine(const nlohmann::json& dump);
 
 }  // namespace scenes

@@ -193,6 +193,9 @@ TEST(ConfigPipeline, ABadAnswerKeepsTheLastGoodDocumentAndItsCache) {
         {"wrong shape", ScriptedHttp::Answer(200, R"({"DefaultValues": [1, 2]})"), "\"DefaultValues\" is not an object"},
         {"cohorts of the wrong shape", ScriptedHttp::Answer(200, R"({"DefaultValues": {}, "ABTests": {"id": "A"}})"),
          "\"ABTests\" is not a list"},
+        // The JSON reader stops at a NUL byte: the good document before it must not pass.
+        {"a NUL byte and garbage after a good document",
+         ScriptedHttp::Answer(200, good + std::string(1, '\0') + "}{garbage"), "a NUL byte at byte"},
         {"oversized", ScriptedHttp::Answer(200, std::string(300 * 1024, ' ') + good), "more than the 262144"},
         {"not found", ScriptedHttp::Answer(404, good), "HTTP 404"},
         {"server error", ScriptedHttp::Answer(503, "busy"), "HTTP 503"},

@@ -117,6 +117,9 @@ const CorruptCase corruptCases[] = {
     {"our version, wrong columns",
      [](const std::string& p) { MakeDatabase(p, "CREATE TABLE prefs(k, v); PRAGMA user_version=1;"); }},
     {"damaged pages", MakeDamagedStore},
+    // SQLite takes a file shorter than its header for a new database and writes over it.
+    {"one byte", [](const std::string& p) { WriteBytes(p, "\x01"); }},
+    {"a torn header", [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + "\x10"); }},
 };
 
 }  // namespace
@@ -137,6 +140,11 @@ TEST(SqlitePrefs, ACorruptFileIsMovedAsideAndAFreshStoreOpens) {
             EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved it to " + path + ".corrupt-2"));
             EXPECT_TRUE(ReadBytes(path + ".corrupt-2") == original) << "the file moved aside was changed";
             EXPECT_EQ(ReadBytes(path + ".corrupt-1"), "an earlier casualty");
+            // The player is told, in lines short enough to read on screen.
+            const std::vector<std::string> notice = prefs.LostSaveNotice();
+            ASSERT_EQ(notice.size(), 2u);
+            EXPECT_EQ(notice[0], "Your saved game was damaged and could not be loaded.");
+            EXPECT_EQ(notice[1], "It is kept as prefs.db.corrupt-2; a new game starts.");
             EXPECT_TRUE(prefs.IsPersistent());
             EXPECT_TRUE(prefs.Entries().empty());
             prefs.SetInt("PrefsSaveExist", 1);
@@ -146,6 +154,7 @@ TEST(SqlitePrefs, ACorruptFileIsMovedAsideAndAFreshStoreOpens) {
         SqlitePrefs reopened(path, log);
         EXPECT_EQ(reopened.GetInt("PrefsSaveExist"), 1);
         EXPECT_TRUE(log.Pending().empty());
+        EXPECT_TRUE(reopened.LostSaveNotice().empty());
     }
 }
 

@@ -35,6 +35,15 @@ check "a missing --assets-dir exits 2" "[ $status -eq 2 ] && grep -q 'no-such-fo
 out=$("${run[@]}" --assets-dir "$here/../../assets" "$here/first-second.jsonl"); status=$?
 check "--assets-dir names the assets folder" "[ $status -eq 0 ] && grep -q '\"scene\":\"Main\"' <<<\"\$out\""
 
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+printf '{"DefaultValues": ' >"$tmp/config.json"
+err=$("${run[@]}" --config "$tmp/config.json" "$here/first-second.jsonl" 2>&1 >/dev/null); status=$?
+check "a malformed --config file exits 2 naming the file" "[ $status -eq 2 ] && grep -q 'config.json' <<<\"\$err\""
+printf '{"DefaultValues": {}}\0garbage' >"$tmp/config.json"
+err=$("${run[@]}" --config "$tmp/config.json" "$here/first-second.jsonl" 2>&1 >/dev/null); status=$?
+check "a --config file with a NUL byte exits 2" "[ $status -eq 2 ] && grep -q 'NUL byte' <<<\"\$err\""
+
 # Each bad line comes after two good ones, in the game scene; each stops the run with status 2
 # naming line 3, quickly (the caps refuse runs that would take hours).
 while IFS= read -r bad; do

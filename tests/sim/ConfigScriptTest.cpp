@@ -147,15 +147,24 @@ TEST_F(ConfigScriptTest, ABonusBoxDropsAfterItsCountdownAndATapAndAVideoGrantIts
     }
 }
 
+// A bad --config file is bad input (the run stops with status 2), not a game that failed.
 TEST_F(ConfigScriptTest, AMalformedFileIsRefusedWithItsName) {
-    sim::HostOptions options;
-    options.dataDir = (dir / "data").string();
-    options.configFile = Write("{\"DefaultValues\": ");
-    try {
-        sim::HeadlessHost host(options);
-        FAIL() << "a malformed configuration file was accepted";
-    } catch (const sim::HostError& e) {
-        EXPECT_NE(std::string(e.what()).find("config.json"), std::string::npos) << e.what();
+    const std::string good = R"({"DefaultValues": {"magnet_tickets_cost": 3}})";
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"DefaultValues\": ", "config.json is not valid JSON"},
+        // The JSON reader would stop at the NUL and take the good document before it.
+        {good + std::string(1, '\0') + "}{garbage", "a NUL byte at byte 45"},
+    };
+    for (const auto& [text, message] : cases) {
+        sim::HostOptions options;
+        options.dataDir = (dir / "data").string();
+        options.configFile = Write(text);
+        try {
+            sim::HeadlessHost host(options);
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const sim::HostInputError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "HeadlessHost.hpp"
 #include "ScriptFixture.hpp"
 #include "ScriptRunner.hpp"
+#include "engine/Log.hpp"
+#include "platform/SqlitePrefs.hpp"
 #include "scenes/DevTools.hpp"
 
 namespace {
@@ -144,6 +146,12 @@ TEST_F(HeadlessHostTest, BadArgumentsInTheGameSceneAreRefusedOnTheirLine) {
         {R"({"cmd":"dev","action":"pinata_tap","taps":2.5})", "\"taps\" as a whole number from 0 to 1000"},
         {R"({"cmd":"dev","action":"pinata_tap","taps":1e300})", "\"taps\""},
         {R"({"cmd":"dev","action":"pinata_tap","taps":"7"})", "\"taps\""},
+        {R"({"cmd":"dev","action":"add_tickets","amount":4294967298})", "\"amount\""},
+        {R"({"cmd":"dev","action":"add_tickets","amount":-2147483649})", "\"amount\""},
+        {R"({"cmd":"dev","action":"add_tickets","amount":1.5})", "\"amount\""},
+        // A new player's gold prestige pays nothing, and no gun parts pay for a tank.
+        {R"({"cmd":"dev","action":"premium_prestige"})", "pays no gun parts"},
+        {R"({"cmd":"dev","action":"build_tank"})", "gun parts, the player has 0"},
     };
     for (const Case& c : cases) {
         try {
@@ -158,7 +166,24 @@ TEST_F(HeadlessHostTest, BadArgumentsInTheGameSceneAreRefusedOnTheirLine) {
     auto dumps = Run(host, R"({"cmd":"dump"})");
     EXPECT_EQ(dumps[0]["frame"], frame);
     EXPECT_EQ(dumps[0]["TotalGold"], 0);
+    EXPECT_EQ(dumps[0]["tickets"]["balance"], 0);
+    EXPECT_EQ(dumps[0]["TotalStars"], 0);
     for (const auto& cell : dumps[0]["cells"]) EXPECT_TRUE(cell["item"].is_null()) << cell;
+}
+
+// A stored text may hold any bytes (a damaged save, another program's key): the dump still
+// prints one line of valid JSON, each byte that is not UTF-8 written as U+FFFD.
+TEST_F(HeadlessHostTest, AStoredTextThatIsNotUtf8IsDumpedWithReplacementCharacters) {
+    {
+        engine::Log log;
+        platform::SqlitePrefs prefs((dir / "prefs.sqlite").string(), log);
+        prefs.SetString("Nick\xff", "Cold \xC3\xA9 Cobra \xC3\x28\xfe");
+        ASSERT_TRUE(prefs.Save());
+    }
+    sim::HeadlessHost host(Options());
+    auto dumps = Run(host, R"({"cmd":"dump"})");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["prefs"]["Nick\xEF\xBF\xBD"], "Cold \xC3\xA9 Cobra \xEF\xBF\xBD(\xEF\xBF\xBD");
 }
 
 TEST_F(HeadlessHostTest, ABoardCommandBeforeTheGameSceneSaysToAdvanceFirst) {
