@@ -50,7 +50,8 @@ TextLayout Wrap(TextCache& texts, std::string_view text, float boxWidth, int siz
 
 TextLayout LayOutText(TextCache& texts, std::string_view text, float boxWidth, float boxHeight, float pixelSize,
                       float minPixelSize, bool bold) {
-    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 400);
+    // A text designed smaller than the least size is drawn at it.
+    const int size = std::clamp(static_cast<int>(std::lround(std::max(pixelSize, minPixelSize))), 4, 400);
     const int least = std::clamp(static_cast<int>(std::lround(minPixelSize)), 4, size);
     auto finish = [&](TextLayout layout) {
         layout.lineHeight = texts.Get(" ", layout.size, bold).mask.height;

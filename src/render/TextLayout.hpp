@@ -26,7 +26,7 @@ struct TextLayout {
 };
 
 // Sets `text` in a box `boxWidth` x `boxHeight` pixels at `pixelSize`, never smaller than
-// `minPixelSize` (nor larger than `pixelSize`): the one line as it is when it fits; else the
+// `minPixelSize` (a smaller `pixelSize` is raised to it): the one line as it is when it fits; else the
 // line shrunk, while that keeps to the minimum; else wrapped at the largest size whose lines fit
 // both the width and the height, or at the minimum when none does. A word wider than the box at
 // the minimum stays whole (it overflows the box rather than being cut). Line breaks ("\n") are

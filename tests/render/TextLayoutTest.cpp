@@ -46,6 +46,7 @@ TEST_F(Layouts, ALineShrinksToFitButNeverBelowTheLeastSizeAndThenWraps) {
          30, 5, 30, 30},
         {"a word too wide stays whole, at the least size", "SUPERCALIFRAGILISTIC", 60, 40, 20, 1, 12, 12},
         {"line breaks are kept", "FIRST\nSECOND", 300, 80, 20, 2, 20, 20},
+        {"a text designed smaller is drawn at the least size", "1H:55M", 100, 30, 11, 1, 12, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,12 +145,18 @@ TEST_F(SmallWindow, ALongWarningWrapsWithCapitalsAtLeastEightPixelsTall) {
     EXPECT_NEAR((1280 - drawn->rect.y) * k, static_cast<float>(ink.bottom + 1), 2.5f);
 }
 
-TEST_F(SmallWindow, TheMeasureReportsATextDesignedBelowTheLeastSize) {
+TEST_F(SmallWindow, TheMeasureReportsATextDrawnBelowTheLeastSize) {
+    // Designed smaller, it is raised to the least size; scaled down with its node, it is smaller.
     engine::Node& small = Label("X2", {100, 40}, 16);
     auto drawn = render::TextMeter().Measure(small);
     ASSERT_TRUE(drawn.has_value());
+    EXPECT_FALSE(drawn->undersized);
+    EXPECT_FLOAT_EQ(drawn->size, render::kMinTextSize);
+    small.localScale = {0.5f, 0.5f};
+    drawn = render::TextMeter().Measure(small);
+    ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->undersized);
-    EXPECT_FLOAT_EQ(drawn->size, 16);
+    EXPECT_LT(drawn->size, render::kMinTextSize);
     small.text->color.a = 0;
     EXPECT_FALSE(render::TextMeter().Measure(small).has_value());
 }
