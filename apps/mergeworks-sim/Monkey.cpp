@@ -17,6 +17,7 @@
 #include "ScriptRunner.hpp"
 #include "bot/Policy.hpp"
 #include "bot/Screen.hpp"
+#include "bot/TextCheck.hpp"
 #include "core/Cell.hpp"
 #include "core/GameManager.hpp"
 #include "core/GameMath.hpp"
@@ -36,6 +37,11 @@ constexpr int kCellGraceFrames = 20;
 constexpr double kCellGraceSeconds = 1.0;
 constexpr int kExitAttempts = 8;        // taps on a panel's way out before it counts as stuck,
 constexpr int kExitFrames = 400;        // over at least 10 s (a panel may wait for an answer)
+// Texts are read every few frames; a fault counts once it lasted 1.5 s (a panel sliding in over
+// another, a label popping in from nothing, a number counting up are all passing).
+constexpr int kTextCheckEvery = 8;
+constexpr int kTextGraceFrames = 60;
+constexpr double kTextGraceSeconds = 1.0;
 
 fs::path NewFolder(const char* what) {
     static std::atomic<unsigned> counter{0};
@@ -61,8 +67,12 @@ bool IsClassic(const std::string& scene) { return scene == "First" || scene == "
 // The game's rules that must hold after every frame, whatever a player does.
 class Checker {
 public:
-    Checker(HeadlessHost& host, HostOptions options, double killEvery)
-        : _host(host), _options(std::move(options)), _killEvery(killEvery) {}
+    Checker(HeadlessHost& host, HostOptions options, double killEvery, bool stopOnTextFaults = true)
+        : _host(host), _options(std::move(options)), _killEvery(killEvery), _stopOnTextFaults(stopOnTextFaults) {}
+
+    // Checks the texts only (the other rules are left to a run that stops at them).
+    bool onlyTexts = false;
+    std::vector<Violation> textFaults;  // those that did not stop the run, each once
 
     // Before a command runs: a tap or the back key on the top panel's way out counts towards
     // "this panel cannot be closed"; anything else but time passing, or the panel offering other
@@ -105,6 +115,11 @@ public:
     }
 
     std::optional<Violation> AfterFrame(std::size_t command) {
+        if (auto v = CheckTexts(command)) return v;
+        if (onlyTexts) {
+            _host.GetLog().Take();
+            return std::nullopt;
+        }
         for (const auto& entry : _host.GetLog().Take())
             if (entry.level == engine::LogLevel::Error)
                 return Violation{"error_logged", "the game logged an error: " + entry.text, command};
@@ -182,6 +197,41 @@ public:
     }
 
 private:
+    // The screen a player looks at: the top panel, else the scene.
+    static std::string ScreenOf(const engine::Node& node, std::string screen) {
+        if (!node.ActiveSelf() || node.IsBeingDestroyed()) return screen;
+        if (node.panel) screen = node.Path();
+        for (const auto& child : node.Children()) screen = ScreenOf(*child, screen);
+        return screen;
+    }
+
+    std::optional<Violation> CheckTexts(std::size_t command) {
+        if (_textFrame++ % kTextCheckEvery != 0) return std::nullopt;
+        engine::Scene& scene = _host.Scene();
+        const double now = _textFrame * HeadlessHost::kFrameSeconds;
+        const double gameTime = scene.GetTime().time;
+        std::map<std::string, TextSeen> still;
+        std::optional<Violation> stop;
+        for (const bot::TextFault& fault : _texts.Faults(scene.Root())) {
+            const std::string key = fault.Key();
+            auto it = _textSeen.find(key);
+            TextSeen seen = it != _textSeen.end() && gameTime >= it->second.gameTime
+                                ? it->second
+                                : TextSeen{now, gameTime, false};
+            if (!seen.reported && (now - seen.since) * 40 >= kTextGraceFrames &&
+                gameTime - seen.gameTime >= kTextGraceSeconds) {
+                seen.reported = true;
+                Violation v{fault.kind == bot::TextFault::Kind::Overlap ? "text_overlap" : "text_undersized",
+                            "on " + ScreenOf(scene.Root(), scene.Name()) + ": " + fault.Describe(), command};
+                if (_stopOnTextFaults && !stop) stop = v;
+                if (!_stopOnTextFaults && _textReported.insert(key).second) textFaults.push_back(v);
+            }
+            still[key] = seen;
+        }
+        _textSeen = std::move(still);
+        return stop;
+    }
+
     static std::string Text(double v) {
         std::ostringstream out;
         out.precision(17);
@@ -214,6 +264,16 @@ private:
     std::string _panelControls;  // what the panel offered at the last attempt
     int _attempts = 0;
     int _attemptFrames = 0;  // frames since the first of those taps
+    bool _stopOnTextFaults = true;
+    bot::TextCheck _texts;
+    struct TextSeen {
+        double since = 0;     // play seconds (frames) when it was first seen in this stretch
+        double gameTime = 0;  // the scene's clock then (a restart sets it back)
+        bool reported = false;
+    };
+    std::map<std::string, TextSeen> _textSeen;
+    std::set<std::string> _textReported;
+    std::int64_t _textFrame = 0;
 
 public:
     void StartKillClock() { _nextKill = _killEvery; }
@@ -222,8 +282,8 @@ public:
 // Runs commands with the checks; frames one by one so every frame is checked.
 class CheckedRun {
 public:
-    CheckedRun(const HostOptions& options, double killEvery)
-        : _host(options), _hands(_host), _checker(_host, options, killEvery) {
+    CheckedRun(const HostOptions& options, double killEvery, bool stopOnTextFaults = true)
+        : _host(options), _hands(_host), _checker(_host, options, killEvery, stopOnTextFaults) {
         _checker.StartKillClock();
     }
 
@@ -251,6 +311,7 @@ public:
     }
     std::optional<Violation> Kill(std::size_t index) { return _checker.KillCheck(index); }
     HeadlessHost& Host() { return _host; }
+    Checker& Checks() { return _checker; }
 
 private:
     HeadlessHost _host;
@@ -396,7 +457,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
     MonkeyResult result;
     std::vector<Atom> atoms;
     {
-        CheckedRun run(host, options.killEvery);
+        CheckedRun run(host, options.killEvery, options.stopOnTextFaults);
         Monkey monkey(host.seed, options.simulateAds);
         std::size_t index = 0;
         auto play = [&](const Atom& atom) -> bool {
@@ -419,6 +480,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
         if (ok)
             if (auto v = run.Kill(index)) result.violation = v;
         result.commands = index;
+        result.textFaults = run.Checks().textFaults;
     }
     result.script = Flatten(atoms);
     if (result.violation && result.violation->rule != "script_refused") {
@@ -438,6 +500,16 @@ std::optional<Violation> ReplayChecked(const HostOptions& options, const std::ve
     for (std::size_t i = 0; i < script.size(); ++i)
         if (auto v = run.Run(script[i], i)) return v;
     return run.Kill(script.size());
+}
+
+std::vector<Violation> TextFaultsOf(const HostOptions& options, const std::vector<nlohmann::json>& script) {
+    Folder data("monkey-texts");
+    HostOptions host = options;
+    host.dataDir = data.path.string();
+    CheckedRun run(host, 0, /*stopOnTextFaults=*/false);
+    run.Checks().onlyTexts = true;
+    for (std::size_t i = 0; i < script.size(); ++i) run.Run(script[i], i);
+    return run.Checks().textFaults;
 }
 
 std::vector<nlohmann::json> ShrinkScript(const HostOptions& host, std::vector<nlohmann::json> script,

@@ -79,6 +79,7 @@ struct Tools::State {
     bool noLocalService = false;    // bot: off on request
     bool withLocalService = false;  // balance: off unless asked for
     bool noAds = false;             // monkey: the inert video provider on request
+    bool listTextFaults = false;    // monkey: list text faults and play on instead of stopping
 
     void HostFlags(CLI::App* sub, bool ads) {
         sub->add_option("--seed", host.seed, "Seed of the game (balance, monkey: the first seed)")->default_val(1);
@@ -257,10 +258,17 @@ struct Tools::State {
             m.hours = hours;
             m.killEvery = killEvery;
             m.shrinkSeconds = shrink;
+            m.stopOnTextFaults = !listTextFaults;
             MonkeyResult r = RunMonkey(m);
+            for (const Violation& v : r.textFaults)
+                std::printf("monkey: seed %llu %s after command %zu: %s\n", static_cast<unsigned long long>(m.host.seed),
+                            v.rule.c_str(), v.command + 1, v.message.c_str());
             if (!r.violation) {
-                std::printf("monkey: seed %llu clean: %.0f s of play, %zu commands\n",
-                            static_cast<unsigned long long>(m.host.seed), r.seconds, r.commands);
+                if (r.textFaults.empty())
+                    std::printf("monkey: seed %llu clean: %.0f s of play, %zu commands\n",
+                                static_cast<unsigned long long>(m.host.seed), r.seconds, r.commands);
+                else
+                    ++failures;
                 std::fflush(stdout);
                 continue;
             }
@@ -330,6 +338,8 @@ Tools::Tools(CLI::App& app) : _s(std::make_unique<State>()) {
                          "Configuration: FILE, FILE@COHORT, FILE@reference or @COHORT of the shipped document");
     s.monkey->add_flag("--no-simulate-ads", s.noAds,
                        "Play with the inert video provider (no video is ever ready; no ad commands)");
+    s.monkey->add_flag("--list-text-faults", s.listTextFaults,
+                       "Texts over each other or below the least size do not stop a seed: each is listed once");
     s.monkey->add_option("--replay", s.replay, "Replay a reproducer with the checks instead of playing")
         ->check(CLI::ExistingFile);
 }

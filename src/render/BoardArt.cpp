@@ -115,12 +115,14 @@ void BoardArt::SliderTrack(Painter& p) {
 
 void BoardArt::SliderFill(Painter& p, bool green) {
     Frame f = FrameOf(p);
-    Rgba top = green ? Rgba::Hex(0xA6F25A) : Rgba::Hex(0xFFC04A);
-    Rgba bottom = green ? Rgba::Hex(0x3DAA2C) : Rgba::Hex(0xF0661C);
+    // Deep enough for the white timer and "LEVEL UP!" over them at 4.5:1.
+    Rgba top = green ? Rgba::Hex(0x237A28) : Rgba::Hex(0xAC4A12);
+    Rgba bottom = green ? Rgba::Hex(0x1A6420) : Rgba::Hex(0x92390A);
     float inset = f.h * 0.12f, r = (f.h - 2 * inset) / 2;
     p.RoundRect(inset, inset, f.w - 2 * inset, f.h - 2 * inset, r, Painter::Vertical(inset, f.h - inset, top, bottom));
-    p.RoundRect(inset + r * 0.5f, inset + f.h * 0.08f, f.w - 2 * inset - r, (f.h - 2 * inset) * 0.32f, r * 0.5f,
-                Rgba{1, 1, 1, 0.35f});
+    // A thin shine along the very top, above the letters.
+    p.RoundRect(inset + r * 0.5f, inset + f.h * 0.02f, f.w - 2 * inset - r, std::max(1.0f, f.h * 0.05f), r * 0.2f,
+                Rgba{1, 1, 1, 0.18f});
 }
 
 void BoardArt::Selection(Painter& p) {

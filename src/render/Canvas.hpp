@@ -52,10 +52,11 @@ public:
     virtual void FillRect(PixelRect rect, engine::Color color) = 0;
     virtual void FillRoundedRect(PixelRect rect, float radius, engine::Color color) = 0;
     virtual void DrawImage(const Bitmap& image, const Affine& place, engine::Color tint, ImageFill fill) = 0;
-    // One line of UTF-8 text in `box`: aligned horizontally, centred vertically, shrunk to fit
-    // the box's width when it would overflow.
-    virtual void DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
-                          engine::TextAlign align, bool bold) = 0;
+    // UTF-8 text in `box`, set by LayOutText: one line shrunk to fit the box's width when it would
+    // overflow, but never below `minPixelSize`, where it wraps onto more lines instead; each line
+    // aligned horizontally, the block of lines centred vertically.
+    virtual void DrawText(std::string_view text, PixelRect box, float pixelSize, float minPixelSize,
+                          engine::Color color, engine::TextAlign align, bool bold) = 0;
 
     // Clipping: drawing is limited to the intersection of every pushed rectangle.
     virtual void PushClip(PixelRect rect) = 0;

@@ -114,7 +114,7 @@ std::uint64_t HashOf(const DamageRenderer::Op& op, bool withFillAmount = true) {
         case DamageRenderer::Op::Kind::Text:
             h.Add(std::string_view(op.text));
             h.Add(op.rect.x), h.Add(op.rect.y), h.Add(op.rect.w), h.Add(op.rect.h);
-            h.Add(op.size), h.Add(static_cast<int>(op.align)), h.Add(op.bold);
+            h.Add(op.size), h.Add(op.minSize), h.Add(static_cast<int>(op.align)), h.Add(op.bold);
             break;
         case DamageRenderer::Op::Kind::PushClip:
         case DamageRenderer::Op::Kind::PopClip: break;
@@ -171,15 +171,16 @@ public:
         op.fill = fill;
         Add(std::move(op), Around(place.Bounds(0, 0, 1, 1)));
     }
-    void DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color, engine::TextAlign align,
-                  bool bold) override {
-        PixelRect drawn = _target.TextBounds(text, box, pixelSize, color, align, bold);
+    void DrawText(std::string_view text, PixelRect box, float pixelSize, float minPixelSize, engine::Color color,
+                  engine::TextAlign align, bool bold) override {
+        PixelRect drawn = _target.TextBounds(text, box, pixelSize, minPixelSize, color, align, bold);
         if (!(drawn.w > 0)) return;
         Op op;
         op.kind = Op::Kind::Text;
         op.text = std::string(text);
         op.rect = box;
         op.size = pixelSize;
+        op.minSize = minPixelSize;
         op.color = color;
         op.align = align;
         op.bold = bold;
@@ -454,7 +455,7 @@ void DamageRenderer::Replay(SoftwareCanvas& canvas, const IntRect* only, Layer l
             case Op::Kind::Rect: canvas.FillRect(op.rect, op.color); break;
             case Op::Kind::RoundedRect: canvas.FillRoundedRect(op.rect, op.radius, op.color); break;
             case Op::Kind::Image: canvas.DrawImage(*op.image, op.place, op.color, op.fill); break;
-            case Op::Kind::Text: canvas.DrawText(op.text, op.rect, op.size, op.color, op.align, op.bold); break;
+            case Op::Kind::Text: canvas.DrawText(op.text, op.rect, op.size, op.minSize, op.color, op.align, op.bold); break;
             case Op::Kind::PushClip: canvas.PushClip(op.rect); break;
             case Op::Kind::PopClip: canvas.PopClip(); break;
         }

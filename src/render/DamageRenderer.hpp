@@ -64,6 +64,7 @@ public:
         PixelRect rect;  // the rectangle, the text's box or the clip
         float radius = 0;
         float size = 0;
+        float minSize = 0;  // of a text
         engine::Color color{};
         const Bitmap* image = nullptr;
         Affine place;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/TextLayout.hpp"
+
 namespace render {
 
 namespace {
@@ -91,10 +93,12 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
         const engine::Text& t = *node.text;
         float size = t.fontSize * scale;
         if (size >= 2) {
+            // The least size scales with the node, so that a label popping in grows as one picture.
+            const float least = kMinTextSize * scale;
             if (t.text.find('<') == std::string::npos)
-                canvas.DrawText(t.text, box, size, t.color, t.align, t.bold);
+                canvas.DrawText(t.text, box, size, least, t.color, t.align, t.bold);
             else
-                canvas.DrawText(VisibleText(t.text), box, size, t.color, t.align, t.bold);
+                canvas.DrawText(VisibleText(t.text), box, size, least, t.color, t.align, t.bold);
             ++stats.texts;
         }
     }

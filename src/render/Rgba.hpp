@@ -30,6 +30,10 @@ struct Rgba {
         return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
     }
     float Luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+    // The relative luminance of accessibility guidelines: of the linear (decoded sRGB) channels.
+    float RelativeLuminance() const;
+    // Their contrast ratio, from 1 (the same) to 21 (black and white); alpha is ignored.
+    static float Contrast(const Rgba& a, const Rgba& b);
 
     // Premultiplied 8-bit pixel with an extra coverage factor.
     std::uint32_t Pixel(float coverage = 1) const {

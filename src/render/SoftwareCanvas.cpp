@@ -276,16 +276,24 @@ SoftwareCanvas::FittedLine SoftwareCanvas::Fit(std::string_view text, float boxW
 }
 
 SoftwareCanvas::PlacedText SoftwareCanvas::PlaceText(std::string_view text, PixelRect box, float pixelSize,
-                                                     engine::Color color, engine::TextAlign align, bool bold) {
+                                                     float minPixelSize, engine::Color color, engine::TextAlign align,
+                                                     bool bold) {
     if (text.empty() || color.a <= 0 || pixelSize < 1) return {};
-    const auto [line, size] = Fit(text, box.w, pixelSize, bold);
-    if (line->mask.Empty()) return {};
-    const AlphaMask& mask = line->mask;
-    float left = box.x;
-    if (align == engine::TextAlign::Center) left = box.x + (box.w - static_cast<float>(mask.width)) / 2;
-    if (align == engine::TextAlign::Right) left = box.Right() - static_cast<float>(mask.width);
-    float top = box.y + (box.h - static_cast<float>(mask.height)) / 2;
-    PlacedText placed{&mask, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0};
+    const TextLayout& layout = _texts.Layout(text, box.w, box.h, pixelSize, minPixelSize, bold);
+    const int size = layout.size;
+    PlacedText placed;
+    float top = box.y + (box.h - static_cast<float>(layout.Height())) / 2;
+    for (const std::string& text : layout.lines) {
+        const AlphaMask& mask = _texts.Get(text, size, bold).mask;
+        if (!mask.Empty()) {
+            float left = box.x;
+            if (align == engine::TextAlign::Center) left = box.x + (box.w - static_cast<float>(mask.width)) / 2;
+            if (align == engine::TextAlign::Right) left = box.Right() - static_cast<float>(mask.width);
+            placed.lines.push_back({&mask, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))});
+        }
+        top += static_cast<float>(layout.lineHeight);
+    }
+    if (placed.lines.empty()) return {};
     // Light text gets a dark rim and, when large enough, a soft drop shadow, so that it reads on
     // any background (a yellow payout over a golden crown, a white caption over a light face).
     if (Rgba::From(color).Luminance() > 0.55f) {
@@ -295,28 +303,36 @@ SoftwareCanvas::PlacedText SoftwareCanvas::PlaceText(std::string_view text, Pixe
     return placed;
 }
 
-PixelRect SoftwareCanvas::TextBounds(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
-                                     engine::TextAlign align, bool bold) {
-    PlacedText placed = PlaceText(text, box, pixelSize, color, align, bold);
-    if (!placed.mask) return {};
-    return {static_cast<float>(placed.x - placed.edge), static_cast<float>(placed.y - placed.edge),
-            static_cast<float>(placed.mask->width + 2 * placed.edge),
-            static_cast<float>(placed.mask->height + std::max(placed.shadow, placed.edge) + placed.edge)};
+PixelRect SoftwareCanvas::TextBounds(std::string_view text, PixelRect box, float pixelSize, float minPixelSize,
+                                     engine::Color color, engine::TextAlign align, bool bold) {
+    PlacedText placed = PlaceText(text, box, pixelSize, minPixelSize, color, align, bold);
+    if (placed.lines.empty()) return {};
+    int x0 = placed.lines.front().x, y0 = placed.lines.front().y, x1 = x0, y1 = y0;
+    for (const PlacedLine& line : placed.lines) {
+        x0 = std::min(x0, line.x);
+        x1 = std::max(x1, line.x + line.mask->width);
+        y1 = std::max(y1, line.y + line.mask->height);
+    }
+    return {static_cast<float>(x0 - placed.edge), static_cast<float>(y0 - placed.edge),
+            static_cast<float>(x1 - x0 + 2 * placed.edge),
+            static_cast<float>(y1 - y0 + std::max(placed.shadow, placed.edge) + placed.edge)};
 }
 
-void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
-                              engine::TextAlign align, bool bold) {
-    PlacedText placed = PlaceText(text, box, pixelSize, color, align, bold);
-    if (!placed.mask) return;
+void SoftwareCanvas::DrawText(std::string_view text, PixelRect box, float pixelSize, float minPixelSize,
+                              engine::Color color, engine::TextAlign align, bool bold) {
+    PlacedText placed = PlaceText(text, box, pixelSize, minPixelSize, color, align, bold);
     Rgba straight = Rgba::From(color);
-    if (placed.shadow > 0)
-        BlitMask(*placed.mask, placed.x, placed.y + placed.shadow, Rgba{0.05f, 0.03f, 0.12f, 0.55f * straight.a}.Pixel());
-    if (placed.edge > 0) {
-        const std::uint32_t rim = Rgba{0.05f, 0.03f, 0.12f, 0.6f * straight.a}.Pixel();
-        for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
-            BlitMask(*placed.mask, placed.x + dx * placed.edge, placed.y + dy * placed.edge, rim);
+    // Shadows and rims of every line first, so that no line's rim falls over its neighbour's letters.
+    for (const PlacedLine& line : placed.lines) {
+        if (placed.shadow > 0)
+            BlitMask(*line.mask, line.x, line.y + placed.shadow, Rgba{0.05f, 0.03f, 0.12f, 0.55f * straight.a}.Pixel());
+        if (placed.edge > 0) {
+            const std::uint32_t rim = Rgba{0.05f, 0.03f, 0.12f, 0.6f * straight.a}.Pixel();
+            for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+                BlitMask(*line.mask, line.x + dx * placed.edge, line.y + dy * placed.edge, rim);
+        }
     }
-    BlitMask(*placed.mask, placed.x, placed.y, straight.Pixel());
+    for (const PlacedLine& line : placed.lines) BlitMask(*line.mask, line.x, line.y, straight.Pixel());
 }
 
 }  // namespace render

@@ -31,14 +31,14 @@ public:
     void FillRect(PixelRect rect, engine::Color color) override;
     void FillRoundedRect(PixelRect rect, float radius, engine::Color color) override;
     void DrawImage(const Bitmap& image, const Affine& place, engine::Color tint, ImageFill fill) override;
-    void DrawText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
+    void DrawText(std::string_view text, PixelRect box, float pixelSize, float minPixelSize, engine::Color color,
                   engine::TextAlign align, bool bold) override;
     void PushClip(PixelRect rect) override;
     void PopClip() override;
 
     // The pixels DrawText with these arguments may touch (its shadow included), before clipping.
-    PixelRect TextBounds(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
-                         engine::TextAlign align, bool bold);
+    PixelRect TextBounds(std::string_view text, PixelRect box, float pixelSize, float minPixelSize,
+                         engine::Color color, engine::TextAlign align, bool bold);
 
     // The line DrawText shows for `text` in a box `boxWidth` pixels wide: rendered at
     // `pixelSize`, or smaller until it fits.
@@ -49,14 +49,17 @@ public:
     FittedLine Fit(std::string_view text, float boxWidth, float pixelSize, bool bold);
 
 private:
-    struct PlacedText {
+    struct PlacedLine {
         const AlphaMask* mask = nullptr;
         int x = 0, y = 0;
+    };
+    struct PlacedText {
+        std::vector<PlacedLine> lines;
         int shadow = 0;  // offset of the drop shadow below the text; 0 for none
         int edge = 0;    // width of the dark rim around light text; 0 for none
     };
-    PlacedText PlaceText(std::string_view text, PixelRect box, float pixelSize, engine::Color color,
-                         engine::TextAlign align, bool bold);
+    PlacedText PlaceText(std::string_view text, PixelRect box, float pixelSize, float minPixelSize,
+                         engine::Color color, engine::TextAlign align, bool bold);
     struct Clip {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool Empty() const { return x0 >= x1 || y0 >= y1; }

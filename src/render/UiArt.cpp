@@ -139,15 +139,18 @@ void UiArt::OpaqueBackdrop(Painter& p) {
     std::fill(p.Target().pixels.begin(), p.Target().pixels.end(), Rgba::Hex(0x0B0818).Pixel());
 }
 
+// Every face is dark enough for a white caption at 4.5:1 or more; the gray one (a price out of
+// reach, a way back) is darker again, at under half the green's luminance, so that the two
+// states differ in brightness and not in hue alone.
 Rgba UiArt::ButtonFace(ButtonColour colour) {
     switch (colour) {
-        case ButtonColour::Green: return Rgba::Hex(0x4CC74A);
-        case ButtonColour::Gray: return Rgba::Hex(0x8E8AA0);
-        case ButtonColour::Purple: return Rgba::Hex(0x9B5CF2);
+        case ButtonColour::Green: return Rgba::Hex(0x1C7430);
+        case ButtonColour::Gray: return Rgba::Hex(0x2A273C);
+        case ButtonColour::Purple: return Rgba::Hex(0x6E3CC8);
         case ButtonColour::Dim: return Rgba::Hex(0x4E4872);
         case ButtonColour::Blue: break;
     }
-    return Rgba::Hex(0x3A9BF0);
+    return Rgba::Hex(0x1F64B8);
 }
 
 float UiArt::ButtonMarkRight(float w, float h) {
@@ -166,8 +169,9 @@ void UiArt::Button(Painter& p, ButtonColour colour, ButtonMark mark, bool dark, 
     float m = f.s * 0.03f;
     p.RoundRect(m, m + lip * 0.5f, f.w - 2 * m, f.h - 2 * m - lip * 0.5f, r, Rgba{0, 0, 0, 0.3f}, m);
     p.RoundRect(m, m + lip, f.w - 2 * m, f.h - 2 * m - lip, r, c.Darker(0.4f));
-    p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.25f), c));
-    p.RoundRect(m + r * 0.5f, m + f.h * 0.07f, f.w - 2 * m - r, (f.h - lip) * 0.3f, r * 0.5f, Rgba{1, 1, 1, 0.3f});
+    p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.12f), c.Darker(0.08f)));
+    // The shine keeps to the top edge, above the caption.
+    p.RoundRect(m + r * 0.5f, m + f.h * 0.05f, f.w - 2 * m - r, (f.h - lip) * 0.14f, r * 0.3f, Rgba{1, 1, 1, 0.22f});
     if (outlined)  // the chosen one of a group of switches
         p.RoundRectOutline(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, std::max(1.5f, f.s * 0.07f), Rgba::Hex(0xFFFFFF));
     if (mark == ButtonMark::None) return;

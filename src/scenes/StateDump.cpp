@@ -6,6 +6,7 @@
 #include "engine/Scene.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/Prefs.hpp"
+#include "render/TextMeter.hpp"
 #include "scenes/DevTools.hpp"
 
 namespace scenes {
@@ -36,9 +37,11 @@ const char* FillMethodName(engine::FillMethod method) {
     return "none";
 }
 
-void CollectVisuals(const engine::Node& node, nlohmann::json& out) {
+nlohmann::json RectJson(const engine::Rect& r) { return nlohmann::json::array({r.x, r.y, r.width, r.height}); }
+
+void CollectVisuals(const engine::Node& node, render::TextMeter& meter, nlohmann::json& out) {
     if (node.IsBeingDestroyed()) return;
-    nlohmann::json entry{{"active", node.ActiveInHierarchy()}};
+    nlohmann::json entry{{"active", node.ActiveInHierarchy()}, {"rect", RectJson(node.WorldRect())}};
     if (node.image)
         entry["image"] = {{"sprite", node.image->sprite},
                           {"enabled", node.image->enabled},
@@ -54,15 +57,23 @@ void CollectVisuals(const engine::Node& node, nlohmann::json& out) {
                          {"color", ColorJson(node.text->color)},
                          {"alpha", node.text->color.a},
                          {"fontSize", node.text->fontSize}};
+    // Where its letters land once fitted or wrapped into the node's rectangle.
+    if (node.text && node.ActiveInHierarchy())
+        if (auto drawn = meter.Measure(node))
+            entry["text"]["drawn"] = {{"rect", RectJson(drawn->rect)},
+                                      {"size", drawn->size},
+                                      {"lines", drawn->lines},
+                                      {"undersized", drawn->undersized}};
     out[node.Path()] = std::move(entry);
-    for (const auto& child : node.Children()) CollectVisuals(*child, out);
+    for (const auto& child : node.Children()) CollectVisuals(*child, meter, out);
 }
 
 }  // namespace
 
 nlohmann::json DumpNodeVisuals(const engine::Node& node) {
     nlohmann::json out = nlohmann::json::object();
-    CollectVisuals(node, out);
+    render::TextMeter meter;
+    CollectVisuals(node, meter, out);
     return out;
 }
 

@@ -70,6 +70,7 @@ TEST(Monkey, TheRealGamePlaysCleanForAShortSeededRun) {
         options.hours = 0.05;
         options.killEvery = 60;
         options.simulateAds = ads;
+        options.stopOnTextFaults = false;  // the texts have a test of their own, below
         sim::MonkeyResult result = sim::RunMonkey(options);
         EXPECT_FALSE(result.violation.has_value())
             << "seed " << seed << ": " << result.violation->rule << ": " << result.violation->message;
@@ -185,6 +186,75 @@ TEST(Monkey, APanelIsStuckOnlyWhenTapsOnItsWayOutBringNothingNew) {
     ASSERT_TRUE(stuck.has_value());
     EXPECT_EQ(stuck->rule, "panel_stuck");
     EXPECT_NE(stuck->message.find("TrapPanel"), std::string::npos) << stuck->message;
+}
+
+// Planted texts over the main screen: two that overlap, one drawn too small, and an overlapping pair
+// under an opaque card drawn after them, which a player cannot see.
+sim::HostOptions PlantedTexts() {
+    sim::HostOptions o;
+    o.seed = 5;
+    o.date = "2026-01-02T03:04:05Z";
+    o.newPlayerTutorial = false;
+    o.afterBuild = [](engine::Scene& scene) {
+        if (!scene.Get<GameManager>()) return;
+        auto label = [&scene](const char* name, const char* text, engine::Vec2 at, float size) -> engine::Node& {
+            engine::Node& n = scene.Root().AddChild(name);
+            n.sizeDelta = {300, 60};
+            n.anchoredPosition = at;
+            n.AddText(text).color = {1, 1, 1, 1};
+            n.text->fontSize = size;
+            return n;
+        };
+        label("HiddenA", "UNDER THE CARD", {0, 300}, 32);
+        label("HiddenB", "ALSO UNDER IT", {20, 310}, 32);
+        engine::Node& card = scene.Root().AddChild("Card");
+        card.sizeDelta = {400, 120};
+        card.anchoredPosition = {0, 300};
+        card.AddImage().color = {0.2f, 0.2f, 0.3f, 1};  // a plain opaque fill
+        label("TrapA", "FIRST LABEL", {0, -100}, 32);
+        label("TrapB", "SECOND LABEL", {30, -110}, 32);
+        // Designed at a good size but left scaled down to 60 %: drawn at 18 units.
+        label("TrapSmall", "TINY", {0, -300}, 30).localScale = {0.6f, 0.6f};
+    };
+    return o;
+}
+
+TEST(Monkey, FindsTextsOverEachOtherAndTooSmallButNotThoseUnderACard) {
+    const std::vector<nlohmann::json> script{{{"cmd", "frames"}, {"n", 200}}};
+    std::vector<std::string> planted;
+    for (const sim::Violation& v : sim::TextFaultsOf(PlantedTexts(), script))
+        if (v.message.find("Trap") != std::string::npos || v.message.find("Hidden") != std::string::npos)
+            planted.push_back(v.rule + " " + v.message);
+    ASSERT_EQ(planted.size(), 2u) << ::testing::PrintToString(planted);
+    EXPECT_NE(planted[0].find("text_overlap"), std::string::npos) << planted[0];
+    EXPECT_NE(planted[0].find("Canvas/TrapA and Canvas/TrapB"), std::string::npos) << planted[0];
+    EXPECT_NE(planted[1].find("text_undersized"), std::string::npos) << planted[1];
+    EXPECT_NE(planted[1].find("Canvas/TrapSmall"), std::string::npos) << planted[1];
+    // As a violation the first one stops a checked replay.
+    auto v = sim::ReplayChecked(PlantedTexts(), script);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_TRUE(v->rule == "text_overlap" || v->rule == "text_undersized") << v->rule << ": " << v->message;
+}
+
+// Long seeded runs over every screen the monkey reaches: each text a player sees stays clear of
+// the others and at or above the least size. Every fault found is listed with its screen.
+TEST(Monkey, TheTextsOfLongSeededRunsNeitherOverlapNorShrinkTooFar) {
+    std::vector<std::string> found;
+    for (auto [seed, tutorial] : {std::pair<std::uint64_t, bool>{1, false}, {2, false}, {3, true}}) {
+        sim::MonkeyOptions options;
+        options.host.seed = seed;
+        options.host.date = "2026-01-02T03:04:05Z";
+        options.host.newPlayerTutorial = tutorial;
+        options.hours = 0.1;
+        options.killEvery = 0;
+        options.stopOnTextFaults = false;
+        sim::MonkeyResult result = sim::RunMonkey(options);
+        for (const sim::Violation& v : result.textFaults)
+            found.push_back("seed " + std::to_string(seed) + ": " + v.rule + " " + v.message);
+    }
+    std::string list;
+    for (const std::string& f : found) list += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << found.size() << " text faults:" << list;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "core/CellNumberColor.hpp"
 #include "core/Clicker.hpp"
 #include "core/CoinsProduce.hpp"
+#include "events/CoinsBox.hpp"
 #include "core/CratesManager.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
@@ -47,6 +48,7 @@
 #include "render/NodeRenderer.hpp"
 #include "render/ProceduralArt.hpp"
 #include "render/SoftwareCanvas.hpp"
+#include "render/TextLayout.hpp"
 #include "render/UiArt.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/GameScene.hpp"
@@ -764,4 +766,185 @@ TEST_F(SimpleVersionScreens, MainScreenButtonsKeepClearOfEachOtherAndOfTheBoard)
 
 TEST_F(Screens, MainScreenButtonsKeepClearOfEachOtherAndOfTheBoard) {
     ExpectButtonsClear("main-buttons");
+}
+
+namespace {
+
+// How one text reads on a drawn screen: the contrast of its colour with the pixels behind its
+// letters (the 10th percentile of its letter pixels, so a few stray ones do not decide).
+struct TextReading {
+    std::string path, text;
+    float ratio = 0;
+    bool large = false;  // 24 px and over, or bold from 19 px (18 and 14 points)
+    int size = 0;        // drawn, pixels
+};
+
+// A screen whose texts are read, opened as a player gets there; it answers the layer the player
+// reads (the top panel, or the whole canvas for the main screen).
+struct ContrastScreen {
+    const char* name;
+    std::function<engine::Node&(Screens&)> open;
+};
+void PrintTo(const ContrastScreen& screen, std::ostream* out) { *out << screen.name; }
+
+}  // namespace
+
+struct TextContrast : Screens, ::testing::WithParamInterface<ContrastScreen> {
+    std::vector<TextReading> Read(engine::Node& layer) {
+        std::vector<engine::Node*> texts;
+        Walk(layer, [&texts](const engine::Node& node) {
+            if (node.ActiveInHierarchy() && node.text && !node.text->text.empty() && node.text->color.a >= 0.99f)
+                texts.push_back(const_cast<engine::Node*>(&node));
+        });
+        const render::Bitmap with = Draw();
+        for (engine::Node* t : texts) t->text->color.a = 0;
+        const render::Bitmap without = Draw();
+        for (engine::Node* t : texts) t->text->color.a = 1;
+        std::vector<TextReading> out;
+        for (engine::Node* node : texts) {
+            const engine::Text& t = *node->text;
+            const std::string shown = render::VisibleText(t.text);
+            const float scale = viewport.scale * std::abs(node->LossyScale().y);
+            const render::PixelRect box = Pixels(*node);
+            const float least = render::kMinTextSize * scale;
+            const render::PixelRect area =
+                canvas.TextBounds(shown, box, t.fontSize * scale, least, t.color, t.align, t.bold);
+            const int size = canvas.Texts().Layout(shown, box.w, box.h, t.fontSize * scale, least, t.bold).size;
+            const render::Rgba colour = render::Rgba::From(t.color);
+            const int r = static_cast<int>(colour.r * 255), g = static_cast<int>(colour.g * 255),
+                      b = static_cast<int>(colour.b * 255);
+            std::vector<float> ratios;
+            for (int y = std::max(0, static_cast<int>(area.y)); y < std::min(kHeight, static_cast<int>(area.Bottom())); ++y)
+                for (int x = std::max(0, static_cast<int>(area.x)); x < std::min(kWidth, static_cast<int>(area.Right())); ++x) {
+                    const std::uint32_t p = with.At(x, y), q = without.At(x, y);
+                    auto distance = [](std::uint32_t a, int ar, int ag, int ab) {
+                        return std::abs(static_cast<int>(render::PixelR(a)) - ar) +
+                               std::abs(static_cast<int>(render::PixelG(a)) - ag) +
+                               std::abs(static_cast<int>(render::PixelB(a)) - ab);
+                    };
+                    // A letter's own pixel: the text's colour, where the screen without texts differs.
+                    if (distance(p, r, g, b) > 45) continue;
+                    if (distance(q, r, g, b) < 30) {
+                        ratios.push_back(1);  // the letter is the colour of what lies behind it
+                        continue;
+                    }
+                    const render::Rgba behind{static_cast<float>(render::PixelR(q)) / 255.f,
+                                              static_cast<float>(render::PixelG(q)) / 255.f,
+                                              static_cast<float>(render::PixelB(q)) / 255.f, 1};
+                    ratios.push_back(render::Rgba::Contrast(colour, behind));
+                }
+            if (ratios.size() < 6) continue;  // off the screen, or hidden under a later picture
+            std::sort(ratios.begin(), ratios.end());
+            out.push_back({node->Path(), shown, ratios[ratios.size() / 10], size >= 24 || (t.bold && size >= 19), size});
+        }
+        return out;
+    }
+};
+
+TEST_P(TextContrast, EveryTextStandsOutFromWhatIsBehindIt) {
+    engine::Node& layer = GetParam().open(*this);
+    Save(std::string("contrast-") + GetParam().name);
+    const std::vector<TextReading> readings = Read(layer);
+    EXPECT_GT(readings.size(), 0u);
+    for (const TextReading& r : readings) {
+        EXPECT_GE(r.ratio, r.large ? 3.0f : 4.5f)
+            << r.path << " \"" << r.text << "\" at " << r.size << " px" << (r.large ? " (large)" : "") << ": "
+            << r.ratio << ":1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TextContrast,
+    ::testing::Values(
+        ContrastScreen{"main-poor", [](Screens& s) -> engine::Node& {
+                           s.Afford(false);
+                           return s.scene.Root();
+                       }},
+        ContrastScreen{"main-rich", [](Screens& s) -> engine::Node& {
+                           s.Afford(true);
+                           return s.scene.Root();
+                       }},
+        // The drop timer over its track as the fill grows, and the full level bar's "LEVEL UP!".
+        ContrastScreen{"main-drop-timer", [](Screens& s) -> engine::Node& {
+                           s.Seconds(2.5);
+                           return s.Find("Canvas/DropSlider");
+                       }},
+        ContrastScreen{"main-drop-timer-late", [](Screens& s) -> engine::Node& {
+                           s.Seconds(4.6);
+                           return s.Find("Canvas/DropSlider");
+                       }},
+        ContrastScreen{"main-level-up", [](Screens& s) -> engine::Node& {
+                           s.Dev({{"action", "level_points"}, {"amount", 1e9}});
+                           s.Seconds(1);
+                           return s.Find("Canvas/LevelBar");
+                       }},
+        ContrastScreen{"upgrades-poor", [](Screens& s) -> engine::Node& {
+                           s.upgrades->OnClick_OpenUpgradesPanel();
+                           s.Afford(false);
+                           return s.Find("Canvas/UpgradesPanel");
+                       }},
+        ContrastScreen{"upgrades-rich", [](Screens& s) -> engine::Node& {
+                           s.upgrades->OnClick_OpenUpgradesPanel();
+                           s.Afford(true);
+                           return s.Find("Canvas/UpgradesPanel");
+                       }},
+        ContrastScreen{"prestige", [](Screens& s) -> engine::Node& {
+                           s.Dev({{"action", "set_gold"}, {"value", 1234}});
+                           s.Dev({{"action", "open_prestige"}});
+                           s.Seconds(1.5);
+                           return s.Find("Canvas/PrestigePanel");
+                       }},
+        ContrastScreen{"prestige-warning", [](Screens& s) -> engine::Node& {
+                           engine::Node& sure = s.Find("Canvas/AreYouSurePanel");
+                           sure.SetActive(true);
+                           sure.SetAsLastSibling();
+                           s.Seconds(1.5);
+                           return sure;
+                       }},
+        ContrastScreen{"coins-box", [](Screens& s) -> engine::Node& {
+                           s.wallet->CoinsSec = 1234;
+                           s.scene.Get<CoinsBox>()->OnUnbox();
+                           s.Seconds(1.5);
+                           return s.Find("Canvas/CoinsBoxPanel");
+                       }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+// An affordable and an unaffordable buy button differ in brightness, not in hue alone: the
+// median luminance of their faces is at least 2:1 apart (a player who tells no green from gray
+// still sees which prices are within reach).
+TEST_F(Screens, AffordableAndUnaffordableButtonsDifferInBrightness) {
+    auto faceLuminance = [this](engine::Node& button) {
+        const Box box = BoxOf(button);
+        const render::Bitmap& drawn = Draw();
+        std::vector<float> lum;
+        for (int y = std::max(0, box.y0); y < std::min(kHeight, box.y1); ++y)
+            for (int x = std::max(0, box.x0); x < std::min(kWidth, box.x1); ++x) {
+                const std::uint32_t p = drawn.At(x, y);
+                lum.push_back(render::Rgba{static_cast<float>(render::PixelR(p)) / 255.f,
+                                           static_cast<float>(render::PixelG(p)) / 255.f,
+                                           static_cast<float>(render::PixelB(p)) / 255.f, 1}
+                                  .RelativeLuminance());
+            }
+        std::nth_element(lum.begin(), lum.begin() + static_cast<long>(lum.size() / 2), lum.end());
+        return lum[lum.size() / 2];
+    };
+    engine::Node& open = Find("Canvas/UpgradesButton");
+    Afford(true);
+    const float richOpen = faceLuminance(open);
+    Afford(false);
+    EXPECT_GE((richOpen + 0.05f) / (faceLuminance(open) + 0.05f), 2.0f) << "the upgrades button";
+    upgrades->OnClick_OpenUpgradesPanel();
+    for (engine::Node* button : BuyButtons("CoinsView")) {
+        SCOPED_TRACE(button->Path());
+        Afford(true);
+        const float rich = faceLuminance(*button);
+        Afford(false);
+        const float poor = faceLuminance(*button);
+        EXPECT_GE((rich + 0.05f) / (poor + 0.05f), 2.0f) << rich << " against " << poor;
+    }
 }

@@ -127,15 +127,15 @@ TEST(Canvas, TextIsAlignedInItsBoxAndShrunkToFit) {
     };
     int first = 0, last = 0;
     c.Clear(kBlack);
-    c.DrawText("42", {0, 0, 200, 40}, 20, kWhite, engine::TextAlign::Left, false);
+    c.DrawText("42", {0, 0, 200, 40}, 20, 0, kWhite, engine::TextAlign::Left, false);
     litColumns(first, last);
     EXPECT_LE(first, 2);
     c.Clear(kBlack);
-    c.DrawText("42", {0, 0, 200, 40}, 20, kWhite, engine::TextAlign::Right, false);
+    c.DrawText("42", {0, 0, 200, 40}, 20, 0, kWhite, engine::TextAlign::Right, false);
     litColumns(first, last);
     EXPECT_GE(last, 196);
     c.Clear(kBlack);
-    c.DrawText("A VERY LONG LABEL INDEED", {50, 0, 100, 40}, 30, kWhite, engine::TextAlign::Center, true);
+    c.DrawText("A VERY LONG LABEL INDEED", {50, 0, 100, 40}, 30, 0, kWhite, engine::TextAlign::Center, true);
     litColumns(first, last);
     EXPECT_GE(first, 50);
     EXPECT_LE(last, 150);
