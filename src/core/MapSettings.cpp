@@ -91,10 +91,17 @@ void MapSettings::CheckSimpleVersionSettings() {
     board.SetActive(true);
     if (hooks::SimpleVersionEnabled(GetScene()) && board.grid) {
         engine::GridLayout& grid = *board.grid;
+        // The cells keep the size and the gaps of the device: the board's squares are drawn edge to
+        // edge, so smaller cells with negative gaps would touch and the weapons would spill over
+        // them. The grid sits in the middle of the board.
+        grid.cellSize = current->CellSize[0];
+        grid.spacing = current->Spacing[0];
+        const int columns = std::max(1, grid.columnCount);
+        const int rows = (static_cast<int>(map->Cells.size()) + columns - 1) / columns;
+        const auto span = [](int n, float cell, float gap) { return static_cast<float>(n) * cell + static_cast<float>(n - 1) * gap; };
+        grid.paddingLeft = std::max(0.f, (board.sizeDelta.x - span(columns, grid.cellSize.x, grid.spacing.x)) / 2);
+        grid.paddingTop = std::max(0.f, (board.sizeDelta.y - span(rows, grid.cellSize.y, grid.spacing.y)) / 2);
         if (IsTabletLike(deviceType)) {
-            grid.cellSize = {101.5f, 112.1f};
-            grid.paddingTop = 10;
-            grid.spacing = {-7.4f, -12};
             if (Cell* spare = map->CellAt(kSpareTabletCell)) {
                 // Back in play, empty unless the save already put a weapon there (it loads into
                 // the hidden cell a moment before): an occupied cell marked empty takes a second one.
@@ -104,19 +111,9 @@ void MapSettings::CheckSimpleVersionSettings() {
             for (engine::Node* lock : lockOverlays)
                 if (lock) lock->localScale = {0.8f, 0.8f};
             if (lockOverlays.size() > 3 && lockOverlays[3]) lockOverlays[3]->SetActive(false);
-        } else {
-            grid.cellSize = {125, 127.68f};
-            grid.spacing = {-12, -10};
-            // The smaller cells sit in the middle of the board, clear of the buttons above it.
-            const int columns = std::max(1, grid.columnCount);
-            const int rows = (static_cast<int>(map->Cells.size()) + columns - 1) / columns;
-            const auto span = [](int n, float cell, float gap) { return static_cast<float>(n) * cell + static_cast<float>(n - 1) * gap; };
-            grid.paddingLeft = std::max(7.0f, (board.sizeDelta.x - span(columns, grid.cellSize.x, grid.spacing.x)) / 2);
-            grid.paddingTop = std::max(-7.0f, (board.sizeDelta.y - span(rows, grid.cellSize.y, grid.spacing.y)) / 2);
-            if (debugText && debugText->text) {
-                float aspect = GetScene().Root().sizeDelta.x / GetScene().Root().sizeDelta.y;
-                debugText->text->text = "aspect: " + std::to_string(aspect);
-            }
+        } else if (debugText && debugText->text) {
+            float aspect = GetScene().Root().sizeDelta.x / GetScene().Root().sizeDelta.y;
+            debugText->text->text = "aspect: " + std::to_string(aspect);
         }
     }
     board.SetActive(true);

@@ -16,7 +16,10 @@ void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled) {
 }
 
 void SetPlayerLevelExpFactor(engine::Scene& scene, float factor) {
-    if (auto* levels = scene.Get<Levels::LevelsManager>()) levels->InitExpPoints(factor);
+    auto* levels = scene.Get<Levels::LevelsManager>();
+    if (!levels) return;
+    levels->InitExpPoints(factor);
+    levels->ShowRestoredPoints();  // the bar against the new threshold
 }
 
 void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled) {

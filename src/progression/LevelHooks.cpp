@@ -20,6 +20,7 @@ void SetPlayerLevel(engine::Scene& scene, double points, int level) {
     if (!levels) return;
     levels->SetCurrentPoints(points);
     levels->SetCurrentLevel(level);
+    levels->ShowRestoredPoints();
 }
 
 void SetBoardLevel(engine::Scene& scene, int level, int progress) {

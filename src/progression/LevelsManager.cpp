@@ -96,6 +96,27 @@ void LevelsManager::AddPoints(double pointsValue) {
         RefreshLabel();
         return;
     }
+    BarFull();
+}
+
+// Points brought back by the saved game: the bar shows them at once, and a bar that was full
+// when the game went away calls for the level-up again instead of reading its level.
+void LevelsManager::ShowRestoredPoints() {
+    const double threshold = CurrentThreshold();
+    if (!levelsEnabled || !isInitialized || allowLevelUp || !(threshold > 0)) {
+        RefreshLabel();
+        return;
+    }
+    if (currentPoints >= threshold) {
+        BarFull();
+        return;
+    }
+    if (progressbar) GetScene().Tweens().KillTarget(progressbar->Id());
+    SetFill(static_cast<float>(currentPoints / threshold));
+    RefreshLabel();
+}
+
+void LevelsManager::BarFull() {
     if (progressbar) GetScene().Tweens().KillTarget(progressbar->Id());
     SetFill(1);
     SetText(levelText, Term(GetScene(), "LEVEL UP!"));

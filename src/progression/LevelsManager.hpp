@@ -65,6 +65,8 @@ public:
     void DisableLevels();
     void InitExpPoints(double factor);
     void AddPoints(double pointsValue);
+    // After the saved game set the level and points: fill, label and a waiting level-up.
+    void ShowRestoredPoints();
 
     double GetCurrentPoints() const { return levelsEnabled ? currentPoints : 0; }
     int GetCurrentLevel() const { return levelsEnabled ? currentLevel : 0; }
@@ -88,6 +90,7 @@ public:
     void OldPlayerRule();
 
 private:
+    void BarFull();  // the threshold is reached: the bar calls for the level-up
     void IncreaseLevel();
     void RefreshLabel();
     void SetFill(float amount);

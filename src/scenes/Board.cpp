@@ -28,9 +28,10 @@ constexpr engine::Color kInvisible{1, 1, 1, 0};
 constexpr float kBadgeSide = 60;
 constexpr engine::Vec2 kPayoutBox{CoinsProduce::kBoxWidth, 34};
 
-// Scene data: the grid of each device at layout level 0.
+// Scene data: the grid of each device at layout level 0 (the tablet's columns in the middle of
+// the 700-wide board).
 DeviceSettings PhoneLayout() { return {{{160, 160}}, {{8, 8}}, {12}, {12}, {kColumns}}; }
-DeviceSettings TabletLayout() { return {{{150, 150}}, {{10, 10}}, {22}, {10}, {kColumns}}; }
+DeviceSettings TabletLayout() { return {{{150, 150}}, {{10, 10}}, {35}, {10}, {kColumns}}; }
 
 std::string Term(engine::Scene& scene, const std::string& term) {
     const platform::Localisation* loc = scene.Services().localisation;

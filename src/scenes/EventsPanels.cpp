@@ -275,7 +275,8 @@ void BuildBonusBoxes(engine::Scene& scene, engine::Node& managers, const Tuning&
 }
 
 // The simple version's screen: three upgrade buttons with their details in place of the
-// upgrades button, and a top bar without the gems.
+// upgrades button. The top bar keeps its gem counter: the gem storm and the pinata pay gems
+// here too.
 void BuildSimpleVersionScreen(engine::Scene& scene, SimpleVersion& simple) {
     simple.topBar = scene.Find("Canvas/TopBar");
     simple.topCoins = scene.Find("Canvas/TopBar/CoinsCounter");
@@ -283,8 +284,7 @@ void BuildSimpleVersionScreen(engine::Scene& scene, SimpleVersion& simple) {
     simple.settingsButton = scene.Find("Canvas/SettingsButton");
     simple.x2CoinsBoost = scene.Find("Canvas/DoubleProductionButton");
     if (!simple.Enabled) return;
-    for (const char* hidden : {"Canvas/TopBar/GemsCounter", "Canvas/TopBar/GemsText", "Canvas/UpgradesButton"})
-        if (engine::Node* node = scene.Find(hidden)) node->SetActive(false);
+    if (engine::Node* node = scene.Find("Canvas/UpgradesButton")) node->SetActive(false);
     if (simple.topBar) simple.topBar->SetActive(false);  // ShowTop brings it back
 
     auto* upgrades = scene.Get<Upgrades::UpgradesManager>();
@@ -318,7 +318,8 @@ void BuildSimpleVersionScreen(engine::Scene& scene, SimpleVersion& simple) {
         details.anchoredPosition = {42, -22};
         engine::Node& level = Label(details, "Level", "", 22, {130, 26}, {0, 12});
         buy.priceText = &Label(details, "Price", "", 26, {130, 30}, {0, -14});
-        engine::Node& marker = Picture(button, "Notification", "notification", {36, 36}, {95, 48});
+        // The marker rides the button's top edge, above the title.
+        engine::Node& marker = Picture(button, "Notification", "notification", {32, 32}, {82, 62});
         marker.SetActive(false);
         if (upgrades) {
             if (entry.position == Upgrades::kFasterBoxesPosition) {

@@ -253,9 +253,11 @@ void BuildPrestige(engine::Scene& scene, engine::Node& managers, const Tuning& t
     fx.SetActive(false);
 
     // The upgrade prestige of the simple version: its button appears when it is offered.
+    // Right of the storm bar, under the settings: the bottom row holds the three upgrade buttons.
     engine::Node& offer = scene.Root().AddChild("UpgradePrestigeButton");
-    offer.anchoredPosition = {250, -540};
-    offer.sizeDelta = {170, 100};
+    offer.anchorMin = offer.anchorMax = {1, 1};
+    offer.anchoredPosition = {-92, -256};
+    offer.sizeDelta = {160, 64};
     offer.AddImage("button_prestige");
     offer.AddButton().AddListener([&upgradePrestige] { upgradePrestige.OnClick_OpenPanel(); });
     Label(offer, "Text", Term(scene, "INCOME"), 26, {160, 40}, {0, 0});

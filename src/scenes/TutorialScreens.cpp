@@ -17,6 +17,10 @@ using namespace parts;
 
 namespace {
 
+// A hint box's height and centre: its lower edge stays above the board's top (350 on a phone).
+constexpr float kHintHeight = 140;
+constexpr float kHintY = 440;
+
 // A message box above the board: a dark window with its text, not in the way of the fingers.
 engine::Node& Message(engine::Scene& scene, engine::Node& parent, const char* name, const char* term, float y) {
     engine::Node& box = parent.AddChild(name);
@@ -60,12 +64,31 @@ void BuildTutorial(engine::Scene& scene, engine::Node& managers) {
     root.anchorMax = {1, 1};
     root.sizeDelta = {0, 0};
 
+    // Under the tutorial's own boxes: it keeps every button off the board out of reach until the
+    // tutorial lets the player go. Its four strips leave the board open for the merge.
+    engine::Node& shield = root.AddChild("InputShield");
+    shield.anchorMin = {0, 0};
+    shield.anchorMax = {1, 1};
+    shield.sizeDelta = {0, 0};
+    for (const char* strip : {"Above", "Below", "Left", "Right"}) {
+        engine::Node& part = shield.AddChild(strip);
+        part.anchorMin = part.anchorMax = {0, 0};
+        part.pivot = {0, 0};
+        part.AddImage().color = {1, 1, 1, 0};
+    }
+    shield.SetActive(false);
+
     engine::Node& welcome = Message(scene, root, "Welcome", "TUTORIAL WELCOME", 380);
     welcome.sizeDelta = {620, 300};
     welcome.Find("Text")->anchoredPosition = {0, 40};
     engine::Node& welcomeNext = NextButton(scene, welcome, {0, -90});
-    engine::Node& secondBox = Message(scene, root, "SecondBoxHint", "TUTORIAL SECOND BOX", 380);
-    engine::Node& mergeHint = Message(scene, root, "MergeHint", "TUTORIAL MERGE", 380);
+    // The hints sit above the board, clear of the weapons' level badges on its top row.
+    engine::Node& secondBox = Message(scene, root, "SecondBoxHint", "TUTORIAL SECOND BOX", kHintY);
+    engine::Node& mergeHint = Message(scene, root, "MergeHint", "TUTORIAL MERGE", kHintY);
+    for (engine::Node* hint : {&secondBox, &mergeHint}) {
+        hint->sizeDelta.y = kHintHeight;
+        hint->Find("Text")->sizeDelta.y = kHintHeight - 30;
+    }
 
     engine::Node& finger = root.AddChild("MergeFinger");
     finger.sizeDelta = {120, 120};
@@ -103,6 +126,10 @@ void BuildTutorial(engine::Scene& scene, engine::Node& managers) {
         flash.anchoredPosition = i == 0 ? places[2] : places[4];
         flash.sizeDelta = {220, 220};
         flash.AddImage("fusion").raycastTarget = false;
+        flash.AddAnimator().Define("Start", [&scene](engine::Node& n) {
+            n.localScale = {0.6f, 0.6f};
+            scene.Tweens().Scale(n, 1.1f, 0.3).SetEase(engine::Ease::OutBack);
+        });
         explanation.flashes[static_cast<std::size_t>(i)] = &flash;
     }
     explanation.text = &Label(window, "Text", Term(scene, "TUTORIAL EXPLANATION"), 34, {560, 160}, {0, -180});
@@ -115,6 +142,8 @@ void BuildTutorial(engine::Scene& scene, engine::Node& managers) {
     tutorial.TopUI = scene.Find("Canvas/TopBar");
     tutorial.coinsTotal = scene.Find("Canvas/TopBar/CoinsCounter");
     tutorial.MergeFinger = &finger;
+    tutorial.inputShield = &shield;
+    tutorial.board = scene.Find("Canvas/Board");
     if (auto* simple = scene.Get<SimpleVersion>()) tutorial.collectionButton = simple->collectionButton;
     welcomeNext.button->AddListener([&tutorial] { tutorial.OnClick_Next(); });
     for (engine::Node* node : {&welcome, &secondBox, &mergeHint, &finger}) node->SetActive(false);

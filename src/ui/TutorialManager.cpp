@@ -49,6 +49,17 @@ void TutorialAnimationPanel::Trigger(engine::Node* node, const char* name) {
     if (node) node->SetTrigger(name);
 }
 
+// A merge flash is a burst, as on a board cell: it goes again before the new weapon is looked at.
+void TutorialAnimationPanel::Flash(engine::Node* flash) {
+    if (!flash) return;
+    Show(flash, true);
+    Trigger(flash, "Start");
+    const engine::NodeId id = flash->Id();
+    Invoke(kFlashSeconds, [this, id] {
+        if (engine::Node* node = GetScene().FindNode(id)) Show(node, false);
+    });
+}
+
 void TutorialAnimationPanel::DisplayPanelExecute() {
     if (_routine) StopRoutine(_routine);
     _closing = false;
@@ -66,6 +77,7 @@ engine::Routine TutorialAnimationPanel::DisplayPanel() {
 
     co_await engine::WaitForSeconds(kOpenDelay);
     Show(panel, true);
+    if (panel) panel->SetAsLastSibling();  // over any panel that opened meanwhile
     Trigger(panel, "Open");
     play(Sounds::OpenPanel);
     co_await engine::WaitForSeconds(0.5);
@@ -82,7 +94,7 @@ engine::Routine TutorialAnimationPanel::DisplayPanel() {
     co_await engine::WaitForSeconds(0.25);
     Show(minions[0], false);
     Show(minions[1], false);
-    Show(flashes[0], true);
+    Flash(flashes[0]);
     co_await engine::WaitForSeconds(0.25);
     Show(minions[2], true);
     play(Sounds::GotNewMinion);
@@ -99,7 +111,7 @@ engine::Routine TutorialAnimationPanel::DisplayPanel() {
     co_await engine::WaitForSeconds(0.25);
     Show(minions[2], false);
     Show(minions[3], false);
-    Show(flashes[1], true);
+    Flash(flashes[1]);
     co_await engine::WaitForSeconds(0.25);
     Show(minions[4], true);
     Show(text, true);
@@ -136,8 +148,11 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::Start() {
-    // The top bar stays hidden while the tutorial runs.
-    if (currentStep != TutorialStep::Finished) SetActive(TopUI, false);
+    // The top bar stays hidden while the tutorial runs, and the other buttons answer no tap.
+    if (currentStep != TutorialStep::Finished) {
+        SetActive(TopUI, false);
+        ShieldInput(true);
+    }
     for (std::size_t i = 0; i < stepsGO.size(); ++i) ShowStep(static_cast<int>(i), false);
     SetActive(MergeFinger, false);
     Invoke(kResumeDelay, [this] { StartTutorial(); });
@@ -204,12 +219,14 @@ void TutorialManager::StartTutorial() {
         case 6:
         case 7:
         case 8:
+            ShieldInput(false);
             SetStep(TutorialStep::Finished);
             ShowTopAfterDelay();
             StartDropTimer();
             break;
         default: {
             // Finished (and any value this version does not know).
+            ShieldInput(false);
             if (currentStep != TutorialStep::Finished) SetStep(TutorialStep::Finished);
             StartDropTimer();
             ShowTopAfterDelay();
@@ -271,6 +288,27 @@ void TutorialManager::OnMinionsMerged() {
 
 void TutorialManager::HideFourthStep() { ShowStep(3, false); }
 
+void TutorialManager::ShieldInput(bool on) {
+    if (!inputShield) return;
+    inputShield->SetActive(on);
+    if (!on) return;
+    // The strips frame the board where it stands now (a tablet moves it when the scene starts).
+    const engine::Rect screen = GetScene().Root().WorldRect();
+    const engine::Rect hole = board ? board->WorldRect() : engine::Rect{screen.x, screen.y, 0, 0};
+    const float right = hole.x + hole.width, top = hole.y + hole.height;
+    const engine::Rect strips[4] = {
+        {screen.x, top, screen.width, screen.y + screen.height - top},  // above
+        {screen.x, screen.y, screen.width, hole.y - screen.y},          // below
+        {screen.x, hole.y, hole.x - screen.x, hole.height},             // left
+        {right, hole.y, screen.x + screen.width - right, hole.height},  // right
+    };
+    const auto& parts = inputShield->Children();
+    for (std::size_t i = 0; i < parts.size() && i < 4; ++i) {
+        parts[i]->anchoredPosition = {strips[i].x - screen.x, strips[i].y - screen.y};
+        parts[i]->sizeDelta = {std::max(0.f, strips[i].width), std::max(0.f, strips[i].height)};
+    }
+}
+
 void TutorialManager::AnimationWasWatched() {
     if (currentStep == TutorialStep::Finished) return;
     SetStep(TutorialStep::Finished);
@@ -290,6 +328,7 @@ void TutorialManager::AnimationWasWatched() {
     Report("04_animation_watched");
     if (platform::AdProvider* provider = GetScene().Services().ads) provider->LoadRewardedAd();
     _isTutorialActive = false;
+    ShieldInput(false);
     StopFingerHint();
     // The box drop runs from here on (the first merge has usually started it already).
     StartDropTimer();

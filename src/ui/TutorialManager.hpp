@@ -19,6 +19,7 @@ class TutorialAnimationPanel : public engine::SingletonBehaviour<TutorialAnimati
 public:
     static constexpr double kOpenDelay = 1.0;
     static constexpr double kCloseDelay = 0.5;
+    static constexpr double kFlashSeconds = 0.4;
 
     engine::Node* panel = nullptr;  // the panel, with the animator that plays "Open" and "Close"
     std::array<engine::Node*, 5> minions{};  // Minion1..Minion5
@@ -33,6 +34,7 @@ public:
 private:
     engine::Routine DisplayPanel();
     void Show(engine::Node* node, bool on);
+    void Flash(engine::Node* flash);
     void Trigger(engine::Node* node, const char* name);
     engine::RoutineHandle _routine{};
     bool _closing = false;
@@ -65,6 +67,9 @@ public:
     engine::Node* MergeFinger = nullptr;
     engine::Node* coinsTotal = nullptr;
     engine::Node* collectionButton = nullptr;  // absent until the collection exists
+    // Catches taps everywhere but on the board while the tutorial runs: its four strips.
+    engine::Node* inputShield = nullptr;
+    engine::Node* board = nullptr;
 
     float _timer = 0;
     bool _isTutorialActive = false;
@@ -80,6 +85,8 @@ public:
     void OnMinionsMerged();
     void AnimationWasWatched();
     void HideFourthStep();
+    // Nothing but the board and the tutorial's own boxes answers a tap while this is on.
+    void ShieldInput(bool on);
 
     bool FingerHintRunning() const { return static_cast<bool>(_fingerHint); }
     // Minions the automatic merge is moving (marked until it is done).

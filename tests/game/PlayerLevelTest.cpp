@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ProgressionFixture.hpp"
+#include "SaveFixture.hpp"
 #include "core/FeatureHooks.hpp"
 #include "progression/LevelSystem.hpp"
 #include "progression/SuperUpgrade.hpp"
@@ -224,6 +225,38 @@ TEST(BoardLevelTest, ASavedBoardLevelOf3SendsFourLevelUpsAndANewPlayerHasLevel0)
     EXPECT_EQ(board.CurrentProgress, 12);
     hooks::SetBoardLevel(f.scene, 2'000'000'000, 0);  // damage: bounded, not two billion calls
     EXPECT_EQ(board.CurrentLevel, LevelSystem::kMaxBoardLevel);
+}
+
+}  // namespace
+
+namespace {
+
+// A bar full when the game went away calls for the level-up at once after the restart, and a
+// part-filled one shows its fill, even before any weapon has produced again.
+TEST(PlayerLevelRestartTest, TheBarComesBackAsItWasLeft) {
+    struct Case {
+        double points;
+        bool full;
+        float fill;
+    };
+    for (const Case& c : {Case{7000, true, 1.f}, Case{2500, false, 0.5f}}) {
+        SaveFixture f;
+        f.Boot();
+        f.Seconds(4);
+        auto* levels = f.scene->Get<Levels::LevelsManager>();
+        levels->SetCurrentLevel(0);
+        levels->SetCurrentPoints(c.points);
+        f.Restart();
+        f.Seconds(4);  // an empty board: nothing produces
+        levels = f.scene->Get<Levels::LevelsManager>();
+        const engine::Node* label = f.scene->Find("Canvas/LevelBar/Label");
+        const engine::Node* fill = f.scene->Find("Canvas/LevelBar/Fill");
+        ASSERT_TRUE(label && fill);
+        EXPECT_EQ(levels->allowLevelUp, c.full) << c.points;
+        EXPECT_EQ(label->text->text == "LEVEL UP!", c.full) << label->text->text;
+        EXPECT_FLOAT_EQ(fill->image->fillAmount, c.fill);
+        EXPECT_EQ(levels->IsLevelUpAvailable(), c.full);
+    }
 }
 
 }  // namespace

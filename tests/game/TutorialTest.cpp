@@ -6,13 +6,15 @@
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
 #include "core/Minion.hpp"
+#include "platform/Display.hpp"
 #include "ui/TutorialManager.hpp"
 
 namespace {
 
 // A new player's game: the save has no tutorial step, and the host plays the tutorial.
 struct TutorialFixture : EventsFixture {
-    explicit TutorialFixture(int storedStep = -1) {
+    explicit TutorialFixture(int storedStep = -1, bool tablet = false) {
+        if (tablet) display = platform::Display::Tablet();
         services.tutorialForNewPlayers = true;
         prefs.DeleteAll();
         if (storedStep >= 0) prefs.SetInt("TutorialStep", storedStep);
@@ -33,6 +35,23 @@ struct TutorialFixture : EventsFixture {
         return names;
     }
     engine::Vec2 Centre(int i) { return map().CellAt(i)->GetNode()->WorldRect().Center(); }
+    // A finger's tap where a node is drawn.
+    void TapAt(const char* path) {
+        engine::Node* node = scene->Find(path);
+        ASSERT_TRUE(node) << path;
+        engine::Vec2 at = node->WorldRect().Center();
+        scene->Events().PointerDown(0, at);
+        Frames(1);
+        scene->Events().PointerUp(0, at);
+        Frames(1);
+    }
+    // The panels open on the screen, by name.
+    std::vector<std::string> OpenPanels() {
+        std::vector<std::string> open;
+        for (const auto& child : scene->Root().Children())
+            if (child->panel && child->ActiveInHierarchy()) open.push_back(child->Name());
+        return open;
+    }
     // Closes the new-minion screen as the player's tap does, once it can be closed.
     void CloseDiscovery() {
         Seconds(2);
@@ -172,6 +191,92 @@ TEST(Tutorial, AnOldStepOnAnEmptyBoardStillLeadsToTheEnd) {
         f.Seconds(1);
         EXPECT_EQ(f.Step(), 9) << stored;
     }
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kMainScreenButtons[] = {"Canvas/UpgradesButton", "Canvas/DoubleProductionButton",
+                                          "Canvas/SettingsButton", "Canvas/WalletButton", "Canvas/LevelBar"};
+
+// Until the explanation panel is closed no button of the main screen opens anything over the
+// tutorial, while the welcome's Next and a drag on the board work; afterwards the buttons do.
+TEST(TutorialCover, NothingOpensOverTheTutorialUntilItLetsThePlayerGo) {
+    TutorialFixture f;
+    f.Seconds(0.5);  // before the welcome shows, too
+    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
+    f.Seconds(1.6);
+    ASSERT_TRUE(f.Shown("Canvas/Tutorial/Welcome"));
+    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
+    f.TapAt("Canvas/Tutorial/Welcome/NextButton");
+    f.Seconds(0.5);
+    ASSERT_EQ(f.Step(), 3);
+    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
+
+    // The player's own merge on the board.
+    engine::Vec2 a = f.Centre(1), b = f.Centre(2);
+    f.scene->Events().PointerDown(0, a);
+    f.Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        f.scene->Events().PointerMove(0, {a.x + (b.x - a.x) * static_cast<float>(i) / 6, a.y});
+        f.Frames(1);
+    }
+    f.scene->Events().PointerUp(0, b);
+    f.Frames(2);
+    EXPECT_EQ(f.Get<MinionsManager>().LastUnlockedMinion, 1);
+    f.CloseDiscovery();
+    EXPECT_EQ(f.Step(), 4);
+    f.Seconds(0.5);  // the explanation panel is on its way
+    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    f.Seconds(8);
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{"TutorialAnimationPanel"});
+    f.TapAt("Canvas/TutorialAnimationPanel/Window/NextButton");
+    f.Seconds(0.6);
+    ASSERT_EQ(f.Step(), 9);
+    f.TapAt("Canvas/UpgradesButton");
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{"UpgradesPanel"});
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The merge hint leaves the two weapons, their level badges and the finger's path in sight.
+TEST(TutorialCover, TheMergeHintCoversNoWeaponNorItsBadge) {
+    for (bool tablet : {false, true}) {
+        TutorialFixture f(-1, tablet);
+        f.Seconds(2.1);
+        f.tutorial().OnClick_Next();
+        f.Seconds(1);
+        const engine::Node* hint = f.scene->Find("Canvas/Tutorial/MergeHint");
+        ASSERT_TRUE(hint && hint->ActiveInHierarchy());
+        for (int cell : {1, 2}) {
+            const engine::Node* badge = f.scene->Find("Canvas/Board/Cell" + std::to_string(cell) + "/Number");
+            ASSERT_TRUE(badge && badge->ActiveInHierarchy());
+            EXPECT_FALSE(Overlap(hint->WorldRect(), badge->WorldRect())) << "tablet " << tablet << " cell " << cell;
+            EXPECT_FALSE(Overlap(hint->WorldRect(), f.MinionIn(cell)->GetNode()->WorldRect())) << "tablet " << tablet;
+        }
+    }
+}
+
+// Each merge flash of the explanation is a short burst: the weapon it makes is in sight soon
+// after, and the last picture stays clear while the player reads the text.
+TEST(TutorialCover, TheExplanationFlashesGoAgain) {
+    TutorialFixture f(4);
+    auto& panel = f.Get<TutorialAnimationPanel>();
+    f.Seconds(2.1 + 1 + 0.5 + 0.5 + 0.5 + 0.25 + 0.25 + 0.1);  // the first flash has just come
+    EXPECT_TRUE(panel.flashes[0]->ActiveInHierarchy());
+    f.Seconds(0.5);
+    EXPECT_TRUE(panel.minions[2]->ActiveInHierarchy());
+    EXPECT_FALSE(panel.flashes[0]->ActiveInHierarchy());
+    f.Seconds(5);
+    ASSERT_TRUE(panel.nextButton->ActiveInHierarchy());
+    EXPECT_TRUE(panel.minions[4]->ActiveInHierarchy());
+    EXPECT_FALSE(panel.flashes[1]->ActiveInHierarchy());
 }
 
 }  // namespace
