@@ -35,7 +35,7 @@ EM_JS(void, mw_js_fetch, (double id, const char* method, const char* url, const 
         HEAPU8.set(bytes, b);
         _mw_http_answer(id, ok ? 1 : 0, status, h, b, bytes.length, e);
     };
-    const timer = setTimeout(() => controller.abort(), timeoutMs);
+    const timer = timeoutMs > 0 ? setTimeout(() => controller.abort(), timeoutMs) : 0;
     fetch(UTF8ToString(url), init)
         .then((response) => response.arrayBuffer().then((buffer) => {
             clearTimeout(timer);
@@ -73,7 +73,10 @@ platform::HttpRequestId WebHttp::Send(platform::HttpRequest request, platform::H
     _callbacks[id] = std::move(callback);
     nlohmann::json headers = nlohmann::json::object();
     for (const auto& [name, value] : request.headers) headers[name] = value;
-    double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : kDefaultTimeoutSeconds;
+    // Negative: no time limit (0 below tells the page to set no timer).
+    double timeout = request.timeoutSeconds > 0   ? request.timeoutSeconds
+                     : request.timeoutSeconds < 0 ? 0
+                                                  : kDefaultTimeoutSeconds;
     mw_js_fetch(static_cast<double>(id), request.method.c_str(), request.url.c_str(), headers.dump().c_str(),
                 request.body.data(), static_cast<int>(request.body.size()), timeout * 1000);
     return id;

@@ -21,6 +21,7 @@ struct BLOCKCHAIN::Call {
     OnFailure onFailure = OnFailure::Reissue;
     Decoder decode;
     std::function<void()> errorCallback;
+    WriteChecks checks;
     int failures = 0;
     platform::HttpRequestId httpId = 0;  // 0 while waiting to be issued again
     engine::CallHandle retry;
@@ -29,6 +30,7 @@ struct BLOCKCHAIN::Call {
 namespace {
 
 constexpr std::size_t kMaxMessage = 200;
+constexpr double kNoTimeLimit = -1;
 
 // The service's own words for a failure: its "message" or "error" member, else the start of
 // the body, on one line.
@@ -131,13 +133,15 @@ BLOCKCHAIN::Decoder BLOCKCHAIN::ArrayDecoder(Callback<std::vector<T>> callback) 
 
 void BLOCKCHAIN::Start(std::string op, std::string method, std::string path,
                        std::optional<std::string> authorization, std::optional<std::string> body,
-                       OnFailure onFailure, Decoder decode, std::function<void()> errorCallback) {
+                       OnFailure onFailure, Decoder decode, std::function<void()> errorCallback,
+                       WriteChecks checks) {
     auto call = std::make_shared<Call>();
     call->id = _nextCallId++;
     call->op = "BLOCKCHAIN." + op;
     call->onFailure = onFailure;
     call->decode = std::move(decode);
     call->errorCallback = std::move(errorCallback);
+    call->checks = std::move(checks);
     platform::HttpRequest& request = call->request;
     request.method = std::move(method);
     request.url = _settings.baseUrl + path;
@@ -147,7 +151,9 @@ void BLOCKCHAIN::Start(std::string op, std::string method, std::string path,
         request.body = std::move(*body);
     }
     request.connectTimeoutSeconds = _settings.connectTimeoutSeconds;
-    request.timeoutSeconds = _settings.requestTimeoutSeconds;
+    // A request that changes something is waited for however slow its answer: re-issued after a
+    // time-out it would be done twice. Reads keep the time-out.
+    request.timeoutSeconds = request.method == "GET" ? _settings.requestTimeoutSeconds : kNoTimeLimit;
     _calls.emplace(call->id, call);
     Issue(call);
 }
@@ -177,17 +183,22 @@ void BLOCKCHAIN::Answered(std::uint64_t callId, const platform::HttpResponse& re
     }
     std::string details = "HTTP " + std::to_string(response.status);
     if (!response.Ok()) {
-        Failed(call, {call->op, details, ServiceMessage(response.body)});
+        Failed(call, {call->op, details, ServiceMessage(response.body), response.status});
         return;
     }
     std::string error;
     auto deliver = call->decode(response.body, error);
     if (!deliver) {
-        Failed(call, {call->op, details, "the answer could not be read: " + error});
+        Failed(call, {call->op, details, "the answer could not be read: " + error, response.status});
         return;
     }
     _calls.erase(callId);
     (*deliver)();
+}
+
+bool BLOCKCHAIN::IsFinal(const ServiceFailure& failure) {
+    const long s = failure.status;
+    return s >= 400 && s < 500 && s != 408 && s != 425 && s != 429;
 }
 
 void BLOCKCHAIN::Failed(const std::shared_ptr<Call>& call, ServiceFailure failure) {
@@ -197,6 +208,7 @@ void BLOCKCHAIN::Failed(const std::shared_ptr<Call>& call, ServiceFailure failur
         case OnFailure::ShowPanel:
             _calls.erase(call->id);
             ShowError(failure);
+            if (call->checks.giveUp) call->checks.giveUp(failure);
             return;
         case OnFailure::LogAndReissue:
             log.Error("Vantor Error: " + failure.message);
@@ -211,20 +223,57 @@ void BLOCKCHAIN::Failed(const std::shared_ptr<Call>& call, ServiceFailure failur
         case OnFailure::Reissue:
             break;
     }
+    if (IsFinal(failure)) {
+        log.Error("Vantor: " + call->op + " was refused (" + failure.details + ": " + failure.message +
+                  "); it is not issued again");
+        Stop(call, failure);
+        return;
+    }
+    // No answer, a server error or an answer that cannot be read: the service may have done the
+    // work before the answer was lost or spoiled. The caller looks before it goes out again.
+    const long status = failure.status;
+    const bool mayBeDone = status == 0 || status >= 500 || (status >= 200 && status < 300);
+    if (call->checks.checkDone && mayBeDone) {
+        std::weak_ptr<Call> weak = call;
+        auto checkDone = call->checks.checkDone;
+        checkDone([this, weak, failure](bool done) {
+            auto call = weak.lock();
+            if (!call || IsDestroyed() || !_calls.count(call->id)) return;
+            if (done) {
+                GetScene().GetLog().Info("Vantor: " + call->op +
+                                         " was done by the service although its answer was lost");
+                _calls.erase(call->id);
+                return;
+            }
+            Reissue(call, failure);
+        });
+        return;
+    }
+    Reissue(call, failure);
+}
+
+void BLOCKCHAIN::Reissue(const std::shared_ptr<Call>& call, const ServiceFailure& failure) {
     if (!_settings.retry.MayRetryAfter(call->failures)) {
-        log.Error("Vantor: " + call->op + " failed " + std::to_string(call->failures) +
-                  " times; giving up");
-        _calls.erase(call->id);
-        ShowError(failure);
+        GetScene().GetLog().Error("Vantor: " + call->op + " failed " + std::to_string(call->failures) +
+                                  " times; giving up");
+        Stop(call, failure);
         return;
     }
     double delay = _settings.retry.DelayAfter(call->failures, _jitter);
-    log.Warning("Vantor: " + call->op + " failed (" + failure.details + "); issuing it again in " +
-                Seconds(delay) + " s");
+    GetScene().GetLog().Warning("Vantor: " + call->op + " failed (" + failure.details +
+                                "); issuing it again in " + Seconds(delay) + " s");
     std::weak_ptr<Call> weak = call;
     call->retry = InvokeRealtime(delay, [this, weak] {
         if (auto call = weak.lock(); call && _calls.count(call->id)) Issue(call);
     });
+}
+
+void BLOCKCHAIN::Stop(const std::shared_ptr<Call>& call, const ServiceFailure& failure) {
+    _calls.erase(call->id);
+    if (call->checks.giveUp)
+        call->checks.giveUp(failure);
+    else
+        ShowError(failure);
 }
 
 void BLOCKCHAIN::ShowError(const ServiceFailure& failure) {
@@ -256,10 +305,10 @@ void BLOCKCHAIN::PayForToken(const std::string& userToken, int tier,
 }
 
 void BLOCKCHAIN::MintNFT(const std::string& userToken, const std::string& projectId,
-                         Callback<Asset> callback) {
+                         Callback<Asset> callback, WriteChecks checks) {
     Start("MintNFT", "POST", TenantPath() + "/tokens/mint", TenantAndPlayerAuth(userToken),
           EncodeBody(PostMint{projectId}), OnFailure::LogAndReissue,
-          ObjectDecoder<Asset>(std::move(callback)));
+          ObjectDecoder<Asset>(std::move(callback)), {}, std::move(checks));
 }
 
 void BLOCKCHAIN::GetListOfAssets(const std::string& collectionAddress,
@@ -280,11 +329,12 @@ void BLOCKCHAIN::GetListOfAssetsFromImx(const std::string& userAddress,
 
 void BLOCKCHAIN::BurnNFTs(const std::string& userToken, const std::string& projectId,
                           const std::string& firstTokenId, const std::string& secondTokenId,
-                          Callback<BurnResponse> callback, std::function<void()> errorCallback) {
+                          Callback<BurnResponse> callback, std::function<void()> errorCallback,
+                          WriteChecks checks) {
     Start("BurnNFTs", "POST", TenantPath() + "/tokens/burn", TenantAndPlayerAuth(userToken),
           EncodeBody(PostBurn{projectId, firstTokenId, secondTokenId}),
           OnFailure::ErrorCallbackAndReissue, ObjectDecoder<BurnResponse>(std::move(callback)),
-          std::move(errorCallback));
+          std::move(errorCallback), std::move(checks));
 }
 
 void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback) {
@@ -298,9 +348,10 @@ void BLOCKCHAIN::GetProjectDetails(int projectNo, Callback<Project> callback) {
           std::nullopt, OnFailure::ShowPanel, ObjectDecoder<Project>(std::move(callback)));
 }
 
-void BLOCKCHAIN::GetListOfProjects(Callback<std::vector<Project>> callback) {
+void BLOCKCHAIN::GetListOfProjects(Callback<std::vector<Project>> callback, GiveUp giveUp) {
     Start("GetListOfProjects", "GET", TenantPath() + "/projects", TenantAuth(), std::nullopt,
-          OnFailure::ShowPanel, ArrayDecoder<Project>(std::move(callback)));
+          OnFailure::ShowPanel, ArrayDecoder<Project>(std::move(callback)), {},
+          WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::GetLeaderboard(Callback<std::vector<Leader>> callback) {

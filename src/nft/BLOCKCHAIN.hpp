@@ -22,6 +22,7 @@ struct ServiceFailure {
     std::string origin;   // the operation, "BLOCKCHAIN.MintNFT"
     std::string details;  // "no answer" or "HTTP 503"
     std::string message;  // the transport's error text or the service's message
+    long status = 0;      // the answer's HTTP status; 0 when no answer came
     std::string Text() const { return origin + " " + details + " " + message; }
 };
 
@@ -29,15 +30,31 @@ struct ServiceFailure {
 // decodes the answer and calls back on the main thread.
 //
 // Failed requests are issued again with the same arguments after a capped exponential backoff
-// with jitter (RetryPolicy, on real time, one attempt in flight per call). When the attempts run
-// out, the caller's success callback is never called and the error panel shows the last failure
-// (BurnNFTs and CancelOrder have called their error callback after every failure, the last one
-// included). GetProjectDetails, GetListOfProjects and GetLeaderboard are never issued again: a
-// failure goes to the error panel at once.
+// with jitter (RetryPolicy, on real time, one attempt in flight per call). An answer that says
+// the request itself is refused (4xx but 408, 425 and 429) is final: the same request would get
+// the same answer. When the client stops (a final answer, or the attempts ran out) the caller's
+// success callback is never called, and the error panel shows the last failure unless the
+// caller passed a `GiveUp` handler, which then has the say (BurnNFTs and CancelOrder have called
+// their error callback after every failure, the last one included). GetProjectDetails,
+// GetListOfProjects and GetLeaderboard are never issued again.
+//
+// Requests that change something at the service (player creation, mint, burn, buy, orders,
+// top-up) have no time-out of their own once connected: a slow answer is waited for, since the
+// first attempt would still be at work when a second went out. A mint or burn may pass
+// `WriteChecks`: after a failure that may have come after the service did the work (no answer,
+// or a 5xx), `checkDone` asks the caller, who looks at the service; "done" ends the call (the
+// caller has placed what was made), "not done" issues it again.
 class BLOCKCHAIN final : public engine::SingletonBehaviour<BLOCKCHAIN> {
 public:
     template <typename T>
     using Callback = std::function<void(const T&)>;
+    // Called once when the client stops trying; the caller tells the player (ShowError).
+    using GiveUp = std::function<void(const ServiceFailure&)>;
+    struct WriteChecks {
+        // Answers whether the service did the work after all: `answer(true)` ends the call.
+        std::function<void(std::function<void(bool done)> answer)> checkDone;
+        GiveUp giveUp;
+    };
 
     // `jitterSeed` 0 seeds the backoff's jitter from the scene's cosmetic random source.
     explicit BLOCKCHAIN(ServiceSettings settings, std::uint64_t jitterSeed = 0);
@@ -53,17 +70,19 @@ public:
     void PayForToken(const std::string& userToken, int tier,
                      Callback<PayForTokenResponse> callback);
     void MintNFT(const std::string& userToken, const std::string& projectId,
-                 Callback<Asset> callback);
+                 Callback<Asset> callback, WriteChecks checks = {});
     void GetListOfAssets(const std::string& collectionAddress, const std::string& userAddress,
                          Callback<std::vector<Asset>> callback);
     void GetListOfAssetsFromImx(const std::string& userAddress,
                                 Callback<std::vector<AssetIMX>> callback);
     void BurnNFTs(const std::string& userToken, const std::string& projectId,
                   const std::string& firstTokenId, const std::string& secondTokenId,
-                  Callback<BurnResponse> callback, std::function<void()> errorCallback = {});
+                  Callback<BurnResponse> callback, std::function<void()> errorCallback = {},
+                  WriteChecks checks = {});
     void BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback);
     void GetProjectDetails(int projectNo, Callback<Project> callback);
-    void GetListOfProjects(Callback<std::vector<Project>> callback);
+    // `giveUp` runs after the error panel has shown the failure.
+    void GetListOfProjects(Callback<std::vector<Project>> callback, GiveUp giveUp = {});
     // The project is the account store's current one, read now.
     void GetLeaderboard(Callback<std::vector<Leader>> callback);
     void CreateOrder(const std::string& userToken, const std::string& tokenId,
@@ -81,6 +100,10 @@ public:
     const ServiceSettings& Settings() const { return _settings; }
     // Calls not finished yet: in flight or waiting to be issued again.
     std::size_t PendingCalls() const { return _calls.size(); }
+    // The error panel with the failure (or the log when the scene has no panel).
+    void ShowError(const ServiceFailure& failure);
+    // Whether the service refused the request itself, so that issuing it again cannot help.
+    static bool IsFinal(const ServiceFailure& failure);
 
 private:
     enum class OnFailure { Reissue, LogAndReissue, ErrorCallbackAndReissue, ShowPanel };
@@ -90,11 +113,13 @@ private:
 
     void Start(std::string op, std::string method, std::string path,
                std::optional<std::string> authorization, std::optional<std::string> body,
-               OnFailure onFailure, Decoder decode, std::function<void()> errorCallback = {});
+               OnFailure onFailure, Decoder decode, std::function<void()> errorCallback = {},
+               WriteChecks checks = {});
     void Issue(const std::shared_ptr<Call>& call);
     void Answered(std::uint64_t callId, const platform::HttpResponse& response);
     void Failed(const std::shared_ptr<Call>& call, ServiceFailure failure);
-    void ShowError(const ServiceFailure& failure);
+    void Reissue(const std::shared_ptr<Call>& call, const ServiceFailure& failure);
+    void Stop(const std::shared_ptr<Call>& call, const ServiceFailure& failure);
     void CancelAll();
 
     std::string TenantAuth() const;

@@ -18,7 +18,7 @@ namespace {
 
 std::string EthWithUsd(const engine::Component& c, float eth) {
     auto* prices = c.Get<ETHtoUSD>();
-    return FormatOptionalDecimals(eth, 10) + " " + (prices ? prices->NiceFormatUSD(eth) : std::string());
+    return FormatSingle(eth, 10) + " " + (prices ? prices->NiceFormatUSD(eth) : std::string());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "nft/DecimalFormat.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,23 @@ std::string FormatGeneral(double value) {
         if ((*p == '+' || *p == '-') && p != buffer && p[1] && !p[2]) text += '0';
     }
     return text;
+}
+
+}  // namespace Vantor
+
+namespace Vantor {
+
+std::string FormatSingle(float value, int maxDecimals) {
+    if (!std::isfinite(value)) return FormatOptionalDecimals(value, maxDecimals);
+    // Shortest round trip in fixed notation, then the pattern's cap on the decimals.
+    char buffer[128];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc()) return FormatOptionalDecimals(value, maxDecimals);
+    const std::string shortest(buffer, end);
+    const std::size_t point = shortest.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shortest.size() - point - 1);
+    if (decimals <= maxDecimals) return shortest == "-0" ? "0" : shortest;
+    return FormatOptionalDecimals(std::strtod(shortest.c_str(), nullptr), maxDecimals);
 }
 
 }  // namespace Vantor

@@ -19,3 +19,13 @@ namespace Vantor {
 std::string FormatGeneral(double value);
 
 }  // namespace Vantor
+
+namespace Vantor {
+
+// What a player reads of an amount the game holds in single precision: the shortest decimal
+// that reads back to the same float ("0.005" for 0.005f, never "0.00500000035390258"), in the
+// pattern "0.##...#" with at most `maxDecimals` decimals. Amounts sent to the service keep
+// their own formats.
+std::string FormatSingle(float value, int maxDecimals);
+
+}  // namespace Vantor

@@ -92,7 +92,7 @@ std::string ETHtoUSD::NiceFormatETH(double dollars) {
         RequestUsdCost();
         return "";
     }
-    return FormatOptionalDecimals(static_cast<double>(usdCost->ETH) * dollars, 10);
+    return FormatSingle(static_cast<float>(static_cast<double>(usdCost->ETH) * dollars), 10);
 }
 
 std::string ETHtoUSD::NiceShortFormatETH(double dollars) {
@@ -100,7 +100,7 @@ std::string ETHtoUSD::NiceShortFormatETH(double dollars) {
         RequestUsdCost();
         return "";
     }
-    return FormatOptionalDecimals(static_cast<double>(usdCost->ETH) * dollars, 5);
+    return FormatSingle(static_cast<float>(static_cast<double>(usdCost->ETH) * dollars), 5);
 }
 
 }  // namespace Vantor

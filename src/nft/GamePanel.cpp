@@ -118,13 +118,54 @@ void GamePanel::Init() {
     freeItemsLeft = prefs ? prefs->GetInt(kAirdropCountLeft, kFreeItems) : kFreeItems;
     RefreshAirdropLabel();
     LoadRefillTime();
-    Invoke(kLoadDelay, [this] { LoadTokens(Collection()); });
+    Invoke(kLoadDelay, [this] { LoadBoard(); });
     if (auto* users = Get<UserManager>(); users && users->project) {
         const Project p = *users->project;
         UpdateTotalSupply(p.total_supply);
         UpdateMintedCount(p.minted_count);
         UpdateBurnedCount(p.burned_count);
     }
+}
+
+bool GamePanel::HasProject() const {
+    auto* users = Get<UserManager>();
+    return users && users->project && !users->project->project_id.empty();
+}
+
+void GamePanel::LoadBoard() {
+    auto* users = Get<UserManager>();
+    if (HasProject() || !users || !users->userData || users->userData->address.empty()) {
+        LoadTokens(Collection());
+        return;
+    }
+    // An account without a current project (the project list failed at sign-in, or the game
+    // went away before it came) mints into the default project: choose that project first, so
+    // the board lists the collection the mints went to.
+    auto* client = Get<BLOCKCHAIN>();
+    if (!client) return;
+    const std::string wanted = client->Settings().defaultProjectId;
+    std::weak_ptr<int> life = _life;
+    const int board = _board;
+    client->GetListOfProjects([this, life, board, wanted](const std::vector<Project>& projects) {
+        if (life.expired() || !SameBoard(board)) return;
+        auto* users = Get<UserManager>();
+        if (users && !HasProject()) {
+            auto it = std::find_if(projects.begin(), projects.end(),
+                                   [&wanted](const Project& p) { return p.project_id == wanted; });
+            if (it != projects.end()) {
+                users->UpdateProject(*it);
+                users->Save();
+            } else {
+                GetScene().GetLog().Warning("GamePanel: the service lists no default project; the board lists the "
+                                            "fallback collection");
+            }
+        }
+        LoadTokens(Collection());
+    }, [this, life](const ServiceFailure&) {
+        // The error panel said it; the board still mints (into the default project), and the
+        // next start chooses again.
+        if (!life.expired()) ShowAirdropButton();
+    });
 }
 
 void GamePanel::LoadTokens(const std::string& collection) {
@@ -229,25 +270,143 @@ void GamePanel::OnClick_GetFreeItem() {
     if (platform::Prefs* prefs = GetScene().Services().prefs) prefs->SetInt(kAirdropCountLeft, freeItemsLeft);
     RefreshAirdropLabel();
     _spawnCell = 0;
-    Mint();
+    MintToken(true);
     if (freeItemsLeft == 0) isTimerActivated = true;
 }
 
-void GamePanel::Mint() {
+void GamePanel::Mint() { MintToken(false); }
+
+void GamePanel::MintToken(bool freeMint) {
     _spawnCell = 0;
     PlayLoadingAnimation();
     if (auto* client = Get<BLOCKCHAIN>()) {
         std::weak_ptr<int> life = _life;
         const int board = _board;
-        client->MintNFT(PlayerToken(), ProjectId(), [this, life, board](const Asset& asset) {
+        BLOCKCHAIN::WriteChecks checks;
+        // The answer was lost: a token of ours the board does not know yet is the one minted.
+        checks.checkDone = [this, life, board](std::function<void(bool)> answer) {
+            if (life.expired() || !SameBoard(board)) return answer(false);
+            FetchUnknownTokens([this, answer](const std::vector<Asset>& fresh) {
+                for (const Asset& a : fresh) OnMint(a);
+                answer(!fresh.empty());
+            });
+        };
+        checks.giveUp = [this, life, board, freeMint](const ServiceFailure& failure) {
             if (life.expired()) return;
-            if (SameBoard(board))
-                OnMint(asset);
-            else
-                DropStaleAnswer("mint");
-        });
+            if (auto* c = Get<BLOCKCHAIN>()) c->ShowError(failure);
+            if (freeMint) {
+                // No token came of it: the free mint is the player's again.
+                freeItemsLeft = std::min(kFreeItems, freeItemsLeft + 1);
+                if (platform::Prefs* prefs = GetScene().Services().prefs) prefs->SetInt(kAirdropCountLeft, freeItemsLeft);
+                RefreshAirdropLabel();
+            }
+            if (SameBoard(board)) Resync();
+        };
+        client->MintNFT(
+            PlayerToken(), ProjectId(),
+            [this, life, board](const Asset& asset) {
+                if (life.expired()) return;
+                if (SameBoard(board))
+                    OnMint(asset);
+                else
+                    DropStaleAnswer("mint");
+            },
+            std::move(checks));
     }
     SaveRefillTime();
+}
+
+bool GamePanel::IsLoaded(const Asset& asset) const {
+    const std::string cut = CutTokenId(asset.token_id);
+    return std::any_of(loadedAssets.begin(), loadedAssets.end(),
+                       [&cut](const Asset& l) { return CutTokenId(l.token_id) == cut; });
+}
+
+void GamePanel::FetchUnknownTokens(std::function<void(const std::vector<Asset>&)> then) {
+    auto* users = Get<UserManager>();
+    auto* client = Get<BLOCKCHAIN>();
+    if (!users || !users->userData || !client) return then({});
+    std::weak_ptr<int> life = _life;
+    const int board = _board;
+    client->GetListOfAssets(Collection(), users->userData->address,
+                            [this, life, board, then](const std::vector<Asset>& answer) {
+                                if (life.expired()) return;
+                                std::vector<Asset> fresh;
+                                if (SameBoard(board))
+                                    for (const Asset& a : answer)
+                                        if (a.status == "MINTED" && !IsLoaded(a)) fresh.push_back(a);
+                                then(fresh);
+                            });
+}
+
+void GamePanel::Resync(std::function<void(const std::vector<Asset>&)> then) {
+    auto* users = Get<UserManager>();
+    auto* client = Get<BLOCKCHAIN>();
+    auto closeScreens = [this] {
+        // Whatever the service said, the progress screen closes and the free-mint button returns.
+        Invoke(mintingDelay, [this] {
+            if (progress && progress->IsOpen()) progress->ShowCompleteStep();
+        });
+        Invoke(mintingDelay, [this] { ShowAirdropButton(); });
+    };
+    if (!users || !users->userData || !client) return closeScreens();
+    _spawnCell = 0;
+    std::weak_ptr<int> life = _life;
+    const int board = _board;
+    client->GetListOfAssets(Collection(), users->userData->address,
+                            [this, life, board, then, closeScreens](const std::vector<Asset>& answer) {
+                                if (life.expired()) return;
+                                if (SameBoard(board)) {
+                                    std::vector<Asset> minted;
+                                    for (const Asset& a : answer)
+                                        if (a.status == "MINTED") minted.push_back(a);
+                                    Rebuild(minted);
+                                    if (then) then(minted);
+                                }
+                                closeScreens();
+                            });
+}
+
+void GamePanel::Rebuild(const std::vector<Asset>& minted) {
+    auto listed = [&minted](const std::string& tokenId) {
+        const std::string cut = CutTokenId(tokenId);
+        return std::any_of(minted.begin(), minted.end(),
+                           [&cut](const Asset& a) { return CutTokenId(a.token_id) == cut; });
+    };
+    // Items the service no longer lists, and those a merge hid, go; their cells are free again.
+    std::vector<std::string> kept;
+    for (Item* item : SpawnedItems()) {
+        if (item->GetNode()->ActiveSelf() && listed(item->asset.token_id)) {
+            kept.push_back(CutTokenId(item->asset.token_id));
+            continue;
+        }
+        DestroyItem(*item);
+    }
+    if (grid) {
+        const std::vector<Item*> items = SpawnedItems();
+        for (Cell* cell : grid->cells) {
+            if (!cell) continue;
+            const bool held = std::any_of(items.begin(), items.end(), [cell](Item* i) { return i->GetCell() == cell; });
+            if (!held && !cell->IsEmpty) {
+                cell->IsEmpty = true;
+                cell->HideLevel();
+            }
+        }
+    }
+    std::vector<Asset> fresh;
+    for (const Asset& a : minted)
+        if (std::find(kept.begin(), kept.end(), CutTokenId(a.token_id)) == kept.end()) fresh.push_back(a);
+    const int highestKnown = [this] {
+        int level = 0;
+        for (const Asset& a : loadedAssets) level = std::max(level, a.metadata.level);
+        return level;
+    }();
+    loadedAssets = minted;
+    for (std::size_t i = 0; i < fresh.size(); ++i) SpawnItem(fresh[i], i + 1 == fresh.size(), false, true);
+    if (auto* users = Get<UserManager>(); users && users->userData)
+        for (const Asset& a : fresh)
+            if (a.metadata.level > highestKnown) users->userData->last_minted_level = a.metadata.level;
+    if (grid) grid->CheckCellsCount(static_cast<int>(SpawnedItems().size()) + 1);
 }
 
 void GamePanel::PlayLoadingAnimation() {
@@ -319,6 +478,14 @@ void GamePanel::DevResetTimer() {
 }
 
 void GamePanel::OnMint(const Asset& asset) {
+    if (IsLoaded(asset)) {
+        // Placed already (found by a look at the service after a lost answer): only close up.
+        Invoke(mintingDelay, [this] {
+            if (progress && progress->IsOpen()) progress->ShowCompleteStep();
+        });
+        Invoke(mintingDelay, [this] { ShowAirdropButton(); });
+        return;
+    }
     loadedAssets.push_back(asset);
     if (auto* users = Get<UserManager>(); users && users->userData) {
         users->userData->last_minted_level = asset.metadata.level;
@@ -374,7 +541,25 @@ engine::Routine GamePanel::MergeRoutine(engine::NodeId id1, engine::NodeId id2) 
                 if (life.expired()) return;
                 ++_burnFailures;
                 GetScene().GetLog().Warning("GamePanel: the burn failed; the service client issues it again");
-            });
+            },
+            BLOCKCHAIN::WriteChecks{
+                {},  // a burn issued again is refused when the first one was done
+                [this, life, answered, board, first = firstBurnedTokenId,
+                 second = secondBurnedTokenId](const ServiceFailure& failure) {
+                    if (life.expired()) return;
+                    --_burnsInFlight;
+                    *answered = true;
+                    if (!SameBoard(board)) return DropStaleAnswer("burn");
+                    // Refused (or never answered): the service knows whether the pair is gone.
+                    // Burned, the merge counts as done; else the two tokens come back.
+                    Resync([this, failure, first, second](const std::vector<Asset>& minted) {
+                        const bool pairLeft = std::any_of(minted.begin(), minted.end(), [&](const Asset& a) {
+                            return a.token_id == first || a.token_id == second;
+                        });
+                        if (!pairLeft) return;
+                        if (auto* c = Get<BLOCKCHAIN>()) c->ShowError(failure);
+                    });
+                }});
     }
     Cell* cell = item1->GetCell();
     engine::NodeId effect = 0;

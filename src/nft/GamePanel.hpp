@@ -25,6 +25,10 @@ class NewNFTUnlocked;
 //
 // A failed burn is issued again by the service client alone (with its backoff); the board's
 // error callback only notes the failure, so one merge never has two burn requests in flight.
+// When the client stops (the service refuses the burn, as it does a second one after a lost
+// answer), the board reads the service again: a pair that is gone counts as merged. A mint whose
+// answer was lost counts as done when the service lists a token the board did not know. Either
+// way the progress screen closes.
 class GamePanel final : public engine::SingletonBehaviour<GamePanel> {
 public:
     static constexpr int kFreeItems = 5;
@@ -114,7 +118,17 @@ public:
     std::string ProjectId() const;
 
 private:
+    // The first listing: chooses the default project first while the account has none.
+    void LoadBoard();
+    bool HasProject() const;
     void LoadTokens(const std::string& collection);
+    void MintToken(bool freeMint);
+    bool IsLoaded(const Asset& asset) const;
+    // The player's tokens of the collection that the board does not hold yet.
+    void FetchUnknownTokens(std::function<void(const std::vector<Asset>&)> then);
+    // Reads the service again and makes the board match it; the progress screen then closes.
+    void Resync(std::function<void(const std::vector<Asset>&)> then = {});
+    void Rebuild(const std::vector<Asset>& minted);
     void SpawnAll(const std::vector<Asset>& answer);
     void Place(const Asset& asset, const SpritePtr& sprite, bool showAirdropButton, bool justBought, bool freeCell);
     void RefreshAirdropLabel();

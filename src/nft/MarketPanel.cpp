@@ -40,8 +40,10 @@ int MarketPanel::LevelOf(const Order& order) {
 }
 
 float MarketPanel::PriceOf(const Order& order) {
-    const float quantity = std::strtof(order.buy.data.quantity_with_fees.c_str(), nullptr);
-    return quantity / std::pow(10.f, static_cast<float>(order.buy.data.decimals));
+    // Kept in single precision, but as the float nearest to the amount: reading the quantity
+    // itself as a float first would give 0.0050000004 for 0.005 ETH.
+    const double quantity = std::strtod(order.buy.data.quantity_with_fees.c_str(), nullptr);
+    return static_cast<float>(quantity / std::pow(10.0, order.buy.data.decimals));
 }
 
 void MarketPanel::Awake() {
@@ -197,9 +199,9 @@ void MarketPanel::UpdateBalance() {
 void MarketPanel::OnBalance(const std::vector<Vantor::Balance>& balances) {
     if (balances.empty()) return;
     BalanceUpdated = true;
-    Balance = std::strtof(balances.front().balance.c_str(), nullptr) / 1e18f;
+    Balance = static_cast<float>(std::strtod(balances.front().balance.c_str(), nullptr) / 1e18);
     const std::string usd = Balance > 0 ? UsdOf(*this, Balance) : std::string();
-    SetText(valueLabel, "Your Balance: " + FormatOptionalDecimals(Balance, 10) + " " + usd);
+    SetText(valueLabel, "Your Balance: " + FormatSingle(Balance, 10) + " " + usd);
 }
 
 void MarketItem::Awake() {
@@ -212,7 +214,7 @@ void MarketItem::Set(const Order& o, int answerPosition) {
     SetText(nameLabel, o.sell.data.properties.name);
     SetText(projectLabel, o.sell.data.properties.collection.name);
     const float price = MarketPanel::PriceOf(o);
-    SetText(priceLabel, FormatGeneral(price) + " " + UsdOf(*this, price));
+    SetText(priceLabel, FormatSingle(price, 10) + " " + UsdOf(*this, price));
     const int level = MarketPanel::LevelOf(o);
     SetSprite(picture, "minion_" + std::to_string(level > 0 ? level - 1 : 0));
     ShowPictureOf(*this, picture, o.sell.data.properties.image_url);

@@ -20,7 +20,8 @@ namespace Vantor {
 
 namespace {
 
-std::string Eth(double value) { return FormatOptionalDecimals(value, 10); }
+// The prices are single-precision amounts: a player reads their shortest form.
+std::string Eth(double value) { return FormatSingle(static_cast<float>(value), 10); }
 
 // The token's record everywhere the board keeps it: the item and the loaded list.
 template <typename Fn>

@@ -17,7 +17,8 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;
     std::string body;
-    // Zero means the backend's default.
+    // Zero means the backend's default. A negative `timeoutSeconds` sets no limit on the whole
+    // request once connected: for requests that must not be sent twice after a slow answer.
     double connectTimeoutSeconds = 0;
     double timeoutSeconds = 0;
 };

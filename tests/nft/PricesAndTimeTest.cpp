@@ -41,6 +41,28 @@ TEST(DecimalFormat, OptionalDecimals) {
     }
 }
 
+TEST(DecimalFormat, SinglePrecisionAmountsReadInTheirShortestForm) {
+    struct Case {
+        float value;
+        int decimals;
+        const char* text;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0.005f, 10, "0.005"},             // "0.00500000035390258" as a double
+             {5.f * (0.0005f / 100.f), 10, "0.000025"},
+             {0.00043f, 10, "0.00043"},
+             {2.f, 10, "2"},
+             {0.f, 10, "0"},
+             {1e-11f, 10, "0"},                  // below the pattern's last decimal
+             {0.123456789f, 5, "0.12346"},
+             {123.456f, 2, "123.46"},
+             {-0.25f, 10, "-0.25"},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatSingle(c.value, c.decimals), c.text);
+    }
+}
+
 TEST(NiceTime, ShowsTheSpansComponents) {
     EXPECT_EQ(NiceTime::HoursMinutes(TimeSpan(7, 5, 0)), "7h:05m");
     EXPECT_EQ(NiceTime::HoursMinutes(TimeSpan(26, 0, 0)), "2h:00m");

@@ -13,6 +13,7 @@
 #include "nft/Cart.hpp"
 #include "nft/Cell.hpp"
 #include "nft/ETHtoUSD.hpp"
+#include "nft/ErrorPanel.hpp"
 #include "nft/GamePanel.hpp"
 #include "nft/Grid.hpp"
 #include "nft/Item.hpp"
@@ -191,6 +192,40 @@ TEST_F(NftLayerTest, FreeMintsMergeIntoLevelTwoWithOneBurnAndTheNewLevelScreenOn
     EXPECT_EQ(Items()[0]->Level(), 2);
 }
 
+TEST_F(NftLayerTest, AnAccountWithoutAProjectChoosesTheDefaultOneAtStartAndListsWhatItMinted) {
+    // The project list fails at sign-in and again when the board first loads: the account has no
+    // current project, and its free mint goes to the default project.
+    const std::string projects = "/tenants/" + Get<Vantor::BLOCKCHAIN>().Settings().tenantId + "/projects";
+    host->Service()->Emulator().FailNext("GET", projects, 2, 503);
+    host->Tap("Canvas/AuthPanel/Window/Guest");
+    host->Advance(6);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+    host->Tap("Canvas/TutorialPanel/Window/Step0/Next");
+    host->Tap("Canvas/TutorialPanel/Window/Step1/Next");
+    host->Tap("Canvas/TutorialPanel/Window/Step2/GetStarted");
+    host->Advance(2);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+    EXPECT_TRUE(Nft()["projectId"].is_null());
+    FreeMint();
+    ASSERT_EQ(Items().size(), 1u);
+
+    // The next start chooses the default project and lists the collection the token went to.
+    host->Restart();
+    host->Advance(3);
+    const Json nft = Nft();
+    EXPECT_EQ(nft["projectId"], Get<Vantor::BLOCKCHAIN>().Settings().defaultProjectId);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(nft["loadedAssets"], 1);
+
+    // Chosen once: a later start finds it stored.
+    host->Restart();
+    host->Advance(3);
+    EXPECT_EQ(Nft()["projectId"], Get<Vantor::BLOCKCHAIN>().Settings().defaultProjectId);
+    EXPECT_EQ(Items().size(), 1u);
+}
+
 TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
     host->Dev({{"action", "set_pref"}, {"key", "AirdropCountLeft"}, {"int", 1}});
     SignIn();
@@ -282,6 +317,11 @@ TEST_F(NftLayerTest, ListingStepsThePriceByFivePercentToTheHundredDollarLimitThe
     const double r = Get<Vantor::ETHtoUSD>().usdCost->ETH;
     EXPECT_DOUBLE_EQ(listing.price, static_cast<double>(5.f * static_cast<float>(r / 100.f)));
     EXPECT_DOUBLE_EQ(listing.maxPrice, static_cast<double>(static_cast<float>(r) * 100.f));
+    // A player reads the single-precision prices in their shortest form (a dollar is 0.0005 ETH
+    // at the local service), never their double-precision noise.
+    EXPECT_EQ(Vantor::TextOf(listing.priceLabel), "0.000025");
+    EXPECT_EQ(Vantor::TextOf(listing.minPriceLabel), "0.00001");
+    EXPECT_EQ(Vantor::TextOf(listing.maxPriceLabel), "0.05");
     int presses = 0;
     while (listing.increaseButton->ActiveSelf() && presses < 1000) {
         const double before = listing.price;
@@ -325,6 +365,14 @@ TEST_F(NftLayerTest, MarketHidesOwnOrdersFiltersByLevelAndBuysInTurnSkippingAFai
     auto rows = market.Rows();
     ASSERT_EQ(rows.size(), 6u);  // the traders' orders, not the player's own
     for (auto* row : rows) EXPECT_NE(row->order.order_id, ownOrder);
+    for (auto* row : rows) {
+        // "0.005 ($10)": the shortest decimal of the single-precision price.
+        const std::string text = Vantor::TextOf(row->priceLabel);
+        const std::string eth = text.substr(0, text.find(' '));
+        EXPECT_EQ(std::strtof(eth.c_str(), nullptr), Vantor::MarketPanel::PriceOf(row->order)) << text;
+        EXPECT_LE(eth.size(), 6u) << text;
+        EXPECT_NE(text.find("($"), std::string::npos) << text;
+    }
 
     host->Tap("Canvas/MarketPanel/Filters/LVL2");
     host->Advance(1);

@@ -101,7 +101,10 @@ HttpRequestId CurlHttp::Send(HttpRequest request, HttpCallback callback) {
     CURL* easy = transfer->easy;
     double connect = request.connectTimeoutSeconds > 0 ? request.connectTimeoutSeconds
                                                        : _options.connectTimeoutSeconds;
-    double total = request.timeoutSeconds > 0 ? request.timeoutSeconds : _options.timeoutSeconds;
+    // Negative: no limit on the whole transfer (0 for curl); the connect time-out still holds.
+    double total = request.timeoutSeconds > 0   ? request.timeoutSeconds
+                   : request.timeoutSeconds < 0 ? 0
+                                                : _options.timeoutSeconds;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
