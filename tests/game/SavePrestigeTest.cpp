@@ -6,6 +6,7 @@
 #include "events/Tickets.hpp"
 #include "platform/StoredDouble.hpp"
 #include "progression/GoldPrestige.hpp"
+#include "progression/PrestigeRun.hpp"
 #include "progression/StarsPrestige.hpp"
 #include "progression/UpgradePrestige.hpp"
 
