@@ -129,6 +129,8 @@ void Save::OnApplicationPause(bool paused) {
 
 void Save::OnApplicationQuit() { SaveToPreferences(); }
 
+void Save::OnDestroy() { SaveToPreferences(); }
+
 bool Save::SaveToPreferences() {
     if (GetTime().timeSinceLevelLoad <= kSaveRefusedSeconds || !CanSave) return false;
     platform::Prefs* prefs = GetScene().Services().prefs;
