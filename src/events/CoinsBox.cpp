@@ -46,6 +46,10 @@ void CoinsBox::DropStep() {
     currTimer = static_cast<float>(timer);
 }
 
+TimedCrate& CoinsBox::RestoreCrate(Cell& cell) {
+    return TimedCrate::Restore(cell, kCrateKind, crateSprite, [this](TimedCrate&) { OnUnbox(); });
+}
+
 void CoinsBox::OnUnbox() {
     engine::Scene& scene = GetScene();
     hooks::PlaySound(scene, Sounds::OpenGiftPanel);

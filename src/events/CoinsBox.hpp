@@ -7,6 +7,7 @@
 namespace engine {
 class Node;
 }
+class Cell;
 class TimedCrate;
 
 // A crate that drops on a timer and pays 40 seconds of production when tapped; its panel offers
@@ -36,6 +37,8 @@ public:
     void StartTimerWithDelay();
     void StartTimer();
     void DropStep();
+    // A saved crate back in its cell; it pays as a dropped one does.
+    TimedCrate& RestoreCrate(Cell& cell);
     void OnUnbox();
     void OnClick_Watch();
     void OnClick_Close();

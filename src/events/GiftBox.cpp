@@ -76,12 +76,7 @@ void GiftBox::OnClick_GetGift() {
         hooks::PlaySound(scene, Sounds::OpenPanel);
         return;
     }
-    TimedCrate* gift = TimedCrate::Drop(scene, kCrateKind, crateSprite, [](TimedCrate& crate) {
-        engine::Scene& s = crate.GetScene();
-        Cell* cell = crate.GetNode()->Parent() ? crate.GetNode()->Parent()->GetComponent<Cell>() : nullptr;
-        auto* crates = s.Get<CratesManager>();
-        if (cell && crates) crates->SpawnCrateInCell(*cell, hooks::BetterBoxesLevel(s), true);
-    });
+    TimedCrate* gift = TimedCrate::Drop(scene, kCrateKind, crateSprite, OpenCrate);
     if (!gift) return;
     events::Show(SuccessGiftPanel, true);
     activated = true;
@@ -92,6 +87,15 @@ void GiftBox::OnClick_GetGift() {
     hooks::PlaySound(scene, Sounds::DropBox);
     hooks::PlaySound(scene, Sounds::GotGift);
 }
+
+void GiftBox::OpenCrate(TimedCrate& crate) {
+    engine::Scene& s = crate.GetScene();
+    Cell* cell = crate.GetNode()->Parent() ? crate.GetNode()->Parent()->GetComponent<Cell>() : nullptr;
+    auto* crates = s.Get<CratesManager>();
+    if (cell && crates) crates->SpawnCrateInCell(*cell, hooks::BetterBoxesLevel(s), true);
+}
+
+TimedCrate& GiftBox::RestoreCrate(Cell& cell) { return TimedCrate::Restore(cell, kCrateKind, crateSprite, OpenCrate); }
 
 void GiftBox::MakeAvailableNow() {
     _started = true;

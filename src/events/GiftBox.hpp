@@ -7,6 +7,8 @@
 namespace engine {
 class Node;
 }
+class Cell;
+class TimedCrate;
 
 // A free box on a growing cool-down (90 s, 120 s, then 180 s for good), claimed from its button;
 // it drops as a gift crate that opens into a shop box of the better-boxes level.
@@ -36,10 +38,13 @@ public:
     void StartIfAvailable();
     void OnShopOpen();
     void OnClick_GetGift();
+    // A saved gift crate back in its cell; it opens into a shop box as a dropped one does.
+    TimedCrate& RestoreCrate(Cell& cell);
     void MakeAvailableNow();  // developer tools: the cool-down runs out on the next frame
     bool IsAvailable() const { return _started && !activated && currTimer <= 0; }
 
 private:
+    static void OpenCrate(TimedCrate& crate);
     void ShowFaces();
     bool _started = false;
 };

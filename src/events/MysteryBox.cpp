@@ -67,6 +67,13 @@ void MysteryBox::DropStep() {
     currTimer = static_cast<float>(timer);
 }
 
+TimedCrate& MysteryBox::RestoreCrate(Cell& cell) {
+    TimedCrate& crate = TimedCrate::Restore(cell, kCrateKind, crateSprite,
+                                            [this](TimedCrate& c) { OpenPanel(c.GetTitleText()); });
+    crate.OnClick_SetTitleText(crateTitle);
+    return crate;
+}
+
 int MysteryBox::MaximumMinionIndexFor(int L) { return std::max(0, L - 4); }
 
 void MysteryBox::OpenPanel(const std::string& title) {

@@ -8,6 +8,7 @@
 namespace engine {
 class Node;
 }
+class Cell;
 class TimedCrate;
 
 // A crate that drops every few minutes and shows a random recent minion; the player may upgrade
@@ -47,6 +48,8 @@ public:
     void Update() override;
     void StartTimer();
     void DropStep();
+    // A saved crate back in its cell; it opens the panel as a dropped one does.
+    TimedCrate& RestoreCrate(Cell& cell);
     void OpenPanel(const std::string& title);
     void OnClick_Upgrade();
     void OnVideoWatched();

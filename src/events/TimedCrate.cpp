@@ -13,18 +13,30 @@ TimedCrate* TimedCrate::Drop(engine::Scene& scene, const std::string& kind, cons
     auto* map = scene.Get<Map>();
     Cell* cell = map ? map->GetRndFreeCellTransform() : nullptr;
     if (!cell) return nullptr;
-    cell->IsEmpty = false;
-    engine::Node& node = cell->GetNode()->AddChild(kind);
+    TimedCrate& crate = PlaceIn(*cell, kind, sprite, std::move(onUnbox));
+    engine::Node& node = *crate.GetNode();
+    node.localScale = {kDropScale, kDropScale};
+    scene.Tweens().Scale(node, 1.f, kGrowSeconds).SetOwner(crate);
+    return &crate;
+}
+
+TimedCrate& TimedCrate::Restore(Cell& cell, const std::string& kind, const std::string& sprite,
+                                std::function<void(TimedCrate&)> onUnbox) {
+    return PlaceIn(cell, kind, sprite, std::move(onUnbox));
+}
+
+TimedCrate& TimedCrate::PlaceIn(Cell& cell, const std::string& kind, const std::string& sprite,
+                                std::function<void(TimedCrate&)> onUnbox) {
+    cell.IsEmpty = false;
+    engine::Node& node = cell.GetNode()->AddChild(kind);
     node.sizeDelta = {120, 120};
     node.anchoredPosition = kDropPosition;
-    node.localScale = {kDropScale, kDropScale};
     node.AddImage(sprite);
-    auto& crate = scene.Add<TimedCrate>(&node);
+    auto& crate = cell.GetScene().Add<TimedCrate>(&node);
     crate.kind = kind;
     crate.onUnbox = std::move(onUnbox);
     node.AddButton().AddListener([&crate] { crate.OnClick_Unbox(); });
-    scene.Tweens().Scale(node, 1.f, kGrowSeconds).SetOwner(crate);
-    return &crate;
+    return crate;
 }
 
 void TimedCrate::OnClick_Unbox() {

@@ -38,8 +38,13 @@ public:
     // A crate in a random free cell, or nullptr when the board is full.
     static TimedCrate* Drop(engine::Scene& scene, const std::string& kind, const std::string& sprite,
                             std::function<void(TimedCrate&)> onUnbox);
+    // A saved crate back in its cell, at its full size (it grew when it first dropped).
+    static TimedCrate& Restore(Cell& cell, const std::string& kind, const std::string& sprite,
+                               std::function<void(TimedCrate&)> onUnbox);
 
 private:
+    static TimedCrate& PlaceIn(Cell& cell, const std::string& kind, const std::string& sprite,
+                               std::function<void(TimedCrate&)> onUnbox);
     bool _removed = false;
 };
 

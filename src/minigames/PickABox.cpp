@@ -222,17 +222,27 @@ void GiftBoxSpawner::SpawnBox() {
         _retry = Invoke(kRetrySeconds, [this] { SpawnBox(); });
         return;
     }
+    PlaceBox(*cell);
+    hooks::PlaySound(scene, Sounds::DropEventBox);
+}
+
+GiftBox& GiftBoxSpawner::RestoreBox(Cell& cell) {
+    CancelInvoke(_retry);
+    return PlaceBox(cell);
+}
+
+GiftBox& GiftBoxSpawner::PlaceBox(Cell& cell) {
     waiting = true;
-    cell->IsEmpty = false;
-    engine::Node& node = cell->GetNode()->AddChild("PickABoxGift");
+    cell.IsEmpty = false;
+    engine::Node& node = cell.GetNode()->AddChild("PickABoxGift");
     node.sizeDelta = {400, 400};
     node.AddImage(boxSprite);
-    auto& box = scene.Add<GiftBox>(&node);
+    auto& box = GetScene().Add<GiftBox>(&node);
     node.AddButton().AddListener([&box] { box.OnClick_Open(); });
-    cell->TakeItem(node);
+    cell.TakeItem(node);
     const float scale = MapSettings::GetCrateScale(0);
     node.localScale = {scale, scale};
-    hooks::PlaySound(scene, Sounds::DropEventBox);
+    return box;
 }
 
 void GiftBoxSpawner::OnBoxOpened() {

@@ -11,6 +11,7 @@
 namespace engine {
 class Node;
 }
+class Cell;
 
 // Pick-a-box: closed boxes each hide seconds of production; the player picks one, all open,
 // and the player takes the picked amount or triples it by video. Boxes and reward kinds meet
@@ -145,10 +146,13 @@ public:
 
     void Update() override;
     void SpawnBox();
+    // A saved box back in its cell: it waits there to be tapped, and the timer waits with it.
+    GiftBox& RestoreBox(Cell& cell);
     void OnBoxOpened();
     GiftBox* BoxOnBoard() const;
 
 private:
+    GiftBox& PlaceBox(Cell& cell);
     engine::CallHandle _retry;
 };
 

@@ -359,22 +359,33 @@ void ThrowingKnifesBoxSpawner::SpawnBox() {
     auto* map = Get<Map>();
     Cell* cell = map ? map->GetRndFreeCellTransform() : nullptr;
     if (!cell || BoxOnBoard()) {
-        CancelInvoke(_retry);
-        _retry = Invoke(kRetrySeconds, [this] { SpawnBox(); });
+        SpawnBoxLater();
         return;
     }
-    cell->IsEmpty = false;
-    engine::Node& node = cell->GetNode()->AddChild("KnivesBox");
+    PlaceBox(*cell);
+    hooks::PlaySound(scene, Sounds::DropEventBox);
+    GameAnalytics::TrackEvent(scene, "Fightround_icon_drop");
+    CancelInvoke(_retry);
+}
+
+void ThrowingKnifesBoxSpawner::SpawnBoxLater() {
+    CancelInvoke(_retry);
+    _retry = Invoke(kRetrySeconds, [this] { SpawnBox(); });
+}
+
+ThrowingKnifesBox& ThrowingKnifesBoxSpawner::RestoreBox(Cell& cell) { return PlaceBox(cell); }
+
+ThrowingKnifesBox& ThrowingKnifesBoxSpawner::PlaceBox(Cell& cell) {
+    cell.IsEmpty = false;
+    engine::Node& node = cell.GetNode()->AddChild("KnivesBox");
     node.sizeDelta = {400, 400};
     node.AddImage(boxPrefab);
     node.AddAnimator();
-    auto& box = scene.Add<ThrowingKnifesBox>(&node);
+    auto& box = GetScene().Add<ThrowingKnifesBox>(&node);
     node.AddButton().AddListener([&box] { box.OnClick_OpenPanel(); });
-    hooks::PlaySound(scene, Sounds::DropEventBox);
-    cell->TakeItem(node);
+    cell.TakeItem(node);
     SetBoxPosition(node);
-    GameAnalytics::TrackEvent(scene, "Fightround_icon_drop");
-    CancelInvoke(_retry);
+    return box;
 }
 
 void ThrowingKnifesBoxSpawner::SetBoxPosition(engine::Node& box) {

@@ -13,6 +13,7 @@ namespace engine {
 class Node;
 }
 class ArrowCollect;
+class Cell;
 
 // The knives fight: at some newly discovered levels a knives box drops onto the board; tapping
 // it opens a duel between the player's best minion and the next enemy. Each tap throws one
@@ -121,10 +122,15 @@ public:
     void OnNewMinionDiscovered(int lastUnlockedMinion);
     static bool TriggersAt(int level);
     void SpawnBox();
+    // Tries to drop the box 2 s from now, and every 2 s after while no cell is free.
+    void SpawnBoxLater();
+    // A saved box back in its cell, as it was: no drop sound, no drop reported again.
+    ThrowingKnifesBox& RestoreBox(Cell& cell);
     void SetBoxPosition(engine::Node& box);
     ThrowingKnifesBox* BoxOnBoard() const;
     bool RetryPending() const;
 
 private:
+    ThrowingKnifesBox& PlaceBox(Cell& cell);
     engine::CallHandle _retry;
 };

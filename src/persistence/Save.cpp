@@ -12,6 +12,7 @@
 #include "persistence/LegacySaveFile.hpp"
 #include "persistence/SavedBoard.hpp"
 #include "persistence/SavedValueBounds.hpp"
+#include "progression/PrestigeRun.hpp"
 #include "platform/Files.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -32,6 +33,9 @@ constexpr const char* kCurrLevelPoints = "CurrLevelPoints";
 constexpr const char* kCurrLevel = "CurrLevel";
 constexpr const char* kCurrentLevel = "CurrentLevel";
 constexpr const char* kCurrentProgress = "CurrentProgress";
+constexpr const char* kBoardItemsCount = "BoardItemsCount";
+constexpr const char* kBoardItemsKinds = "BoardItemsKinds";
+constexpr const char* kBoardItemsCellsIndexes = "BoardItemsCellsIndexes";
 
 // The stored gems are 32-bit: out-of-range totals saturate instead of wrapping into nonsense.
 int GemsToStore(double gems) {
@@ -62,6 +66,8 @@ public:
         return value;
     }
 
+    std::string Text(const std::string& key) const { return _prefs.GetString(key); }
+
     bool IsText(const std::string& key) const {
         return !_prefs.GetString(key).empty() || _prefs.GetString(key, "-") != "-";
     }
@@ -86,6 +92,26 @@ private:
     engine::Log& _log;
 };
 
+// The boxes kept as themselves; an absent count is a save from before they were kept.
+std::vector<SavedBoard::ItemEntry> ReadItems(const RecordReader& record) {
+    std::vector<SavedBoard::ItemEntry> items;
+    int count = record.Int(kBoardItemsCount);
+    if (count < 0 || count > Save::kMaxBoardEntries) {
+        record.Damaged(kBoardItemsCount, "is out of range (" + std::to_string(count) + ")");
+        count = count < 0 ? 0 : Save::kMaxBoardEntries;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string kindKey = kBoardItemsKinds + std::to_string(i);
+        const std::string cellKey = kBoardItemsCellsIndexes + std::to_string(i);
+        if (!record.Has(kindKey) || !record.Has(cellKey) || !record.IsText(kindKey)) {
+            record.Damaged(kindKey, "or its cell is missing; the box is skipped");
+            continue;
+        }
+        items.push_back({record.Text(kindKey), record.Int(cellKey)});
+    }
+    return items;
+}
+
 }  // namespace
 
 void Save::Start() { CheckIfLoadFromFileAvailable(); }
@@ -104,6 +130,8 @@ void Save::OnApplicationPause(bool paused) {
 
 void Save::OnApplicationQuit() { SaveToPreferences(); }
 
+void Save::OnDestroy() { SaveToPreferences(); }
+
 bool Save::SaveToPreferences() {
     if (GetTime().timeSinceLevelLoad <= kSaveRefusedSeconds || !CanSave) return false;
     platform::Prefs* prefs = GetScene().Services().prefs;
@@ -119,7 +147,10 @@ bool Save::SaveToPreferences() {
 
     // Without a board in the scene the stored board is left as it is.
     if (auto last = SavedBoard::LastUnlockedMinion(scene); last && SavedBoard::Present(scene)) {
-        std::vector<SavedBoard::Entry> entries = SavedBoard::Minions(scene);
+        // A prestige pays at once and empties the board a second later: in between, the board
+        // is stored as the prestige leaves it, so no save holds the weapons with their price.
+        std::vector<SavedBoard::Entry> entries;
+        if (!Prestige::BoardBeingCleared(scene)) entries = SavedBoard::Minions(scene);
         for (const auto& box : SavedBoard::Boxes(scene)) entries.push_back(box);
         prefs->SetInt(kAllMinionsCount, static_cast<int>(entries.size()));
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -127,7 +158,17 @@ bool Save::SaveToPreferences() {
             prefs->SetInt(kAllMinionsCellsIndexes + std::to_string(i), entries[i].cell);
         }
         prefs->SetInt(kLastUnlockedMinion, *last);
+
+        const std::vector<SavedBoard::ItemEntry> items = SavedBoard::Items(scene);
+        prefs->SetInt(kBoardItemsCount, static_cast<int>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            prefs->SetString(kBoardItemsKinds + std::to_string(i), items[i].kind);
+            prefs->SetInt(kBoardItemsCellsIndexes + std::to_string(i), items[i].cell);
+        }
     }
+    // Coins that a prestige is still forcing to zero are stored as the zero they become.
+    if (Get<GameManager>() && Prestige::CoinsBeingZeroed(scene))
+        prefs->SetString(kTotalCoins, platform::StoredDouble::ToText(0));
 
     if (!_legacyPending) prefs->SetInt(kPrefsSaveExist, 1);
     if (auto level = hooks::PlayerLevel(scene)) {
@@ -215,6 +256,7 @@ void Save::LoadFromPreferences() {
         entries.push_back(entry);
     }
     SavedBoard::Place(scene, entries);
+    SavedBoard::PlaceItems(scene, ReadItems(record), entries);
 
     if (record.Has(kCurrLevelPoints)) {
         if (auto points = record.Double(kCurrLevelPoints))

@@ -15,8 +15,8 @@ class Files;
 
 // The central saved game of the classic board: currencies, every minion and box with its cell,
 // the highest level reached and the player level, kept in the preference store. Written every
-// two minutes of real time, when the app goes to the background and when it quits; read once
-// when the game scene starts, from the preferences or, for players of the older version, from
+// two minutes of real time, when the app goes to the background, when it quits and when the
+// scene is left; read once when the game scene starts, from the preferences or, for players of the older version, from
 // the legacy save file (which this version never writes).
 class Save : public engine::SingletonBehaviour<Save> {
 public:
@@ -34,6 +34,8 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // The scene is left (the NFT layer, the simple version): the next scene reads the store.
+    void OnDestroy() override;
 
     // Writes the central record and flushes the store; false when refused (the first 3 s after
     // the scene loaded, or CanSave off) or when the store could not be written.

@@ -3,11 +3,20 @@
 #include <algorithm>
 
 #include "core/Cell.hpp"
+#include "core/CellItem.hpp"
 #include "core/Crate.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
 #include "core/MinionsManager.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "events/CoinsBox.hpp"
+#include "events/GiftBox.hpp"
+#include "events/MysteryBox.hpp"
+#include "events/TimedCrate.hpp"
+#include "minigames/PickABox.hpp"
+#include "minigames/ThrowingKnifes.hpp"
 
 bool SavedBoard::Present(engine::Scene& scene) {
     return scene.Get<Map>() && scene.Get<MinionsManager>();
@@ -63,4 +72,113 @@ void SavedBoard::Place(engine::Scene& scene, const std::vector<Entry>& entries) 
         cells.push_back(entry.cell);
     }
     minions->LoadMinionsOnStart(levels, cells);
+}
+
+namespace {
+
+using ItemEntry = SavedBoard::ItemEntry;
+
+// How each kept kind is put back: nullptr when this scene lacks the feature.
+using Restorer = bool (*)(engine::Scene&, Cell&);
+
+template <typename Feature, typename Result>
+bool RestoreWith(engine::Scene& scene, Cell& cell, Result (Feature::*restore)(Cell&)) {
+    Feature* feature = scene.Get<Feature>();
+    if (!feature) return false;
+    (feature->*restore)(cell);
+    return true;
+}
+
+struct KeptKind {
+    std::string_view kind;
+    Restorer restore;
+};
+
+const KeptKind kKeptKinds[] = {
+    {"knives_box",
+     [](engine::Scene& s, Cell& c) {
+         auto* spawner = s.Get<ThrowingKnifesBoxSpawner>();
+         if (!spawner || spawner->BoxOnBoard()) return false;  // one knives box at a time
+         spawner->RestoreBox(c);
+         return true;
+     }},
+    {"pick_a_box",
+     [](engine::Scene& s, Cell& c) {
+         auto* spawner = s.Get<PickABoxMinigame::GiftBoxSpawner>();
+         if (!spawner || spawner->BoxOnBoard()) return false;  // one gift at a time
+         spawner->RestoreBox(c);
+         return true;
+     }},
+    {CoinsBox::kCrateKind, [](engine::Scene& s, Cell& c) { return RestoreWith(s, c, &CoinsBox::RestoreCrate); }},
+    {MysteryBox::kCrateKind, [](engine::Scene& s, Cell& c) { return RestoreWith(s, c, &MysteryBox::RestoreCrate); }},
+    {GiftBox::kCrateKind, [](engine::Scene& s, Cell& c) { return RestoreWith(s, c, &GiftBox::RestoreCrate); }},
+};
+
+const KeptKind* FindKind(std::string_view kind) {
+    for (const KeptKind& kept : kKeptKinds)
+        if (kept.kind == kind) return &kept;
+    return nullptr;
+}
+
+// An opened crate is gone from its cell at once, though its node lasts to the end of the frame.
+bool StillOnTheBoard(engine::Node& node) {
+    if (node.IsBeingDestroyed()) return false;
+    auto* crate = node.GetComponent<TimedCrate>();
+    return !crate || !crate->IsRemoved();
+}
+
+}  // namespace
+
+bool SavedBoard::IsKeptKind(const std::string& kind) { return FindKind(kind) != nullptr; }
+
+std::vector<SavedBoard::ItemEntry> SavedBoard::Items(engine::Scene& scene) {
+    std::vector<ItemEntry> items;
+    Map* map = scene.Get<Map>();
+    if (!map) return items;
+    for (Cell* cell : map->Cells) {
+        if (!cell) continue;
+        for (const auto& child : cell->GetNode()->Children()) {
+            auto* item = child->GetComponent<CellItem>();
+            if (!item || !StillOnTheBoard(*child)) continue;
+            std::string kind(item->ItemKind());
+            if (FindKind(kind)) items.push_back({kind, cell->CellIndex});
+        }
+    }
+    // A knives box that a discovery earned on a full board is still owed.
+    if (auto* knives = scene.Get<ThrowingKnifesBoxSpawner>(); knives && knives->RetryPending())
+        items.push_back({"knives_box", kWaitingForCell});
+    return items;
+}
+
+void SavedBoard::PlaceItems(engine::Scene& scene, const std::vector<ItemEntry>& items,
+                            const std::vector<Entry>& placed) {
+    Map* map = scene.Get<Map>();
+    if (!map) return;
+    engine::Log& log = scene.GetLog();
+    auto skip = [&log](const ItemEntry& item, const std::string& why) {
+        log.Error("Saved game: the " + item.kind + " of cell " + std::to_string(item.cell) + " " + why +
+                  "; it is skipped.");
+    };
+    for (const ItemEntry& item : items) {
+        const KeptKind* kept = FindKind(item.kind);
+        if (!kept) {
+            skip(item, "is not a box this game keeps");
+            continue;
+        }
+        // It looks for a cell once the saved minions are all back (the late ones after 1 s).
+        if (item.cell == kWaitingForCell && item.kind == "knives_box") {
+            if (auto* knives = scene.Get<ThrowingKnifesBoxSpawner>()) knives->SpawnBoxLater();
+            continue;
+        }
+        Cell* cell = map->CellAt(item.cell);
+        const bool heldByMinion = std::any_of(placed.begin(), placed.end(),
+                                              [&item](const Entry& e) { return e.cell == item.cell; });
+        if (!cell) {
+            skip(item, "names no cell of this board");
+        } else if (heldByMinion || !cell->IsEmpty || !cell->IsReallyEmpty()) {
+            skip(item, "shares its cell with another item");
+        } else if (!kept->restore(scene, *cell)) {
+            skip(item, "cannot be placed in this scene");
+        }
+    }
 }

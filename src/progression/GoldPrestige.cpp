@@ -149,7 +149,7 @@ void GoldPrestige::Prestige() {
     RecordHighestLevel(scene);
     TakeAllCoins(scene);
     hooks::PauseMagnetAfterPrestige(scene);
-    ScheduleMinionRemovals(*this);
+    ScheduleMinionRemovals(*this, cleanup);
 
     SetLastUnlockedMinion(scene, 0);
     auto* gm = Get<GameManager>();
@@ -165,13 +165,15 @@ void GoldPrestige::Prestige() {
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
     CalculateGoldAfterPrestige();
     if (gm) gm->ResetCoinsSec();
-    ScheduleCoinZeroing(*this);
+    ScheduleCoinZeroing(*this, cleanup);
 
     if (prestigePanel) prestigePanel->SetActive(false);
     if (areYouSurePanel) areYouSurePanel->SetActive(false);
     CancelInvoke(_refresh);
     if (auto* effect = Get<PrestigeEffect>()) effect->ShowEffect(PrestigeType::Guns, lastPrestigeGoldAmount);
     hooks::StopWeaponsDelivery(scene);
+    // The prestige is stored whole at once: gun parts, the emptied board and the reset run.
+    hooks::SaveGame(scene);
 }
 
 // The video comes with the prestige; while the button is locked there is neither.
@@ -216,6 +218,8 @@ void GoldPrestige::OnClick_PremiumPrestige() {
             "YOUR GUNS PARTS: \n " + Utilities::NiceCurrencyFormat(goldAfterPrestige, 2));
     hooks::SpendTickets(GetScene(), kPremiumTickets);
     if (auto* gm = Get<GameManager>()) gm->TotalGold = SaturatingAdd(gm->TotalGold, goldAfterPrestige);
+    // The tickets and the gun parts they bought are stored together.
+    hooks::SaveGame(GetScene());
     if (successPremiumPrestigePanel) {
         successPremiumPrestigePanel->SetActive(true);
         successPremiumPrestigePanel->SetAsLastSibling();

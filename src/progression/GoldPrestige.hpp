@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/SingletonBehaviour.hpp"
+#include "progression/PrestigeRun.hpp"
 
 namespace engine {
 class Node;
@@ -25,6 +26,7 @@ public:
     int goldAfterPrestige = 0;
     int lastPrestigeGoldAmount = 0;
     bool canClickPrestigeButtonFlag = true;
+    Cleanup cleanup;  // the board and the coins still to clear after a prestige
 
     engine::Node* prestigeButton = nullptr;
     engine::Node* prestigePanel = nullptr;

@@ -9,6 +9,9 @@
 #include "engine/Scene.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
+#include "progression/GoldPrestige.hpp"
+#include "progression/StarsPrestige.hpp"
+#include "progression/UpgradePrestige.hpp"
 
 namespace Prestige {
 
@@ -43,15 +46,23 @@ void RemoveEveryMinion(engine::Scene& scene) {
     if (auto* gm = scene.Get<GameManager>()) gm->CoinsSec = BoardCoinsSec(scene);
 }
 
-void ScheduleMinionRemovals(engine::Component& owner) {
+void ScheduleMinionRemovals(engine::Component& owner, Cleanup& cleanup) {
     engine::Scene& scene = owner.GetScene();
-    for (double at : {kFirstRemoval, kSecondRemoval}) owner.Invoke(at, [&scene] { RemoveEveryMinion(scene); });
+    for (double at : {kFirstRemoval, kSecondRemoval}) {
+        ++cleanup.removalsLeft;
+        owner.Invoke(at, [&scene, &cleanup] {
+            RemoveEveryMinion(scene);
+            --cleanup.removalsLeft;
+        });
+    }
 }
 
-void ScheduleCoinZeroing(engine::Component& owner) {
+void ScheduleCoinZeroing(engine::Component& owner, Cleanup& cleanup) {
     engine::Scene& scene = owner.GetScene();
-    for (int i = 1; i <= kCoinZeroings; ++i)
-        owner.Invoke(kCoinZeroPeriod * i, [&scene] {
+    for (int i = 1; i <= kCoinZeroings; ++i) {
+        ++cleanup.zeroingsLeft;
+        owner.Invoke(kCoinZeroPeriod * i, [&scene, &cleanup] {
+            --cleanup.zeroingsLeft;
             auto* gm = scene.Get<GameManager>();
             if (!gm) return;
             gm->TotalCoins = 0;
@@ -60,6 +71,27 @@ void ScheduleCoinZeroing(engine::Component& owner) {
             gm->CoinsSec = BoardCoinsSec(scene);
             if (auto* ui = scene.Get<UIManager>()) ui->DisplayTotalCoins(0);
         });
+    }
+}
+
+namespace {
+
+template <typename Test>
+bool AnyPrestige(engine::Scene& scene, Test test) {
+    if (auto* gold = scene.Get<GoldPrestige>(); gold && test(gold->cleanup)) return true;
+    if (auto* stars = scene.Get<StarsPrestige>(); stars && test(stars->cleanup)) return true;
+    if (auto* upgrade = scene.Get<UpgradePrestige>(); upgrade && test(upgrade->cleanup)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool BoardBeingCleared(engine::Scene& scene) {
+    return AnyPrestige(scene, [](const Cleanup& c) { return c.ClearsBoard(); });
+}
+
+bool CoinsBeingZeroed(engine::Scene& scene) {
+    return AnyPrestige(scene, [](const Cleanup& c) { return c.ZeroesCoins(); });
 }
 
 void TakeAllCoins(engine::Scene& scene) {

@@ -68,7 +68,7 @@ void StarsPrestige::OnClick_CompletelyRestartGame() {
     gm->ResetCoinsSec();
     gm->TotalStars += 1;
 
-    ScheduleMinionRemovals(*this);
+    ScheduleMinionRemovals(*this, cleanup);
     SetLastUnlockedMinion(scene, 0);
     if (auto* upgrades = Get<Upgrades::UpgradesManager>()) upgrades->ResetAllCoinsUpgrades();
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
@@ -76,6 +76,8 @@ void StarsPrestige::OnClick_CompletelyRestartGame() {
     if (panel) panel->SetActive(false);
     if (auto* gold = Get<GoldPrestige>()) gold->CalculateGoldAfterPrestige();
     if (auto* effect = Get<PrestigeEffect>()) effect->ShowEffect(PrestigeType::Tanks, 0);
+    // The tank is stored whole at once: its price paid, the emptied board and the reset run.
+    hooks::SaveGame(scene);
 }
 
 void StarsPrestige::RefreshPanel() {

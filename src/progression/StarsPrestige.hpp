@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/SingletonBehaviour.hpp"
+#include "progression/PrestigeRun.hpp"
 
 namespace engine {
 class Node;
@@ -25,6 +26,7 @@ public:
 
     std::vector<TankPrestige> tankPrestigesList;  // entry n describes tank n + 1
     bool canClickPrestigeButtonFlag = true;
+    Cleanup cleanup;  // the board still to clear after a tank
     engine::Node* panel = nullptr;  // the prestige panel the stars view sits in
     engine::Node* starsCountText = nullptr;
     engine::Node* currentBoostText = nullptr;

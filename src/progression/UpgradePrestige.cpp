@@ -107,13 +107,13 @@ void UpgradePrestige::OnVideoWatched() {
     RecordHighestLevel(scene);
     TakeAllCoins(scene);
     hooks::PauseMagnetAfterPrestige(scene);
-    ScheduleMinionRemovals(*this);
+    ScheduleMinionRemovals(*this, cleanup);
     SetLastUnlockedMinion(scene, 0);
     if (auto* upgrades = Get<Upgrades::UpgradesManager>()) upgrades->ResetAllCoinsUpgrades();
     hooks::PlaySound(scene, Sounds::SuccesfulPurchase);
     if (auto* minions = Get<MinionsManager>()) minions->Minions.clear();
     if (auto* gm = Get<GameManager>()) gm->ResetCoinsSec();
-    ScheduleCoinZeroing(*this);
+    ScheduleCoinZeroing(*this, cleanup);
     hooks::StopWeaponsDelivery(scene);
     fasterWeaponsLevel = betterWeaponsLevel = profitLevel = 0;
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
@@ -121,6 +121,8 @@ void UpgradePrestige::OnVideoWatched() {
     hooks::OnUpgradesPrestige(scene);
     for (engine::Node* label : {fasterBoxesText, betterBoxesText, profitText}) SetText(label, "LVL1");
     GameAnalytics::TrackEvent(scene, "rewarded_shown_prestige");
+    // The prestige is stored whole at once: its count, the emptied board and the reset run.
+    hooks::SaveGame(scene);
 }
 
 }  // namespace Prestige

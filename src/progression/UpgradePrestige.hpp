@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/SingletonBehaviour.hpp"
+#include "progression/PrestigeRun.hpp"
 
 namespace engine {
 class Node;
@@ -29,6 +30,7 @@ public:
     std::array<int, 4> levelsToPrestige{4, 14, 24, 39};
     float buttonTimer = 0;
     bool canBeActivated = true;
+    Cleanup cleanup;  // the board and the coins still to clear after a prestige
 
     engine::Node* sceneButton = nullptr;
     engine::Node* panel = nullptr;

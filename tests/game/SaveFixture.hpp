@@ -61,6 +61,15 @@ struct SaveFixture {
         scene.reset();
         Boot();
     }
+    // The app goes to the background (the store is written), then the process dies: the scene
+    // goes without a quit, and the game starts again from what the store held at the pause.
+    void KillAfterPause() {
+        scene->SendApplicationPause(true);
+        platform::MemoryPrefs written = prefs;
+        scene.reset();
+        prefs = written;
+        Boot();
+    }
 
     void Frames(int n, double dt = kFrame) {
         for (int i = 0; i < n; ++i) {
