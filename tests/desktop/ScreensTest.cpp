@@ -712,6 +712,39 @@ TEST_F(Screens, FeatureIconsAreTheirOwnPictures) {
         }
 }
 
+// Every kind of box on the board is a picture of its own: the drop's crate, the shop's box, the
+// coins box, the mystery box, the gift, the knives box and pick-a-box's gift differ in a good
+// share of their pixels, in colour and not only in shade.
+TEST_F(Screens, EachKindOfBoxOnTheBoardIsItsOwnPicture) {
+    const std::vector<std::string> boxes{"crate",      "crate_shop", "crate_coins", "crate_mystery",
+                                         "crate_gift", "knives_box", "gift_box"};
+    std::vector<render::Bitmap> pictures;
+    for (const std::string& name : boxes) {
+        EXPECT_TRUE(render::ProceduralArt::Declared(name)) << name;
+        pictures.push_back(render::ProceduralArt::Paint(name, 64, 64));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            int differ = 0;
+            for (std::size_t k = 0; k < pictures[i].pixels.size(); ++k) {
+                const std::uint32_t a = pictures[i].pixels[k], b = pictures[j].pixels[k];
+                const int distance = std::abs(static_cast<int>(render::PixelR(a)) - static_cast<int>(render::PixelR(b))) +
+                                     std::abs(static_cast<int>(render::PixelG(a)) - static_cast<int>(render::PixelG(b))) +
+                                     std::abs(static_cast<int>(render::PixelB(a)) - static_cast<int>(render::PixelB(b)));
+                differ += distance > 150;
+            }
+            EXPECT_GT(differ, 64 * 64 / 8) << boxes[i] << " and " << boxes[j];
+        }
+    // And as the board shows them, side by side.
+    Map& map = *scene.Get<Map>();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        engine::Node& box = map.Cells[i]->GetNode()->AddChild("Box");
+        box.sizeDelta = {120, 120};
+        box.AddImage(boxes[i]).raycastTarget = false;
+    }
+    Save("board-boxes");
+}
+
 // The buttons around the board stay clear of each other, of the cells and of the window's edges.
 void Screens::ExpectButtonsClear(const char* picture) {
     Dev({{"action", "add_tickets"}, {"amount", 3}});
