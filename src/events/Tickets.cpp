@@ -28,6 +28,8 @@ void Tickets::Start() {
         ticketsCount = std::max(0, prefs->GetInt(kCountKey));
     RefreshLabels();
     ShowEntryPointIfReached();
+    // The saved game's levels load in the same frame, after this start: look again once they are in.
+    Invoke(0, [this] { ShowEntryPointIfReached(); });
     HighlightClaimButtonIfAvailable();
 }
 
@@ -156,9 +158,12 @@ void Timer::Update() {
         ActivateClaimButton();
         return;
     }
-    const std::string left = Utilities::NiceReadableHoursMinutesSeconds(timeToGiveTicket - *now);
-    SetText(timerText, left);
-    SetText(nextTicketIn, left);
+    const platform::TimeSpan left = timeToGiveTicket - *now;
+    SetText(timerText, Utilities::NiceReadableHoursMinutesSeconds(left));
+    // The main screen's label has the room of its button: hours and minutes, then the last
+    // hour in minutes and seconds.
+    SetText(nextTicketIn, left.TotalSeconds() >= 3600 ? Utilities::NiceReadableHoursMinutes(left)
+                                                      : Utilities::NiceReadableTime2Digit(left));
 }
 
 void Timer::StartTimer() {

@@ -135,6 +135,7 @@ void Pinata::Update() {
     if (time.timeScale == 1.f) time.timeScale = kTimeScale;
     if (time.timeScale > 0) timer -= static_cast<float>(time.unscaledDeltaTime);
     if (timerText && timerText->text) timerText->text->text = std::to_string(static_cast<int>(std::max(0.f, timer) + 0.999f));
+    if (timerBadge && !timerBadge->ActiveSelf()) timerBadge->SetActive(true);
     if (timer <= 0) EndTimeSpeed();
 }
 
@@ -478,6 +479,7 @@ void Pinata::EndTimeSpeed() {
     timer = 0;
     // The countdown leaves the screen with the speed-up rather than standing at 0.
     if (timerText && timerText->text) timerText->text->text.clear();
+    if (timerBadge) timerBadge->SetActive(false);
     GetScene().GetTime().timeScale = 1;
     SetMusicPitch(1);
 }

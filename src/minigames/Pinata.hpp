@@ -112,6 +112,7 @@ public:
     engine::Node* tapText = nullptr;
     engine::Node* explosion = nullptr;
     engine::Node* timerText = nullptr;
+    engine::Node* timerBadge = nullptr;  // what the countdown counts, shown while it runs
     std::array<std::string, kTapsToBreak> pinataSprites{};
     std::vector<engine::Node*> confettiAnimators;
     engine::Node* card1 = nullptr;  // coins card; its first child is the coin label

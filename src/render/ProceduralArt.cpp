@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/BoardArt.hpp"
+#include "render/BoxArt.hpp"
 #include "render/MinigameArt.hpp"
 #include "render/MinionArt.hpp"
 #include "render/Painter.hpp"
@@ -157,9 +158,9 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["bar_gray"] = BoardArt::SliderTrack;
         t["project_icon"] = BoardArt::Glow;
         // Timed rewards and welcome back.
-        t["crate_coins"] = [](Painter& p) { BoardArt::Crate(p, true); };
-        t["crate_mystery"] = [](Painter& p) { BoardArt::Crate(p, false); };
-        t["crate_gift"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["crate_coins"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::CoinsChest); };
+        t["crate_mystery"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Mystery); };
+        t["crate_gift"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Gift); };
         t["button_gift"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Purple); };
         t["button_free_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green, ButtonMark::Coin); };
         t["button_x2_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
@@ -184,8 +185,8 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["knife_half_1"] = [](Painter& p) { MinigameArt::Knife(p, 1); };
         t["knife_half_2"] = [](Painter& p) { MinigameArt::Knife(p, 2); };
         t["slice"] = MinigameArt::Slice;
-        t["knives_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
-        t["gift_box"] = [](Painter& p) { BoardArt::Crate(p, true); };
+        t["knives_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Knives); };
+        t["gift_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::PickABox); };
         t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
         t["coins_glow"] = [](Painter& p) {
             BoardArt::Glow(p);

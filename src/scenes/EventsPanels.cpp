@@ -114,7 +114,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     open.AddImage("button_tickets");
     open.AddButton().AddListener([&tickets] { tickets.OnClick_OpenPanel(); });
     Picture(open, "Icon", "icon_ticket", {56, 56}, {0, 6});
-    tickets.topText = &Label(open, "Count", "0", 24, {76, 30}, {0, -30});
+    tickets.topText = &Label(open, "Count", "0", 22, {70, 26}, {0, -21});
     tickets.notificationIcon = &Picture(open, "Notification", "notification", {30, 30}, {32, 32});
     tickets.notificationIcon->SetActive(false);
     tickets.ticketsButton = &open;
@@ -138,7 +138,8 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     tickets.claimButton = &claimButton;
     timer.claimTicketButton = &claimButton;
     timer.timerText = &Label(*window, "ClaimTimer", "", 24, {280, 34}, {-160, 228});
-    timer.nextTicketIn = &Label(open, "NextTicketIn", "", 18, {120, 24}, {0, -58});
+    // Right under the button, in the column the gem storm's bar leaves free.
+    timer.nextTicketIn = &Label(open, "NextTicketIn", "", 18, {96, 22}, {0, -51});
 
     // One ticket per video, five in a row.
     engine::Node& watch = Button(*window, "WatchButton", video.greenSpr, {280, 90}, {160, 290},

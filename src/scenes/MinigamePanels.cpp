@@ -21,6 +21,9 @@ using namespace parts;
 
 namespace {
 
+// The pinata's speed-up badge shares the column under the tickets button with the claim timer.
+constexpr float kSpeedUpColumnX = 210;
+
 
 // A button that covers its parent and shows nothing: it catches taps anywhere on it.
 engine::Node& InvisibleButton(engine::Node& parent, const char* name, std::function<void()> onClick) {
@@ -127,11 +130,20 @@ void BuildPinata(engine::Scene& scene, engine::Node& managers) {
     Label(banner, "Text", Term(scene, "SPEED X2!"), 44, {500, 70}, {0, 0});
     banner.SetActive(false);
     pinata.eventStartedAnimator = &banner;
+    // The seconds the speed-up has left, in the column under the tickets button, with its name.
+    engine::Node& badge = scene.Root().AddChild("PinataSpeedUpBadge");
+    badge.anchorMin = badge.anchorMax = {0.5f, 1};
+    badge.anchoredPosition = {kSpeedUpColumnX, -269};
+    badge.sizeDelta = {96, 50};
+    badge.AddImage("counter_frame").raycastTarget = false;
+    Label(badge, "Title", Term(scene, "SPEED X2"), 16, {88, 20}, {0, 13});
+    badge.SetActive(false);
+    pinata.timerBadge = &badge;
     engine::Node& left = scene.Root().AddChild("PinataTimer");
     left.anchorMin = left.anchorMax = {0.5f, 1};
-    left.anchoredPosition = {250, -250};
-    left.sizeDelta = {120, 50};
-    left.AddText("").fontSize = 32;
+    left.anchoredPosition = {kSpeedUpColumnX, -277};
+    left.sizeDelta = {88, 24};
+    left.AddText("").fontSize = 20;
     pinata.timerText = &left;
 }
 

@@ -84,12 +84,13 @@ void BuildPlayerLevel(engine::Scene& scene, engine::Node& managers, const Tuning
     fill.image->fillMethod = engine::FillMethod::Horizontal;
     fill.image->fillAmount = 0;
     levels.progressbar = &fill;
-    levels.levelText = &Label(bar, "Label", "", 30, {250, 44}, {25, 0});
+    levels.levelText = &Label(bar, "Label", "", 30, {220, 44}, {5, 0});
     levels.badge = &Picture(bar, "Badge", "icon_star", {70, 70}, {-160, 0});
     levels.badgeAnimObj = &Picture(bar, "BadgeAnimated", "icon_star_glow", {84, 84}, {-160, 0});
     levels.badgeAnimObj->AddAnimator();
     levels.badgeAnimObj->SetActive(false);
-    levels.fingerHelper = &Picture(bar, "Finger", "finger", {90, 90}, {120, -60});
+    // The hint taps the bar's right end, beside the label and clear of the row below.
+    levels.fingerHelper = &Picture(bar, "Finger", "finger", {64, 64}, {146, -10});
     levels.fingerHelper->SetActive(false);
     levels.levelsOnMainScreen = &bar;
 

@@ -37,8 +37,11 @@ namespace {
 namespace FC = Features::FreeCoinsWithTimer;
 namespace FI = Features::FlyingItem;
 
+// The label at the foot of a side button (its timer, "FREE!"), inside the 76-wide face.
+constexpr engine::Vec2 kSideLabelBox{70, 24};
+constexpr float kSideLabelY = -24;
 
-// A button on the main screen's left edge, below the top bar.
+
 // A timed reward's button in the row between the level bar and the board, beside the gem
 // storm's bar: `x` from the left edge.
 engine::Node& SideButton(engine::Scene& scene, const char* name, const char* sprite, float x,
@@ -158,8 +161,8 @@ void BuildCrates(engine::Scene& scene, engine::Node& holder, const Tuning& tunin
     engine::Node& giftButton = SideButton(scene, "GiftButton", "button_gift", 670, [&gift] { gift.OnClick_GetGift(); });
     gift.ButtonGO = &giftButton;
     gift.GiftImg = &Picture(giftButton, "Icon", "crate_gift", {56, 56}, {0, 8});
-    gift.ButtonFreeGO = &Label(giftButton, "Free", Term(scene, "FREE"), 20, {80, 26}, {0, -28});
-    gift.ButtonTimerGO = &Label(giftButton, "Timer", "", 20, {80, 26}, {0, -28});
+    gift.ButtonFreeGO = &Label(giftButton, "Free", Term(scene, "FREE"), 20, kSideLabelBox, {0, kSideLabelY});
+    gift.ButtonTimerGO = &Label(giftButton, "Timer", "", 20, kSideLabelBox, {0, kSideLabelY});
     gift.TimerText = gift.ButtonTimerGO;
     giftButton.SetActive(false);
     engine::Node& success = Panel(scene, "GiftSuccessPanel", {520, 420}, window);
@@ -173,9 +176,11 @@ void BuildFreeCoins(engine::Scene& scene, engine::Node& holder) {
     auto& free = scene.Add<FC::FreeCoinsWithTimer>(&holder);
     free.timer = &timer;
     engine::Node& button = SideButton(scene, "FreeCoinsButton", "button_free_coins", 138, [&free] { free.OnClick_OpenPanel(); });
-    Picture(button, "Icon", "icon_coin", {48, 48}, {0, 8});
-    free.rewardOnSceneText = &Label(button, "Label", "", 20, {80, 26}, {0, -28});
-    timer.timer2Text = &Label(button, "Timer", "", 18, {80, 24}, {0, 28});
+    Picture(button, "Icon", "icon_coin", {44, 44}, {0, 11});
+    // The time to the next reward and the "FREE!" of an available one share the foot of the
+    // button: one of them is empty, or both say "FREE!".
+    free.rewardOnSceneText = &Label(button, "Label", "", 18, kSideLabelBox, {0, kSideLabelY});
+    timer.timer2Text = &Label(button, "Timer", "", 18, kSideLabelBox, {0, kSideLabelY});
     free.button = &button;
     button.SetActive(false);
 
@@ -203,7 +208,7 @@ void BuildDoubleProduction(engine::Scene& scene, engine::Node& holder, const Tun
     engine::Node& button = SideButton(scene, "DoubleProductionButton", "button_x2_coins", 50,
                                       [&boost] { boost.OnClick_OpenHUD(); });
     Label(button, "Icon", "x2", 32, {70, 40}, {0, 10});
-    boost.BoostText = &Label(button, "BoostText", "00:00", 20, {80, 26}, {0, -28});
+    boost.BoostText = &Label(button, "BoostText", "00:00", 20, kSideLabelBox, {0, kSideLabelY});
     boost.ButtonShine = &Picture(button, "Shine", "glow", {110, 110}, {0, 0});
     boost.ButtonShine->SetActive(false);
     boost.timerIndicator = &Picture(scene.Root(), "DoubleProductionIndicator", "icon_x2_coins", {60, 60}, {-320, 560});
@@ -256,14 +261,16 @@ void BuildGemsRain(engine::Scene& scene, engine::Node& holder) {
     auto& rain = scene.Add<GemsRain>(&holder);
     engine::Node& bar = scene.Root().AddChild("GemsRainTimer");
     bar.anchorMin = bar.anchorMax = {0.5f, 1};
-    bar.anchoredPosition = {0, -248};
-    bar.sizeDelta = {360, 34};
+    // From the free-coins button to the column under the tickets button, which holds the claim
+    // timer and the pinata's speed-up.
+    bar.anchoredPosition = {-6, -248};
+    bar.sizeDelta = {332, 34};
     bar.AddImage("slider_back").raycastTarget = false;
-    engine::Node& fill = Picture(bar, "Fill", "slider_orange", {350, 26}, {0, 0});
+    engine::Node& fill = Picture(bar, "Fill", "slider_orange", {322, 26}, {0, 0});
     fill.image->fillMethod = engine::FillMethod::Horizontal;
     fill.image->fillAmount = 0;
     rain.sliderImg = &fill;
-    rain.timerText = &Label(bar, "Text", "", 20, {350, 30}, {0, 0});
+    rain.timerText = &Label(bar, "Text", "", 20, {322, 30}, {0, 0});
 
     engine::Node& dark = scene.Root().AddChild("GemsRainBackground");
     dark.anchorMin = {0, 0};

@@ -37,6 +37,7 @@
 #include "persistence/Settings.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/AdProvider.hpp"
+#include "platform/Display.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
@@ -87,12 +88,14 @@ struct Screens : ::testing::Test {
     // The game scene the fixture builds and the configuration document it starts with.
     inline static std::string sceneName = "Main";
     inline static std::string configDocument;
+    inline static bool tablet = false;  // the screen reports a tablet's size
 
     engine::Log log;
     platform::MemoryPrefs prefs;
     platform::RecordingAudio audio;
     platform::SimulatedAdProvider ads{/*realTime=*/false};  // every video path can be opened
     platform::Localisation texts{SourceDir() + "/assets/localisation", log};
+    platform::Display display = tablet ? platform::Display::Tablet() : platform::Display::Phone();
     platform::Services services = [this] {
         platform::Services s;
         s.log = &log;
@@ -102,6 +105,7 @@ struct Screens : ::testing::Test {
         s.ads = &ads;
         s.assetsDir = SourceDir() + "/assets";
         s.configDocument = configDocument;
+        s.display = &display;
         return s;
     }();
     engine::Scene scene{sceneName, sceneName == "Main" ? 1 : 2, services, 7};
@@ -710,6 +714,39 @@ TEST_F(Screens, FeatureIconsAreTheirOwnPictures) {
         }
 }
 
+// Every kind of box on the board is a picture of its own: the drop's crate, the shop's box, the
+// coins box, the mystery box, the gift, the knives box and pick-a-box's gift differ in a good
+// share of their pixels, in colour and not only in shade.
+TEST_F(Screens, EachKindOfBoxOnTheBoardIsItsOwnPicture) {
+    const std::vector<std::string> boxes{"crate",      "crate_shop", "crate_coins", "crate_mystery",
+                                         "crate_gift", "knives_box", "gift_box"};
+    std::vector<render::Bitmap> pictures;
+    for (const std::string& name : boxes) {
+        EXPECT_TRUE(render::ProceduralArt::Declared(name)) << name;
+        pictures.push_back(render::ProceduralArt::Paint(name, 64, 64));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            int differ = 0;
+            for (std::size_t k = 0; k < pictures[i].pixels.size(); ++k) {
+                const std::uint32_t a = pictures[i].pixels[k], b = pictures[j].pixels[k];
+                const int distance = std::abs(static_cast<int>(render::PixelR(a)) - static_cast<int>(render::PixelR(b))) +
+                                     std::abs(static_cast<int>(render::PixelG(a)) - static_cast<int>(render::PixelG(b))) +
+                                     std::abs(static_cast<int>(render::PixelB(a)) - static_cast<int>(render::PixelB(b)));
+                differ += distance > 150;
+            }
+            EXPECT_GT(differ, 64 * 64 / 8) << boxes[i] << " and " << boxes[j];
+        }
+    // And as the board shows them, side by side.
+    Map& map = *scene.Get<Map>();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        engine::Node& box = map.Cells[i]->GetNode()->AddChild("Box");
+        box.sizeDelta = {120, 120};
+        box.AddImage(boxes[i]).raycastTarget = false;
+    }
+    Save("board-boxes");
+}
+
 // The buttons around the board stay clear of each other, of the cells and of the window's edges.
 void Screens::ExpectButtonsClear(const char* picture) {
     Dev({{"action", "add_tickets"}, {"amount", 3}});
@@ -947,4 +984,74 @@ TEST_F(Screens, AffordableAndUnaffordableButtonsDifferInBrightness) {
         const float poor = faceLuminance(*button);
         EXPECT_GE((rich + 0.05f) / (poor + 0.05f), 2.0f) << rich << " against " << poor;
     }
+// The rows between the top bar and the board with every feature unlocked at once: the claim
+// timer, the pinata's speed-up, the level-up hint, the gem storm's bar and the side buttons'
+// timers each have a place of their own, and every text stays inside what it belongs to.
+void ExpectTopRowsClear(Screens& t, const char* picture) {
+    t.Dev({{"action", "add_tickets"}, {"amount", 3}});
+    t.Dev({{"action", "timer_now"}, {"name", "gift"}});
+    t.Dev({{"action", "timer_now"}, {"name", "free_coins"}});
+    t.Seconds(1);
+    for (const char* name : {"DoubleProductionButton", "FreeCoinsButton", "GiftButton", "TicketsButton",
+                             "PinataSpeedUpBadge", "LevelBar/Finger"})
+        t.Find(std::string("Canvas/") + name).SetActive(true);
+    // The widest texts each label shows.
+    const std::pair<const char*, const char*> texts[] = {
+        {"TicketsButton/NextTicketIn", "11h:59m"}, {"TicketsButton/Count", "999"}, {"FreeCoinsButton/Label", ""},
+        {"PinataTimer", "40"},                     {"FreeCoinsButton/Timer", "1h:58m"},
+        {"GiftButton/Timer", "2:59"},              {"DoubleProductionButton/BoostText", "1h:59m"},
+        {"GemsRainTimer/Text", "X-COINS STORM IN 59:59"}, {"LevelBar/Label", "LEVEL UP!"}};
+    for (const auto& [path, text] : texts) t.Find(std::string("Canvas/") + path).text->text = text;
+    t.Save(picture);
+
+    auto textPixels = [&t](const engine::Node& node) {
+        const float size = node.text->fontSize * t.viewport.scale;
+        return t.canvas.TextBounds(render::VisibleText(node.text->text), t.Pixels(node), size, node.text->color,
+                                   node.text->align, node.text->bold);
+    };
+    // Each text inside the thing it belongs to.
+    const std::pair<const char*, const char*> owners[] = {
+        {"TicketsButton/Count", "TicketsButton"},         {"PinataTimer", "PinataSpeedUpBadge"},
+        {"PinataSpeedUpBadge/Title", "PinataSpeedUpBadge"}, {"FreeCoinsButton/Timer", "FreeCoinsButton"},
+        {"GiftButton/Timer", "GiftButton"},               {"DoubleProductionButton/BoostText", "DoubleProductionButton"},
+        {"GemsRainTimer/Text", "GemsRainTimer"},          {"LevelBar/Label", "LevelBar"}};
+    for (const auto& [text, owner] : owners) {
+        SCOPED_TRACE(text);
+        const render::PixelRect inner = textPixels(t.Find(std::string("Canvas/") + text));
+        const render::PixelRect outer = t.Pixels(t.Find(std::string("Canvas/") + owner));
+        EXPECT_TRUE(Inside(inner, outer)) << inner.x << "," << inner.y << " " << inner.w << "x" << inner.h << " in "
+                                          << outer.x << "," << outer.y << " " << outer.w << "x" << outer.h;
+    }
+    // What is drawn, pairwise apart: the buttons, bars and badges, the free-standing texts and the cells.
+    std::vector<std::pair<std::string, render::PixelRect>> boxes;
+    for (const char* name : {"WalletButton", "LevelBar", "TicketsButton", "SettingsButton", "DoubleProductionButton",
+                             "FreeCoinsButton", "GiftButton", "GemsRainTimer", "PinataSpeedUpBadge"})
+        boxes.push_back({name, t.Pixels(t.Find(std::string("Canvas/") + name))});
+    boxes.push_back({"NextTicketIn", textPixels(t.Find("Canvas/TicketsButton/NextTicketIn"))});
+    for (const Cell* cell : t.scene.Get<Map>()->Cells)
+        if (cell->GetNode()->ActiveInHierarchy()) boxes.push_back({cell->GetNode()->Name(), t.Pixels(*cell->GetNode())});
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(Overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+    // The hint hand points at the bar: it covers none of its label and nothing else.
+    const render::PixelRect finger = t.Pixels(t.Find("Canvas/LevelBar/Finger"));
+    EXPECT_FALSE(Overlap(finger, textPixels(t.Find("Canvas/LevelBar/Label"))));
+    for (const auto& [name, box] : boxes)
+        if (name != "LevelBar") {
+            EXPECT_FALSE(Overlap(finger, box)) << "the finger and " << name;
+        }
+}
+
+}  // namespace
+
+TEST_F(Screens, TheRowsUnderTheTopBarGiveEveryLabelItsPlace) { ExpectTopRowsClear(*this, "top-rows"); }
+
+struct TabletScreens : Screens {
+    static void SetUpTestSuite() { tablet = true; }
+    static void TearDownTestSuite() { tablet = false; }
+};
+
+TEST_F(TabletScreens, TheRowsUnderTheTopBarGiveEveryLabelItsPlace) {
+    ASSERT_FALSE(scene.Get<Map>()->Cells[15]->GetNode()->ActiveSelf());  // the tablet's board
+    ExpectTopRowsClear(*this, "top-rows-tablet");
 }

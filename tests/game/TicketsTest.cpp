@@ -4,6 +4,7 @@
 
 #include "EventsFixture.hpp"
 #include "core/Minion.hpp"
+#include "core/MinionsManager.hpp"
 #include "progression/BetterBoxes.hpp"
 
 namespace {
@@ -26,6 +27,25 @@ TEST(Tickets, BalanceAndClaimLockSurviveARestart) {
     f.Frames(2);
     EXPECT_FALSE(f.Get<Tickets::Timer>().IsActivated());
     EXPECT_TRUE(f.tickets().exclamation->ActiveSelf());
+}
+
+// A player past the tickets' level finds their button after a restart, and its claim timer says
+// hours and minutes in the room of the button, minutes and seconds in the last hour.
+TEST(Tickets, TheButtonIsBackAfterARestartWithAShortClaimTimer) {
+    EventsFixture f;
+    f.Seconds(3);
+    f.Get<MinionsManager>().LastUnlockedMinion = 12;
+    f.Get<Tickets::Timer>().OnClick_Claim();
+    f.Restart();
+    f.Frames(2);
+    EXPECT_EQ(f.Get<MinionsManager>().LastUnlockedMinion, 12);
+    ASSERT_TRUE(f.tickets().ticketsButton->ActiveSelf());
+    auto& timer = f.Get<Tickets::Timer>();
+    EXPECT_EQ(timer.nextTicketIn->text->text, "11h:59m");
+    EXPECT_EQ(timer.timerText->text->text.substr(0, 8), "11h:59m:");
+    f.clock.AdvanceSeconds(11 * 3600 + 58 * 60 + 30);
+    f.Frames(1);
+    EXPECT_EQ(timer.nextTicketIn->text->text, "1:29");
 }
 
 // Tickets on show are not lost: a second gift joins the first, and leaving the game or the
