@@ -179,6 +179,22 @@ bool Emulator::Start(std::string* error) {
                 impl.recorded.pop_front();
             }
         }
+        double delay = 0;
+        {
+            const std::string path = StripApiPrefix(request.path);
+            std::lock_guard lock(impl.testMutex);
+            for (InjectedAnswerFault& fault : impl.answerFaults) {
+                if (fault.delaySeconds > 0 && fault.remaining > 0 && fault.method == request.method &&
+                    (fault.path.empty() || fault.path == path)) {
+                    --fault.remaining;
+                    delay = fault.delaySeconds;
+                    break;
+                }
+            }
+        }
+        if (delay > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(delay * 1000)));
+        }
         {
             const std::string path = StripApiPrefix(request.path);
             std::lock_guard lock(impl.testMutex);
@@ -214,6 +230,18 @@ bool Emulator::Start(std::string* error) {
         SendError(response, 500, "internal error");
     });
     server.set_post_routing_handler([&impl](const httplib::Request& request, httplib::Response& response) {
+        {
+            const std::string path = StripApiPrefix(request.path);
+            std::lock_guard lock(impl.testMutex);
+            for (InjectedAnswerFault& fault : impl.answerFaults) {
+                if (fault.delaySeconds == 0 && fault.remaining > 0 && fault.method == request.method &&
+                    (fault.path.empty() || fault.path == path)) {
+                    --fault.remaining;
+                    SendError(response, 504, "injected lost answer");
+                    break;
+                }
+            }
+        }
         // Every answer carries the time, as public web servers do; the game reads it as network time.
         response.set_header("Date", HttpDate(std::chrono::system_clock::now()));
         response.set_header("Server", "orlo-emulator");
@@ -285,6 +313,16 @@ std::string Emulator::ApiUrl() const { return _impl->BaseUrl() + kApiPrefix; }
 void Emulator::FailNext(const std::string& method, const std::string& path, int count, int status) {
     std::lock_guard lock(_impl->testMutex);
     _impl->failures.push_back({method, path, count, status});
+}
+
+void Emulator::LoseNextAnswers(const std::string& method, const std::string& path, int count) {
+    std::lock_guard lock(_impl->testMutex);
+    _impl->answerFaults.push_back({method, path, count, 0});
+}
+
+void Emulator::DelayNextAnswers(const std::string& method, const std::string& path, int count, double seconds) {
+    std::lock_guard lock(_impl->testMutex);
+    _impl->answerFaults.push_back({method, path, count, seconds > 0 ? seconds : 0.001});
 }
 
 void Emulator::DamageNextPictures(int count) {

@@ -70,6 +70,11 @@ public:
     // The next `count` requests with this method and path (service path without "/api/v0.4";
     // empty = any path) are answered with `status` and a JSON error, before any other check.
     void FailNext(const std::string& method, const std::string& path, int count, int status = 503);
+    // The next `count` such requests are carried out, and then their answers are lost on the way
+    // back: a 504 from "the gateway" comes instead.
+    void LoseNextAnswers(const std::string& method, const std::string& path, int count);
+    // The next `count` such requests wait `seconds` before they are carried out (a slow service).
+    void DelayNextAnswers(const std::string& method, const std::string& path, int count, double seconds);
     // The next `count` pictures are answered cut off halfway: a PNG whose header reads right and
     // whose pixels are missing.
     void DamageNextPictures(int count);

@@ -24,6 +24,14 @@ struct InjectedFailure {
     int status = 503;
 };
 
+// A fault of the way back: the request is carried out, then its answer is lost or slow.
+struct InjectedAnswerFault {
+    std::string method;
+    std::string path;
+    int remaining = 0;
+    double delaySeconds = 0;  // 0: the answer is lost (a 504 comes instead)
+};
+
 struct Emulator::Impl {
     EmulatorOptions options;
     Store store;
@@ -36,6 +44,7 @@ struct Emulator::Impl {
 
     mutable std::mutex testMutex;
     std::vector<InjectedFailure> failures;
+    std::vector<InjectedAnswerFault> answerFaults;
     std::deque<RecordedRequest> recorded;
 
     // POST routes again, for requests that carry no Content-Length: this httplib refuses those

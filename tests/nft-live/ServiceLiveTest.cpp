@@ -169,6 +169,36 @@ TEST_F(LiveTest, AFailedMintIsIssuedAgainUntilItSucceeds) {
     EXPECT_EQ(panel->TimesShown(), 0);
 }
 
+// A mint answered later than the client's time-out is waited for: one attempt, one token.
+TEST_F(LiveTest, ASlowMintIsWaitedForAndMintsOnce) {
+    Vantor::ServiceSettings quick = settings;
+    quick.requestTimeoutSeconds = 0.3;
+    NewScene(quick);
+    User me = NewPlayer();
+    emulator->DelayNextAnswers("POST", "/tenants/" + settings.tenantId + "/tokens/mint", 1, 1.0);
+    int minted = 0;
+    client->MintNFT(me.user_token, ProjectId(1), [&](const Asset&) { ++minted; });
+    ASSERT_TRUE(RunUntil([&] { return minted > 0; }));
+    RunFor(3);
+    EXPECT_EQ(minted, 1);
+    EXPECT_EQ(RequestsTo("POST", "/tokens/mint"), 1);
+    EXPECT_EQ(panel->TimesShown(), 0);
+    auto project = Await<Project>([&](auto cb) { client->GetProjectDetails(1, cb); });
+    ASSERT_TRUE(project);
+    auto mine = Await<std::vector<Asset>>(
+        [&](auto cb) { client->GetListOfAssets(project->collection_address, me.address, cb); });
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->size(), 1u);
+
+    // Reads keep their time-out.
+    emulator->DelayNextAnswers("GET", "/projects/1", 1, 1.0);
+    bool read = false;
+    client->GetProjectDetails(1, [&](const Project&) { read = true; });
+    ASSERT_TRUE(RunUntil([&] { return panel->TimesShown() > 0; }));
+    EXPECT_FALSE(read);
+    EXPECT_NE(panel->Description().find("no answer"), std::string::npos) << panel->Description();
+}
+
 TEST_F(LiveTest, TheServiceRefusesAWrongKey) {
     Vantor::ServiceSettings wrong = settings;
     wrong.apiKey = "not.the.key";
@@ -182,8 +212,8 @@ TEST_F(LiveTest, TheServiceRefusesAWrongKey) {
     EXPECT_EQ(panel->Description().find("not.the.key"), std::string::npos);
 }
 
-// Another player's token cannot burn my tokens nor cancel my order: every refused attempt calls
-// the error callback, and once the attempts run out the panel says so.
+// Another player's token cannot burn my tokens nor cancel my order: the refusal is final (the
+// same request would be refused again), so it calls the error callback once and the panel says so.
 TEST_F(LiveTest, TheServiceRefusesAnotherPlayersToken) {
     User me = NewPlayer();
     User other = NewPlayer();
@@ -198,7 +228,8 @@ TEST_F(LiveTest, TheServiceRefusesAnotherPlayersToken) {
         [&] { ++burnErrors; });
     ASSERT_TRUE(RunUntil([&] { return panel->TimesShown() > 0; }, 20));
     EXPECT_FALSE(burned);
-    EXPECT_EQ(burnErrors, settings.retry.maxAttempts);
+    EXPECT_EQ(burnErrors, 1);
+    EXPECT_EQ(RequestsTo("POST", "/tokens/burn"), 1);
     EXPECT_EQ(panel->Description().rfind("BLOCKCHAIN.BurnNFTs HTTP 403 ", 0), 0u)
         << panel->Description();
 
@@ -211,7 +242,7 @@ TEST_F(LiveTest, TheServiceRefusesAnotherPlayersToken) {
         order->order_id, other.user_token, [&] { cancelled = true; }, [&] { ++cancelErrors; });
     ASSERT_TRUE(RunUntil([&] { return panel->TimesShown() > 1; }, 20));
     EXPECT_FALSE(cancelled);
-    EXPECT_EQ(cancelErrors, settings.retry.maxAttempts);
+    EXPECT_EQ(cancelErrors, 1);
 
     // Both tokens are still mine and whole.
     auto project = Await<Project>([&](auto cb) { client->GetProjectDetails(1, cb); });

@@ -231,6 +231,81 @@ TEST(Blockchain, FailedBurnCallsItsErrorCallbackThenRetries) {
     EXPECT_EQ(f.http.Requests().size(), 2u);
 }
 
+// Writes wait for a slow answer (a second attempt would do the work twice); reads keep the
+// time-out of the settings.
+TEST(Blockchain, WritesHaveNoTimeLimitOnceConnected) {
+    NftFixture f;
+    auto none = [](auto&&...) {};
+    f.client.MintNFT("tok", "p", none);
+    f.client.BurnNFTs("tok", "p", "a", "b", none, {});
+    f.client.BuyNFT("tok", 1, none);
+    f.client.CreateOrder("tok", "t", "0.1", none);
+    f.client.GetListOfAssets("0xc", "0xme", none);
+    ASSERT_EQ(f.http.Requests().size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_LT(f.http.Requests()[i].request.timeoutSeconds, 0) << i;
+    EXPECT_EQ(f.http.Requests()[4].request.timeoutSeconds, TestSettings().requestTimeoutSeconds);
+}
+
+// A refusal (4xx but 408, 425, 429) is final; a caller with its own handler hears of it instead
+// of the panel.
+TEST(Blockchain, ARefusedRequestIsNotIssuedAgain) {
+    for (long status : {400L, 403L, 404L, 409L, 408L, 429L}) {
+        SCOPED_TRACE(status);
+        NftFixture f;
+        const bool final = status != 408 && status != 429;
+        std::vector<std::string> heard;
+        int errors = 0;
+        f.client.BurnNFTs("tok", "p", "a", "b", [](auto&) {}, [&] { ++errors; },
+                          {{}, [&](const ServiceFailure& failure) { heard.push_back(failure.details); }});
+        f.http.Push(ScriptedHttp::Answer(status, R"({"message":"token a is already burned"})"));
+        f.http.Push(ScriptedHttp::Answer(200, R"({"burned_token_ids":["a","b"]})"));
+        f.Run(5);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(f.http.Requests().size(), final ? 1u : 2u);
+        EXPECT_EQ(heard, final ? std::vector<std::string>{"HTTP " + std::to_string(status)} : std::vector<std::string>{});
+        EXPECT_EQ(f.panel.TimesShown(), 0);
+        EXPECT_EQ(f.client.PendingCalls(), 0u);
+    }
+}
+
+// After a failure that may have come after the work was done, the caller looks first: "done"
+// ends the call, "not done" issues it again; a refusal is not looked at.
+TEST(Blockchain, AMintThatMayHaveBeenDoneIsCheckedBeforeItIsIssuedAgain) {
+    struct Case {
+        const char* name;
+        platform::HttpResponse failure;
+        bool done;
+        std::size_t checks, requests;
+        int minted;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"lost, done", ScriptedHttp::TransportError("Connection reset by peer"), true, 1, 1, 0},
+             {"lost, not done", ScriptedHttp::TransportError("Connection reset by peer"), false, 1, 2, 1},
+             {"gateway, done", ScriptedHttp::Answer(504), true, 1, 1, 0},
+             {"unreadable, done", ScriptedHttp::Answer(201, "<html>"), true, 1, 1, 0},
+             {"refused", ScriptedHttp::Answer(409), true, 0, 1, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        NftFixture f;
+        int minted = 0;
+        std::size_t checks = 0;
+        BLOCKCHAIN::WriteChecks guard;
+        guard.checkDone = [&](std::function<void(bool)> answer) {
+            ++checks;
+            answer(c.done);
+        };
+        guard.giveUp = [](const ServiceFailure&) {};
+        f.client.MintNFT("tok", "p", [&](const Asset&) { ++minted; }, guard);
+        f.http.Push(c.failure);
+        f.http.Push(ScriptedHttp::Answer(201, R"({"token_id":"1"})"));
+        f.Run(5);
+        EXPECT_EQ(checks, c.checks);
+        EXPECT_EQ(f.http.Requests().size(), c.requests);
+        EXPECT_EQ(minted, c.minted);
+        EXPECT_EQ(f.client.PendingCalls(), 0u);
+    }
+}
+
 // When the attempts run out the caller is never called back and the panel tells the player.
 TEST(Blockchain, GivesUpAfterTheLastAttemptAndShowsThePanel) {
     NftFixture f;  // five attempts, pauses capped at 8 s

@@ -226,6 +226,56 @@ TEST_F(NftLayerTest, AnAccountWithoutAProjectChoosesTheDefaultOneAtStartAndLists
     EXPECT_EQ(Items().size(), 1u);
 }
 
+// The service did the work but its answer was lost (a 504 came instead), or it refused it.
+TEST_F(NftLayerTest, AMintOrMergeTheServiceDidCountsAsDoneAndTheProgressScreenAlwaysCloses) {
+    SignIn();
+    const std::string tenant = "/tenants/" + Get<Vantor::BLOCKCHAIN>().Settings().tenantId;
+    orlo::Emulator& service = host->Service()->Emulator();
+    auto& board = Get<Vantor::GamePanel>();
+
+    // A free mint: the board finds the token at the service and does not mint a second one.
+    service.LoseNextAnswers("POST", tenant + "/tokens/mint", 1);
+    FreeMint();
+    host->Advance(3);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Nft()["progressStep"], 0);
+    FreeMint();
+    ASSERT_EQ(Items().size(), 2u);
+    EXPECT_EQ(board.loadedAssets.size(), 2u);
+
+    // A refused merge: the two tokens are still the player's and come back; the panel says why.
+    service.FailNext("POST", tenant + "/tokens/burn", 1, 409);
+    host->Drag(PathOf(Items()[1]), PathOf(Items()[0]));
+    host->Advance(4);
+    ASSERT_EQ(Items().size(), 2u);
+    for (auto* item : Items()) EXPECT_EQ(item->Level(), 1);
+    EXPECT_EQ(Nft()["progressStep"], 0);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+    int occupied = 0;
+    for (auto* cell : Get<Vantor::Grid>().cells) occupied += cell->IsEmpty ? 0 : 1;
+    EXPECT_EQ(occupied, 2);
+
+    // A merge whose answer was lost: issued again, the service refuses the burned pair, and the
+    // board reads the merged token back instead of an error.
+    const int shownBefore = Get<Vantor::ErrorPanel>().TimesShown();
+    service.LoseNextAnswers("POST", tenant + "/tokens/burn", 1);
+    host->Drag(PathOf(Items()[1]), PathOf(Items()[0]));
+    host->Advance(6);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Items()[0]->Level(), 2);
+    EXPECT_EQ(Nft()["progressStep"], 0);
+    EXPECT_EQ(Get<Vantor::ErrorPanel>().TimesShown(), shownBefore);
+    EXPECT_EQ(board.BurnsInFlight(), 0);
+    EXPECT_TRUE(Get<Vantor::NewNFTUnlocked>().IsOpen());  // the level reached is still celebrated
+    EXPECT_TRUE(board.airdropButton->ActiveSelf());
+
+    host->Restart();
+    host->Advance(3);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Items()[0]->Level(), 2);
+}
+
 TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
     host->Dev({{"action", "set_pref"}, {"key", "AirdropCountLeft"}, {"int", 1}});
     SignIn();
