@@ -984,6 +984,10 @@ TEST_F(Screens, AffordableAndUnaffordableButtonsDifferInBrightness) {
         const float poor = faceLuminance(*button);
         EXPECT_GE((rich + 0.05f) / (poor + 0.05f), 2.0f) << rich << " against " << poor;
     }
+}
+
+namespace {
+
 // The rows between the top bar and the board with every feature unlocked at once: the claim
 // timer, the pinata's speed-up, the level-up hint, the gem storm's bar and the side buttons'
 // timers each have a place of their own, and every text stays inside what it belongs to.
