@@ -1010,8 +1010,9 @@ void ExpectTopRowsClear(Screens& t, const char* picture) {
 
     auto textPixels = [&t](const engine::Node& node) {
         const float size = node.text->fontSize * t.viewport.scale;
-        return t.canvas.TextBounds(render::VisibleText(node.text->text), t.Pixels(node), size, node.text->color,
-                                   node.text->align, node.text->bold);
+        return t.canvas.TextBounds(render::VisibleText(node.text->text), t.Pixels(node), size,
+                                   render::kMinTextSize * t.viewport.scale, node.text->color, node.text->align,
+                                   node.text->bold);
     };
     // Each text inside the thing it belongs to.
     const std::pair<const char*, const char*> owners[] = {
