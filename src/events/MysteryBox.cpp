@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Cell.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
@@ -57,8 +58,8 @@ void MysteryBox::DropStep() {
         chanceToDrop = 100;
     const int roll = scene.GetRandom().Range(0, 100);
     if (roll < chanceToDrop) {
-        TimedCrate* crate = TimedCrate::Drop(scene, kCrateKind, crateSprite,
-                                             [this](TimedCrate& c) { OpenPanel(c.GetTitleText()); });
+        TimedCrate* crate =
+            TimedCrate::Drop(scene, kCrateKind, crateSprite, [this](TimedCrate& c) { OpenFromCrate(c); });
         if (crate) {
             crate->OnClick_SetTitleText(crateTitle);
             hooks::PlaySound(scene, Sounds::DropBox);
@@ -68,15 +69,28 @@ void MysteryBox::DropStep() {
 }
 
 TimedCrate& MysteryBox::RestoreCrate(Cell& cell) {
-    TimedCrate& crate = TimedCrate::Restore(cell, kCrateKind, crateSprite,
-                                            [this](TimedCrate& c) { OpenPanel(c.GetTitleText()); });
+    TimedCrate& crate =
+        TimedCrate::Restore(cell, kCrateKind, crateSprite, [this](TimedCrate& c) { OpenFromCrate(c); });
     crate.OnClick_SetTitleText(crateTitle);
     return crate;
+}
+
+void MysteryBox::OpenFromCrate(TimedCrate& crate) {
+    OpenPanel(crate.GetTitleText());
+    engine::Node* parent = crate.GetNode()->Parent();
+    Cell* cell = parent ? parent->GetComponent<Cell>() : nullptr;
+    _crateCell = cell ? cell->CellIndex : -1;
+}
+
+std::optional<int> MysteryBox::UnclosedCrate() const {
+    if (_crateCell < 0 || !IsPanelShown()) return std::nullopt;
+    return _crateCell;
 }
 
 int MysteryBox::MaximumMinionIndexFor(int L) { return std::max(0, L - 4); }
 
 void MysteryBox::OpenPanel(const std::string& title) {
+    _crateCell = -1;
     engine::Scene& scene = GetScene();
     hooks::PlaySound(scene, Sounds::OpenGiftPanel);
     hooks::PlaySound(scene, Sounds::OpenPanel);
@@ -141,6 +155,7 @@ void MysteryBox::OnClick_Close() {
     // One box per panel: the close button goes with the first tap, before the panel hides.
     if (!IsPanelShown() || !CloseButtonGO || !CloseButtonGO->ActiveSelf()) return;
     events::Show(CloseButtonGO, false);
+    _crateCell = -1;
     events::Trigger(PanelGO, "Close");
     Invoke(kHideDelay, [this] { events::Show(PanelGO, false); });
     // The cell the crate left may have been filled while the panel was open: the box the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // A saved crate back in its cell; it opens the panel as a dropped one does.
     TimedCrate& RestoreCrate(Cell& cell);
     void OpenPanel(const std::string& title);
+    // The panel a crate opened: until it is closed (which drops its box) the crate is not spent,
+    // and a save keeps it on the board (in `cell`, where it lay, if that is still free).
+    std::optional<int> UnclosedCrate() const;
     void OnClick_Upgrade();
     void OnVideoWatched();
     void OnClick_Close();
@@ -64,6 +68,8 @@ public:
 private:
     void Upgrade();
     void ShowMinion();
+    void OpenFromCrate(TimedCrate& crate);
+    int _crateCell = -1;  // the cell of the crate whose panel is open, or -1
     bool _startDelayPassed = false;
     std::vector<int> _owedBoxes;
 };
