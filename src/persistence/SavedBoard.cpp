@@ -78,7 +78,7 @@ namespace {
 
 using ItemEntry = SavedBoard::ItemEntry;
 
-// How each kept kind is put back: nullptr when this scene lacks the feature.
+// How each kept kind is put back: false when this scene lacks the feature.
 using Restorer = bool (*)(engine::Scene&, Cell&);
 
 template <typename Feature, typename Result>
@@ -98,14 +98,24 @@ const KeptKind kKeptKinds[] = {
     {"knives_box",
      [](engine::Scene& s, Cell& c) {
          auto* spawner = s.Get<ThrowingKnifesBoxSpawner>();
-         if (!spawner || spawner->BoxOnBoard()) return false;  // one knives box at a time
-         spawner->RestoreBox(c);
+         if (!spawner) return false;
+         // Knives boxes do not stack: a second one drops once the first has been opened.
+         if (spawner->BoxOnBoard())
+             spawner->SpawnBoxLater();
+         else
+             spawner->RestoreBox(c);
          return true;
      }},
     {"pick_a_box",
      [](engine::Scene& s, Cell& c) {
          auto* spawner = s.Get<PickABoxMinigame::GiftBoxSpawner>();
-         if (!spawner || spawner->BoxOnBoard()) return false;  // one gift at a time
+         if (!spawner) return false;
+         if (spawner->BoxOnBoard()) {
+             // One gift at a time: a second (one dropped while the first one's game was open)
+             // is the next one the timer brings.
+             s.GetLog().Info("Saved game: one pick-a-box gift is on the board already");
+             return true;
+         }
          spawner->RestoreBox(c);
          return true;
      }},
@@ -141,8 +151,6 @@ int FreeCellFor(const Map& map, int own, const std::vector<int>& used) {
 }
 
 }  // namespace
-
-bool SavedBoard::IsKeptKind(const std::string& kind) { return FindKind(kind) != nullptr; }
 
 std::vector<SavedBoard::ItemEntry> SavedBoard::Items(engine::Scene& scene) {
     std::vector<ItemEntry> items;

@@ -35,7 +35,6 @@ public:
     // opened ones whose reward is not settled yet (a fight not decided, a gift not picked, a
     // mystery panel not closed) and a knives box waiting for a free cell.
     static std::vector<ItemEntry> Items(engine::Scene& scene);
-    static bool IsKeptKind(const std::string& kind);
 
     static std::optional<int> LastUnlockedMinion(engine::Scene& scene);
     static void SetLastUnlockedMinion(engine::Scene& scene, int level);
