@@ -17,11 +17,33 @@ constexpr double kFirstStartDelay = 3;
 }
 
 void MysteryBox::Start() {
+    LoadOwedBoxes();
     events::RegisterReward(GetScene(), Ads::VideoType::MysteryBox, [this] { OnVideoWatched(); });
     Invoke(kFirstStartDelay, [this] {
         _startDelayPassed = true;
         StartTimer();
     });
+}
+
+// A box owed is earned: it waits for a free cell across restarts too. The list is written when
+// it changes and reaches the disk with the next save of the board, so a box is either owed or on
+// the board in what a save holds, never both.
+void MysteryBox::LoadOwedBoxes() {
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    if (!prefs) return;
+    const int count = std::clamp(prefs->GetInt(kOwedCountKey, 0), 0, kMaxOwedBoxes);
+    for (int i = 0; i < count; ++i) {
+        const int level = prefs->GetInt(kOwedLevelKey + std::to_string(i), -1);
+        if (level >= 0 && level < MinionsManager::kLevelCount) _owedBoxes.push_back(level);
+    }
+}
+
+void MysteryBox::StoreOwedBoxes() {
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    if (!prefs) return;
+    prefs->SetInt(kOwedCountKey, static_cast<int>(_owedBoxes.size()));
+    for (std::size_t i = 0; i < _owedBoxes.size(); ++i)
+        prefs->SetInt(kOwedLevelKey + std::to_string(i), _owedBoxes[i]);
 }
 
 void MysteryBox::StartTimer() {
@@ -33,12 +55,14 @@ void MysteryBox::StartTimer() {
 }
 
 void MysteryBox::Update() {
-    if (!_owedBoxes.empty()) {
+    // Boxes owed from an earlier run wait for the start-up: the saved minions are still landing.
+    if (!_owedBoxes.empty() && _startDelayPassed) {
         auto* map = Get<Map>();
         auto* crates = Get<CratesManager>();
         if (map && crates && map->IsFreeCellAvailable()) {
             crates->SpawnCrate(_owedBoxes.front(), false);
             _owedBoxes.erase(_owedBoxes.begin());
+            StoreOwedBoxes();
         }
     }
     if (!Enable) return;
@@ -165,6 +189,7 @@ void MysteryBox::OnClick_Close() {
         if (auto* crates = Get<CratesManager>()) crates->SpawnCrate(currMinionIndex, false);
     } else {
         _owedBoxes.push_back(currMinionIndex);
+        StoreOwedBoxes();
         GetScene().GetLog().Info("mystery box: the board is full; its box drops when a cell is free");
     }
     hooks::PlaySound(GetScene(), Sounds::ClosePanel);

@@ -19,6 +19,10 @@ class MysteryBox : public engine::SingletonBehaviour<MysteryBox> {
 public:
     static constexpr const char* kCrateKind = "MysteryBoxCrate";
     static constexpr const char* kMoreMysteryKey = "MoreMystery";
+    // The boxes owed (their levels), kept from one start to the next.
+    static constexpr const char* kOwedCountKey = "MysteryOwedBoxesCount";
+    static constexpr const char* kOwedLevelKey = "MysteryOwedBoxes";  // + index
+    static constexpr int kMaxOwedBoxes = 256;  // more cannot come from play: the rest is damage
     static constexpr int kMinimumDiscoveredLevel = 3;  // above index 2
     static constexpr int kShortenedFrom = 280;
     static constexpr int kShortenedTo = 100;
@@ -69,6 +73,8 @@ private:
     void Upgrade();
     void ShowMinion();
     void OpenFromCrate(TimedCrate& crate);
+    void LoadOwedBoxes();
+    void StoreOwedBoxes();
     int _crateCell = -1;  // the cell of the crate whose panel is open, or -1
     bool _startDelayPassed = false;
     std::vector<int> _owedBoxes;

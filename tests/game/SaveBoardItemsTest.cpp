@@ -267,3 +267,34 @@ TEST_F(SaveBoardItemsTest, AnOpenedBoxComesBackUntilItsRewardIsSettled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box of a mystery panel closed on a full board is owed until a cell frees, across restarts
+// too, and it drops only once the saved minions are all back.
+TEST_F(SaveBoardItemsTest, AMysteryBoxOwedOnAFullBoardIsStillOwedAfterARestart) {
+    for (Leave leave : {Leave::Quit, Leave::PauseAndKill}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        StartAGame();
+        auto* mystery = scene->Get<MysteryBox>();
+        mystery->OpenPanel("MYSTERY BOX");
+        const int offered = mystery->currMinionIndex;
+        for (int cell = 1; cell < 16; ++cell) Minions().SpawnMinionExecute(CellAt(cell), 0, 0.f);
+        Seconds(1.1);  // the close button shows after a second
+        mystery->OnClick_Close();
+        ASSERT_EQ(mystery->OwedBoxes(), std::vector<int>{offered});
+
+        GoAway(leave);
+        EXPECT_EQ(scene->Get<MysteryBox>()->OwedBoxes(), std::vector<int>{offered});
+        Seconds(2);
+        for (int cell = 0; cell < 16; ++cell) EXPECT_EQ(CellAt(cell).Minions().size(), 1u) << cell;
+        scene->Destroy(*CellAt(9).Minions().front()->GetNode());
+        CellAt(9).IsEmpty = true;
+        Seconds(1.5);
+        EXPECT_TRUE(scene->Get<MysteryBox>()->OwedBoxes().empty());
+        EXPECT_EQ(Content(9).rfind("box ", 0), 0u) << Content(9);
+        EXPECT_EQ(prefs.GetInt(MysteryBox::kOwedCountKey), 0);
+    }
+}
+
+}  // namespace
