@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Cell.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
@@ -16,11 +17,33 @@ constexpr double kFirstStartDelay = 3;
 }
 
 void MysteryBox::Start() {
+    LoadOwedBoxes();
     events::RegisterReward(GetScene(), Ads::VideoType::MysteryBox, [this] { OnVideoWatched(); });
     Invoke(kFirstStartDelay, [this] {
         _startDelayPassed = true;
         StartTimer();
     });
+}
+
+// A box owed is earned: it waits for a free cell across restarts too. The list is written when
+// it changes and reaches the disk with the next save of the board, so a box is either owed or on
+// the board in what a save holds, never both.
+void MysteryBox::LoadOwedBoxes() {
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    if (!prefs) return;
+    const int count = std::clamp(prefs->GetInt(kOwedCountKey, 0), 0, kMaxOwedBoxes);
+    for (int i = 0; i < count; ++i) {
+        const int level = prefs->GetInt(kOwedLevelKey + std::to_string(i), -1);
+        if (level >= 0 && level < MinionsManager::kLevelCount) _owedBoxes.push_back(level);
+    }
+}
+
+void MysteryBox::StoreOwedBoxes() {
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    if (!prefs) return;
+    prefs->SetInt(kOwedCountKey, static_cast<int>(_owedBoxes.size()));
+    for (std::size_t i = 0; i < _owedBoxes.size(); ++i)
+        prefs->SetInt(kOwedLevelKey + std::to_string(i), _owedBoxes[i]);
 }
 
 void MysteryBox::StartTimer() {
@@ -32,12 +55,14 @@ void MysteryBox::StartTimer() {
 }
 
 void MysteryBox::Update() {
-    if (!_owedBoxes.empty()) {
+    // Boxes owed from an earlier run wait for the start-up: the saved minions are still landing.
+    if (!_owedBoxes.empty() && _startDelayPassed) {
         auto* map = Get<Map>();
         auto* crates = Get<CratesManager>();
         if (map && crates && map->IsFreeCellAvailable()) {
             crates->SpawnCrate(_owedBoxes.front(), false);
             _owedBoxes.erase(_owedBoxes.begin());
+            StoreOwedBoxes();
         }
     }
     if (!Enable) return;
@@ -57,8 +82,8 @@ void MysteryBox::DropStep() {
         chanceToDrop = 100;
     const int roll = scene.GetRandom().Range(0, 100);
     if (roll < chanceToDrop) {
-        TimedCrate* crate = TimedCrate::Drop(scene, kCrateKind, crateSprite,
-                                             [this](TimedCrate& c) { OpenPanel(c.GetTitleText()); });
+        TimedCrate* crate =
+            TimedCrate::Drop(scene, kCrateKind, crateSprite, [this](TimedCrate& c) { OpenFromCrate(c); });
         if (crate) {
             crate->OnClick_SetTitleText(crateTitle);
             hooks::PlaySound(scene, Sounds::DropBox);
@@ -68,15 +93,28 @@ void MysteryBox::DropStep() {
 }
 
 TimedCrate& MysteryBox::RestoreCrate(Cell& cell) {
-    TimedCrate& crate = TimedCrate::Restore(cell, kCrateKind, crateSprite,
-                                            [this](TimedCrate& c) { OpenPanel(c.GetTitleText()); });
+    TimedCrate& crate =
+        TimedCrate::Restore(cell, kCrateKind, crateSprite, [this](TimedCrate& c) { OpenFromCrate(c); });
     crate.OnClick_SetTitleText(crateTitle);
     return crate;
+}
+
+void MysteryBox::OpenFromCrate(TimedCrate& crate) {
+    OpenPanel(crate.GetTitleText());
+    engine::Node* parent = crate.GetNode()->Parent();
+    Cell* cell = parent ? parent->GetComponent<Cell>() : nullptr;
+    _crateCell = cell ? cell->CellIndex : -1;
+}
+
+std::optional<int> MysteryBox::UnclosedCrate() const {
+    if (_crateCell < 0 || !IsPanelShown()) return std::nullopt;
+    return _crateCell;
 }
 
 int MysteryBox::MaximumMinionIndexFor(int L) { return std::max(0, L - 4); }
 
 void MysteryBox::OpenPanel(const std::string& title) {
+    _crateCell = -1;
     engine::Scene& scene = GetScene();
     hooks::PlaySound(scene, Sounds::OpenGiftPanel);
     hooks::PlaySound(scene, Sounds::OpenPanel);
@@ -141,6 +179,7 @@ void MysteryBox::OnClick_Close() {
     // One box per panel: the close button goes with the first tap, before the panel hides.
     if (!IsPanelShown() || !CloseButtonGO || !CloseButtonGO->ActiveSelf()) return;
     events::Show(CloseButtonGO, false);
+    _crateCell = -1;
     events::Trigger(PanelGO, "Close");
     Invoke(kHideDelay, [this] { events::Show(PanelGO, false); });
     // The cell the crate left may have been filled while the panel was open: the box the
@@ -150,6 +189,7 @@ void MysteryBox::OnClick_Close() {
         if (auto* crates = Get<CratesManager>()) crates->SpawnCrate(currMinionIndex, false);
     } else {
         _owedBoxes.push_back(currMinionIndex);
+        StoreOwedBoxes();
         GetScene().GetLog().Info("mystery box: the board is full; its box drops when a cell is free");
     }
     hooks::PlaySound(GetScene(), Sounds::ClosePanel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class MysteryBox : public engine::SingletonBehaviour<MysteryBox> {
 public:
     static constexpr const char* kCrateKind = "MysteryBoxCrate";
     static constexpr const char* kMoreMysteryKey = "MoreMystery";
+    // The boxes owed (their levels), kept from one start to the next.
+    static constexpr const char* kOwedCountKey = "MysteryOwedBoxesCount";
+    static constexpr const char* kOwedLevelKey = "MysteryOwedBoxes";  // + index
+    static constexpr int kMaxOwedBoxes = 256;  // more cannot come from play: the rest is damage
     static constexpr int kMinimumDiscoveredLevel = 3;  // above index 2
     static constexpr int kShortenedFrom = 280;
     static constexpr int kShortenedTo = 100;
@@ -51,6 +56,9 @@ public:
     // A saved crate back in its cell; it opens the panel as a dropped one does.
     TimedCrate& RestoreCrate(Cell& cell);
     void OpenPanel(const std::string& title);
+    // The panel a crate opened: until it is closed (which drops its box) the crate is not spent,
+    // and a save keeps it on the board (in `cell`, where it lay, if that is still free).
+    std::optional<int> UnclosedCrate() const;
     void OnClick_Upgrade();
     void OnVideoWatched();
     void OnClick_Close();
@@ -64,6 +72,10 @@ public:
 private:
     void Upgrade();
     void ShowMinion();
+    void OpenFromCrate(TimedCrate& crate);
+    void LoadOwedBoxes();
+    void StoreOwedBoxes();
+    int _crateCell = -1;  // the cell of the crate whose panel is open, or -1
     bool _startDelayPassed = false;
     std::vector<int> _owedBoxes;
 };

@@ -165,9 +165,22 @@ void Game::Open() {
     StartGame();
 }
 
+void Game::OpenFromGift(int cell) {
+    if (IsOpen()) return;
+    Open();
+    _giftCell = cell;
+}
+
+std::optional<int> Game::UnpickedGift() const {
+    if (_giftCell < 0 || _picked || !IsOpen()) return std::nullopt;
+    return _giftCell;
+}
+
 bool Game::IsOpen() const { return panel && panel->ActiveInHierarchy(); }
 
 void Game::StartGame() {
+    _picked = false;
+    _giftCell = -1;
     if (reward) {
         reward->SetRewardsToBoxes(boxesLst);
         reward->NullifySettings();
@@ -179,14 +192,16 @@ void Game::StartGame() {
 void Game::Pick(IBox& box) {
     if (!_canPick || !IsOpen()) return;
     _canPick = false;
+    _picked = true;
     if (reward) reward->GiveRewardToUser(box);
     hooks::PlaySound(GetScene(), Sounds::BoxOpen);
 }
 
 void GiftBox::OnClick_Open() {
     engine::Scene& scene = GetScene();
-    if (auto* game = Get<Game>()) game->Open();
-    if (Cell* cell = GetNode()->GetComponentInParent<Cell>()) cell->IsEmpty = true;
+    Cell* cell = GetNode()->GetComponentInParent<Cell>();
+    if (auto* game = Get<Game>()) game->OpenFromGift(cell ? cell->CellIndex : -1);
+    if (cell) cell->IsEmpty = true;
     if (auto* clicker = Get<Clicker>()) clicker->StartTimerIfFreeCellAvailable();
     if (auto* spawner = Get<GiftBoxSpawner>()) spawner->OnBoxOpened();
     hooks::PlaySound(scene, Sounds::BoxOpen);

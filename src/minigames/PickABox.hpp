@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ public:
     engine::Node* panel = nullptr;
 
     void Open();  // shows the panel and starts a game
+    // The game a gift box opened: until a box is picked the gift is not spent, and a save keeps
+    // it on the board (in `cell`, where it lay, if that is still free).
+    void OpenFromGift(int cell);
+    std::optional<int> UnpickedGift() const;
     bool IsOpen() const;
     void Pick(IBox& box);
     bool CanPick() const { return _canPick; }
@@ -124,6 +129,8 @@ public:
 private:
     void StartGame();
     bool _canPick = false;
+    bool _picked = false;
+    int _giftCell = -1;  // the cell of the gift that opened this game, or -1
 };
 
 // What opens the panel in play: a gift box that drops onto the board on a timer (game time) once

@@ -91,9 +91,20 @@ void ThrowingKnifesManager::CancelFight() {
     if (arrowCollect) arrowCollect->Stop();
 }
 
+void ThrowingKnifesManager::OpenPanelFromBox(int cell) {
+    OpenPanel();
+    _boxCell = cell;
+}
+
+std::optional<int> ThrowingKnifesManager::UndecidedBoxFight() const {
+    if (_boxCell < 0 || !IsOpen() || _won || _lost || tapsCounter <= 0) return std::nullopt;
+    return _boxCell;
+}
+
 void ThrowingKnifesManager::OpenPanel() {
     engine::Scene& scene = GetScene();
     CancelFight();
+    _boxCell = -1;
     _won = _lost = false;
     Show(panel, true);
     if (panel) panel->SetAsLastSibling();
@@ -405,8 +416,9 @@ void ThrowingKnifesBoxSpawner::SetBoxPosition(engine::Node& box) {
 
 void ThrowingKnifesBox::OnClick_OpenPanel() {
     engine::Scene& scene = GetScene();
-    if (auto* manager = Get<ThrowingKnifesManager>()) manager->OpenPanel();
-    if (Cell* cell = GetNode()->GetComponentInParent<Cell>()) cell->IsEmpty = true;
+    Cell* cell = GetNode()->GetComponentInParent<Cell>();
+    if (auto* manager = Get<ThrowingKnifesManager>()) manager->OpenPanelFromBox(cell ? cell->CellIndex : -1);
+    if (cell) cell->IsEmpty = true;
     if (auto* clicker = Get<Clicker>()) clicker->StartTimerIfFreeCellAvailable();
     scene.Destroy(*GetNode());
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/CellItem.hpp"
@@ -75,6 +76,10 @@ public:
     void Start() override;
 
     void OpenPanel();
+    // The fight a knives box opened: until it is won or lost the box is not spent, and a save
+    // keeps it on the board (in `cell`, where it lay, if that is still free).
+    void OpenPanelFromBox(int cell);
+    std::optional<int> UndecidedBoxFight() const;
     void OnClick_Tap();
     void OnClick_Close();
     void OnClick_Watch();
@@ -100,6 +105,7 @@ private:
     void RefreshHealth(bool animate);
     void CancelFight();
 
+    int _boxCell = -1;  // the cell of the box whose fight this is, or -1
     bool _won = false;
     bool _lost = false;
     bool _videoRequested = false;

@@ -78,7 +78,7 @@ namespace {
 
 using ItemEntry = SavedBoard::ItemEntry;
 
-// How each kept kind is put back: nullptr when this scene lacks the feature.
+// How each kept kind is put back: false when this scene lacks the feature.
 using Restorer = bool (*)(engine::Scene&, Cell&);
 
 template <typename Feature, typename Result>
@@ -98,14 +98,24 @@ const KeptKind kKeptKinds[] = {
     {"knives_box",
      [](engine::Scene& s, Cell& c) {
          auto* spawner = s.Get<ThrowingKnifesBoxSpawner>();
-         if (!spawner || spawner->BoxOnBoard()) return false;  // one knives box at a time
-         spawner->RestoreBox(c);
+         if (!spawner) return false;
+         // Knives boxes do not stack: a second one drops once the first has been opened.
+         if (spawner->BoxOnBoard())
+             spawner->SpawnBoxLater();
+         else
+             spawner->RestoreBox(c);
          return true;
      }},
     {"pick_a_box",
      [](engine::Scene& s, Cell& c) {
          auto* spawner = s.Get<PickABoxMinigame::GiftBoxSpawner>();
-         if (!spawner || spawner->BoxOnBoard()) return false;  // one gift at a time
+         if (!spawner) return false;
+         if (spawner->BoxOnBoard()) {
+             // One gift at a time: a second (one dropped while the first one's game was open)
+             // is the next one the timer brings.
+             s.GetLog().Info("Saved game: one pick-a-box gift is on the board already");
+             return true;
+         }
          spawner->RestoreBox(c);
          return true;
      }},
@@ -127,9 +137,20 @@ bool StillOnTheBoard(engine::Node& node) {
     return !crate || !crate->IsRemoved();
 }
 
-}  // namespace
+// The cell an opened box is kept in: its own when it is still free, else the first free one.
+int FreeCellFor(const Map& map, int own, const std::vector<int>& used) {
+    auto isFree = [&](int index) {
+        const Cell* cell = map.CellAt(index);
+        return cell && cell->IsEmpty && cell->IsReallyEmpty() &&
+               std::find(used.begin(), used.end(), index) == used.end();
+    };
+    if (isFree(own)) return own;
+    for (std::size_t i = 0; i < map.Cells.size(); ++i)
+        if (isFree(static_cast<int>(i))) return static_cast<int>(i);
+    return SavedBoard::kWaitingForCell;
+}
 
-bool SavedBoard::IsKeptKind(const std::string& kind) { return FindKind(kind) != nullptr; }
+}  // namespace
 
 std::vector<SavedBoard::ItemEntry> SavedBoard::Items(engine::Scene& scene) {
     std::vector<ItemEntry> items;
@@ -144,6 +165,23 @@ std::vector<SavedBoard::ItemEntry> SavedBoard::Items(engine::Scene& scene) {
             if (FindKind(kind)) items.push_back({kind, cell->CellIndex});
         }
     }
+    // A box whose screen is open but whose reward is not settled yet is not spent: it is kept
+    // where it lay, or in another free cell when that one has been filled since.
+    std::vector<int> used;
+    auto keepOpened = [&](const char* kind, std::optional<int> cell) {
+        if (!cell) return;
+        const int at = FreeCellFor(*map, *cell, used);
+        if (at == kWaitingForCell && std::string_view(kind) != "knives_box") {
+            scene.GetLog().Warning(std::string("Saved game: the board is full; the open ") + kind +
+                                   " is not kept");
+            return;
+        }
+        if (at != kWaitingForCell) used.push_back(at);
+        items.push_back({kind, at});
+    };
+    if (auto* fight = scene.Get<ThrowingKnifesManager>()) keepOpened("knives_box", fight->UndecidedBoxFight());
+    if (auto* game = scene.Get<PickABoxMinigame::Game>()) keepOpened("pick_a_box", game->UnpickedGift());
+    if (auto* mystery = scene.Get<MysteryBox>()) keepOpened(MysteryBox::kCrateKind, mystery->UnclosedCrate());
     // A knives box that a discovery earned on a full board is still owed.
     if (auto* knives = scene.Get<ThrowingKnifesBoxSpawner>(); knives && knives->RetryPending())
         items.push_back({"knives_box", kWaitingForCell});

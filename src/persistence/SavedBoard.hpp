@@ -31,9 +31,10 @@ public:
     // Minions, then boxes (with the level each box records), each in cell order.
     static std::vector<Entry> Minions(engine::Scene& scene);
     static std::vector<Entry> Boxes(engine::Scene& scene);
-    // The boxes kept as themselves, in cell order (bonus boxes are not among them).
+    // The boxes kept as themselves, in cell order (bonus boxes are not among them), then the
+    // opened ones whose reward is not settled yet (a fight not decided, a gift not picked, a
+    // mystery panel not closed) and a knives box waiting for a free cell.
     static std::vector<ItemEntry> Items(engine::Scene& scene);
-    static bool IsKeptKind(const std::string& kind);
 
     static std::optional<int> LastUnlockedMinion(engine::Scene& scene);
     static void SetLastUnlockedMinion(engine::Scene& scene, int level);

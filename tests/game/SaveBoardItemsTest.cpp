@@ -124,8 +124,10 @@ TEST_F(SaveBoardItemsTest, EachKeptBoxComesBackInItsCellAndStillPays) {
         }
 }
 
-TEST_F(SaveBoardItemsTest, AnOpenedBoxNeverComesBack) {
-    for (const Kind& kind : Kinds())
+// The coins crate pays when it opens and the gift crate turns into a shop box: spent at once.
+TEST_F(SaveBoardItemsTest, ACrateThatPaysWhenOpenedNeverComesBack) {
+    for (const Kind& kind : Kinds()) {
+        if (std::string(kind.name) != CoinsBox::kCrateKind && std::string(kind.name) != GiftBox::kCrateKind) continue;
         for (Leave leave : {Leave::Quit, Leave::PauseAndKill}) {
             SCOPED_TRACE(testing::Message() << kind.name << ", leave " << static_cast<int>(leave));
             StartAGame();
@@ -141,6 +143,7 @@ TEST_F(SaveBoardItemsTest, AnOpenedBoxNeverComesBack) {
             EXPECT_EQ(CellOf(kind.name), -1);
             EXPECT_EQ(prefs.GetInt("BoardItemsCount"), 0);
         }
+    }
 }
 
 TEST_F(SaveBoardItemsTest, KeptBoxesAreStoredWithTheBoardUnderTheirOwnKeys) {
@@ -201,6 +204,97 @@ TEST_F(SaveBoardItemsTest, DamagedKeptBoxesAreSkippedWithAnError) {
     EXPECT_EQ(Content(7), "CoinsBoxCrate -1");
     EXPECT_EQ(Content(3), "");
     EXPECT_EQ(Errors().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A box whose screen is open keeps its reward until that is settled: the fight decided, a gift
+// box picked, the mystery panel closed (which drops its box). Until then the game going away
+// brings the box back; once settled, never.
+TEST_F(SaveBoardItemsTest, AnOpenedBoxComesBackUntilItsRewardIsSettled) {
+    struct Case {
+        const char* kind;
+        std::function<void(SaveBoardItemsTest&)> settle;
+    };
+    const std::vector<Case> cases = {
+        {"knives_box",
+         [](SaveBoardItemsTest& t) {
+             auto& fight = *t.scene->Get<ThrowingKnifesManager>();
+             fight.OnClick_Tap();  // level 6 against the first enemy: one throw wins
+             t.Seconds(0.5);
+             ASSERT_TRUE(fight.Won());
+         }},
+        {"pick_a_box",
+         [](SaveBoardItemsTest& t) {
+             t.Seconds(1);
+             auto& game = *t.scene->Get<PickABoxMinigame::Game>();
+             ASSERT_TRUE(game.CanPick());
+             game.Pick(*game.boxesLst.front());
+         }},
+        {MysteryBox::kCrateKind,
+         [](SaveBoardItemsTest& t) {
+             t.Seconds(1.1);  // the close button shows after a second
+             t.scene->Get<MysteryBox>()->OnClick_Close();
+         }},
+    };
+    const std::vector<Kind> kinds = Kinds();
+    for (const Case& c : cases)
+        for (bool settled : {false, true})
+            for (Leave leave : {Leave::Quit, Leave::PauseAndKill}) {
+                SCOPED_TRACE(testing::Message() << c.kind << (settled ? ", settled" : ", open") << ", leave "
+                                                << static_cast<int>(leave));
+                StartAGame();
+                const Kind& kind = *std::find_if(kinds.begin(), kinds.end(),
+                                                 [&](const Kind& k) { return std::string(k.name) == c.kind; });
+                kind.drop(*this);
+                Frames(2);
+                const int cell = CellOf(c.kind);
+                ASSERT_GE(cell, 0);
+                ASSERT_TRUE(kind.open(*this, cell));
+                if (settled) c.settle(*this);
+                const double coins = Wallet().TotalCoins;
+                GoAway(leave);
+                if (settled) {
+                    EXPECT_EQ(CellOf(c.kind), -1);
+                    EXPECT_GE(Wallet().TotalCoins, coins) << "what it paid is kept";
+                } else {
+                    EXPECT_EQ(CellOf(c.kind), cell) << "back where it lay";
+                }
+                EXPECT_TRUE(Errors().empty()) << Errors().front();
+            }
+}
+
+}  // namespace
+
+namespace {
+
+// The box of a mystery panel closed on a full board is owed until a cell frees, across restarts
+// too, and it drops only once the saved minions are all back.
+TEST_F(SaveBoardItemsTest, AMysteryBoxOwedOnAFullBoardIsStillOwedAfterARestart) {
+    for (Leave leave : {Leave::Quit, Leave::PauseAndKill}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        StartAGame();
+        auto* mystery = scene->Get<MysteryBox>();
+        mystery->OpenPanel("MYSTERY BOX");
+        const int offered = mystery->currMinionIndex;
+        for (int cell = 1; cell < 16; ++cell) Minions().SpawnMinionExecute(CellAt(cell), 0, 0.f);
+        Seconds(1.1);  // the close button shows after a second
+        mystery->OnClick_Close();
+        ASSERT_EQ(mystery->OwedBoxes(), std::vector<int>{offered});
+
+        GoAway(leave);
+        EXPECT_EQ(scene->Get<MysteryBox>()->OwedBoxes(), std::vector<int>{offered});
+        Seconds(2);
+        for (int cell = 0; cell < 16; ++cell) EXPECT_EQ(CellAt(cell).Minions().size(), 1u) << cell;
+        scene->Destroy(*CellAt(9).Minions().front()->GetNode());
+        CellAt(9).IsEmpty = true;
+        Seconds(1.5);
+        EXPECT_TRUE(scene->Get<MysteryBox>()->OwedBoxes().empty());
+        EXPECT_EQ(Content(9).rfind("box ", 0), 0u) << Content(9);
+        EXPECT_EQ(prefs.GetInt(MysteryBox::kOwedCountKey), 0);
+    }
 }
 
 }  // namespace

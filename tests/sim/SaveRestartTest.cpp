@@ -169,3 +169,33 @@ TEST_F(KeptBoxesTest, AKillAfterAPauseKeepsTheBoxesStillClosedAndNotTheOpenedOne
     host.Advance(0.5);
     EXPECT_TRUE(host.Dump()["minigames"]["pickABox"]["open"].get<bool>());
 }
+
+// A tank clears the board a second after it is paid: a kill after a pause, or a quit, inside that
+// second brings back the tank without the weapons it was paid for.
+TEST_F(KeptBoxesTest, ATankBuiltJustBeforeTheGameGoesAwayComesBackWithoutTheWeapons) {
+    std::filesystem::path killed;
+    {
+        sim::HeadlessHost host(Options(dir / "data"));
+        host.Advance(1.5);
+        for (int cell : {0, 1, 2, 3}) host.Dev({{"action", "spawn"}, {"level", 9}, {"cell", cell}});
+        host.Advance(3);
+        host.Dev({{"action", "set_gold"}, {"value", 150}});
+        host.Dev({{"action", "build_tank"}});
+        host.Advance(0.2);
+        host.Pause();
+        killed = CopyOfTheSave("killed");
+        host.Resume();
+        host.Restart();  // the quit lands inside that second as well
+        host.Advance(3);
+        const nlohmann::json quit = host.Dump();
+        EXPECT_TRUE(Occupied(quit).empty());
+        EXPECT_EQ(quit["TotalStars"], 1);
+        EXPECT_EQ(quit["TotalGold"], 50);
+    }
+    sim::HeadlessHost host(Options(killed));
+    host.Advance(3);
+    const nlohmann::json dump = host.Dump();
+    EXPECT_TRUE(Occupied(dump).empty());
+    EXPECT_EQ(dump["TotalStars"], 1);
+    EXPECT_EQ(dump["TotalGold"], 50);
+}
