@@ -180,8 +180,14 @@ void SqlitePrefs::Open() {
     else
         result = TryOpen(problem, Access::ReadWrite);
     // A store the game may not write is still the player's: read it, and play without saving.
-    if (result == OpenResult::Unavailable && fs::is_regular_file(_path, ec) && OpenReadOnly(problem))
-        return;
+    if (result == OpenResult::Unavailable && fs::is_regular_file(_path, ec)) {
+        bool damaged = false;
+        if (OpenReadOnly(problem, damaged)) return;
+        // Damaged where it cannot be moved aside: it stays untouched, and the player is told.
+        if (damaged)
+            _lostSave = {"Your saved game was damaged and could not be loaded.",
+                         "It could not be put aside, so nothing will be saved."};
+    }
     if (result == OpenResult::Corrupt) {
         std::string movedTo;
         if (!MoveAside(movedTo)) {
@@ -206,17 +212,20 @@ void SqlitePrefs::Open() {
     }
 }
 
-bool SqlitePrefs::OpenReadOnly(const std::string& whyNotWritable) {
+bool SqlitePrefs::OpenReadOnly(const std::string& whyNotWritable, bool& damaged) {
     // Read-only first, so that a journal left by a crash is read too; a WAL store needs its
     // shared-memory file beside it for that, which a folder the game may not write may lack:
     // then it is read as an unchanging file.
     std::string problem;
-    if (TryOpen(problem, Access::ReadOnly) != OpenResult::Ok &&
-        TryOpen(problem, Access::Unchanging) != OpenResult::Ok) {
-        _db.reset();
-        Values().clear();
-        _saved.clear();
-        return false;
+    if (TryOpen(problem, Access::ReadOnly) != OpenResult::Ok) {
+        const OpenResult unchanging = TryOpen(problem, Access::Unchanging);
+        if (unchanging != OpenResult::Ok) {
+            damaged = unchanging == OpenResult::Corrupt;
+            _db.reset();
+            Values().clear();
+            _saved.clear();
+            return false;
+        }
     }
     _readOnly = true;
     _log.Error("Prefs: the preference file " + _path + " cannot be written (" + whyNotWritable +
