@@ -35,18 +35,16 @@ std::string MissingMembers(const platform::nrbf::SaveData& record) {
 }
 
 // Keeps the damaged file's bytes aside under the first free "<file>.corrupt-<n>" name, unless
-// an earlier start already kept these very bytes. Answers the copy's name ("" when none).
-std::string KeepCopyAside(platform::Files& files, const std::string& bytes, engine::Log& log) {
+// an earlier start already kept these very bytes (the file is tried again at every start).
+void KeepCopyAside(platform::Files& files, const std::string& bytes, engine::Log& log) {
     for (int n = 1; n < 1000; ++n) {
         const std::string name = std::string(LegacySaveFile::kCopyPrefix) + std::to_string(n);
         if (!files.Exists(name)) {
-            if (!files.WriteAtomic(name, bytes)) return "";
-            log.Error("The damaged save file is copied to " + name + ".");
-            return name;
+            if (files.WriteAtomic(name, bytes)) log.Error("The damaged save file is copied to " + name + ".");
+            return;
         }
-        if (files.Read(name) == bytes) return name;
+        if (files.Read(name) == bytes) return;
     }
-    return "";
 }
 
 // The older version wrote no such values; a damaged or doctored file must not play them.

@@ -68,6 +68,18 @@ std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
     return value;
 }
 
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// What the player reads when the store is damaged and no copy of it could be kept.
+std::vector<std::string> DamagedAndNotKept() {
+    return {"Your saved game was damaged and could not be loaded.",
+            "It could not be put aside, so nothing will be saved."};
+}
+
 // What keeps a non-empty file from being a store at all. SQLite takes a file shorter than its
 // header for a new, empty database and would write a fresh store over the player's bytes.
 std::optional<std::string> StoreHeaderProblem(const std::string& path) {
@@ -102,14 +114,10 @@ std::optional<std::string> JournalHeaderProblem(const std::string& path) {
     // The header's checksum over its first 24 bytes, words in the byte order the magic names.
     const bool bigEndianWords = (magic & 1u) != 0;
     std::uint32_t sum0 = 0, sum1 = 0;
+    const auto word = [&](std::size_t at) { return bigEndianWords ? BigEndian32(head, at) : LittleEndian32(head, at); };
     for (std::size_t at = 0; at < 24; at += 8) {
-        std::uint32_t first = BigEndian32(head, at), second = BigEndian32(head, at + 4);
-        if (!bigEndianWords) {
-            first = __builtin_bswap32(first);
-            second = __builtin_bswap32(second);
-        }
-        sum0 += first + sum1;
-        sum1 += second + sum0;
+        sum0 += word(at) + sum1;
+        sum1 += word(at + 4) + sum0;
     }
     if (sum0 != BigEndian32(head, 24) || sum1 != BigEndian32(head, 28)) return "the journal's header is damaged";
     return std::nullopt;
@@ -180,15 +188,18 @@ void SqlitePrefs::Open() {
     else
         result = TryOpen(problem, Access::ReadWrite);
     // A store the game may not write is still the player's: read it, and play without saving.
-    if (result == OpenResult::Unavailable && fs::is_regular_file(_path, ec) && OpenReadOnly(problem))
-        return;
+    if (result == OpenResult::Unavailable && fs::is_regular_file(_path, ec)) {
+        bool damaged = false;
+        if (OpenReadOnly(problem, damaged)) return;
+        // Damaged where it cannot be moved aside: it stays untouched, and the player is told.
+        if (damaged) _lostSave = DamagedAndNotKept();
+    }
     if (result == OpenResult::Corrupt) {
         std::string movedTo;
         if (!MoveAside(movedTo)) {
             _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
                        ") and could not be moved aside; playing without saving preferences");
-            _lostSave = {"Your saved game was damaged and could not be loaded.",
-                         "It could not be put aside, so nothing will be saved."};
+            _lostSave = DamagedAndNotKept();
             return;
         }
         _log.Error("Prefs: the preference file " + _path + " is unreadable (" + problem +
@@ -206,17 +217,20 @@ void SqlitePrefs::Open() {
     }
 }
 
-bool SqlitePrefs::OpenReadOnly(const std::string& whyNotWritable) {
+bool SqlitePrefs::OpenReadOnly(const std::string& whyNotWritable, bool& damaged) {
     // Read-only first, so that a journal left by a crash is read too; a WAL store needs its
     // shared-memory file beside it for that, which a folder the game may not write may lack:
     // then it is read as an unchanging file.
     std::string problem;
-    if (TryOpen(problem, Access::ReadOnly) != OpenResult::Ok &&
-        TryOpen(problem, Access::Unchanging) != OpenResult::Ok) {
-        _db.reset();
-        Values().clear();
-        _saved.clear();
-        return false;
+    if (TryOpen(problem, Access::ReadOnly) != OpenResult::Ok) {
+        const OpenResult unchanging = TryOpen(problem, Access::Unchanging);
+        if (unchanging != OpenResult::Ok) {
+            damaged = unchanging == OpenResult::Corrupt;
+            _db.reset();
+            Values().clear();
+            _saved.clear();
+            return false;
+        }
     }
     _readOnly = true;
     _log.Error("Prefs: the preference file " + _path + " cannot be written (" + whyNotWritable +

@@ -53,7 +53,8 @@ private:
 
     void Open();
     OpenResult TryOpen(std::string& problem, Access access);
-    bool OpenReadOnly(const std::string& whyNotWritable);
+    // False when it cannot be read either; `damaged` then tells a damaged file from a lack of access.
+    bool OpenReadOnly(const std::string& whyNotWritable, bool& damaged);
     OpenResult CheckSchema(std::string& problem);
     OpenResult Load(std::string& problem);
     bool MoveAside(std::string& movedTo);

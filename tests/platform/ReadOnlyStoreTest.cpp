@@ -71,3 +71,31 @@ TEST(SqlitePrefs, AnEmptyFileIsLoggedAndAFreshStoreOpens) {
     prefs.SetInt("PrefsSaveExist", 1);
     EXPECT_TRUE(prefs.Save());
 }
+
+// A damaged store in a folder the game may not write cannot be moved aside: it stays untouched,
+// the game plays without saving, and the player is told the game was lost.
+TEST(SqlitePrefs, ADamagedStoreThatCannotBeMovedAsideIsLeftAsItIsAndThePlayerIsTold) {
+    const std::string junk = std::string("SQLite format 3\0", 16) + std::string(8176, '\x5a');
+    for (const std::string& bytes : {std::string("\x01"), junk}) {
+        SCOPED_TRACE(bytes.size());
+        TempFolder folder;
+        const std::string path = folder / "prefs.sqlite";
+        WriteBytes(path, bytes);
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+        const std::string failures = RunUnprivileged([&] {
+            ChildChecks check;
+            engine::Log log;
+            SqlitePrefs prefs(path, log);
+            check(!prefs.IsPersistent(), "the store claims it saves");
+            const std::vector<std::string> notice = prefs.LostSaveNotice();
+            check(notice.size() == 2 && notice[0] == "Your saved game was damaged and could not be loaded." &&
+                      notice[1] == "It could not be put aside, so nothing will be saved.",
+                  "the player is not told");
+            return check.failures;
+        });
+        EXPECT_EQ(failures, "");
+        chmod(folder.Path().c_str(), 0755);
+        EXPECT_TRUE(ReadBytes(path) == bytes) << "the damaged store was changed";
+    }
+}

@@ -171,6 +171,27 @@ TEST_F(HeadlessHostTest, BadArgumentsInTheGameSceneAreRefusedOnTheirLine) {
     for (const auto& cell : dumps[0]["cells"]) EXPECT_TRUE(cell["item"].is_null()) << cell;
 }
 
+// The tanks tab's build button through the developer action: a refusal names its reason and
+// stops the run, a build that may go ahead goes ahead.
+TEST_F(HeadlessHostTest, BuildTankBuildsWhenItMayAndSaysWhyWhenItMayNot) {
+    sim::HeadlessHost host(Options());
+    auto dumps = Run(host, R"({"cmd":"advance","seconds":2}
+{"cmd":"dev","action":"set_gold","value":2000000000}
+{"cmd":"dev","action":"build_tank"}
+{"cmd":"dump"})");
+    EXPECT_EQ(dumps[0]["TotalStars"], 1);
+    try {
+        Run(host, R"({"cmd":"dev","action":"build_tank"})");
+        ADD_FAILURE() << "a second build within 2 s was accepted";
+    } catch (const sim::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("the build button is locked"), std::string::npos) << e.what();
+    }
+    dumps = Run(host, R"({"cmd":"advance","seconds":3}
+{"cmd":"dev","action":"build_tank"}
+{"cmd":"dump"})");
+    EXPECT_EQ(dumps[0]["TotalStars"], 2);
+}
+
 // A stored text may hold any bytes (a damaged save, another program's key): the dump still
 // prints one line of valid JSON, each byte that is not UTF-8 written as U+FFFD.
 TEST_F(HeadlessHostTest, AStoredTextThatIsNotUtf8IsDumpedWithReplacementCharacters) {
