@@ -291,8 +291,12 @@ void TutorialManager::HideFourthStep() { ShowStep(3, false); }
 void TutorialManager::ShieldInput(bool on) {
     if (!inputShield) return;
     inputShield->SetActive(on);
-    if (!on) return;
-    // The strips frame the board where it stands now (a tablet moves it when the scene starts).
+    if (on) LayoutShield();
+}
+
+// The strips frame the board where it stands now (a tablet moves it when the scene starts, and a
+// window resized wider widens the screen).
+void TutorialManager::LayoutShield() {
     const engine::Rect screen = GetScene().Root().WorldRect();
     const engine::Rect hole = board ? board->WorldRect() : engine::Rect{screen.x, screen.y, 0, 0};
     const float right = hole.x + hole.width, top = hole.y + hole.height;
@@ -443,6 +447,7 @@ void TutorialManager::AutoMerge() {
 }
 
 void TutorialManager::Update() {
+    if (inputShield && inputShield->ActiveSelf()) LayoutShield();
     if (!_isTutorialActive || static_cast<int>(currentStep) >= static_cast<int>(TutorialStep::RepeatedlyTapDoDrop))
         return;
     _timer += static_cast<float>(GetTime().deltaTime);

@@ -93,6 +93,7 @@ public:
     const std::vector<engine::NodeId>& MovedByTutorial() const { return _movedByTutorial; }
 
 private:
+    void LayoutShield();
     void SetStep(TutorialStep step);
     void ShowStep(int index, bool on);
     void StartDropTimer();

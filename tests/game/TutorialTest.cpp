@@ -241,6 +241,18 @@ TEST(TutorialCover, NothingOpensOverTheTutorialUntilItLetsThePlayerGo) {
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{"UpgradesPanel"});
 }
 
+// A window made wider (a tablet's 3:4) widens the screen: the buttons at its edges stay out of
+// reach too.
+TEST(TutorialCover, AWidenedScreenIsCoveredToItsEdges) {
+    TutorialFixture f;
+    f.scene->Root().sizeDelta.x = 960;
+    f.Seconds(2.1);
+    ASSERT_TRUE(f.Shown("Canvas/Tutorial/Welcome"));
+    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
+    EXPECT_GT(f.scene->Find("Canvas/SettingsButton")->WorldRect().x, 720) << "the settings moved with the edge";
+}
+
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
