@@ -77,7 +77,6 @@ engine::Routine TutorialAnimationPanel::DisplayPanel() {
 
     co_await engine::WaitForSeconds(kOpenDelay);
     Show(panel, true);
-    if (panel) panel->SetAsLastSibling();  // over any panel that opened meanwhile
     Trigger(panel, "Open");
     play(Sounds::OpenPanel);
     co_await engine::WaitForSeconds(0.5);

@@ -7,6 +7,7 @@
 #include "core/Clicker.hpp"
 #include "core/Minion.hpp"
 #include "platform/Display.hpp"
+#include "progression/UpgradesManager.hpp"
 #include "ui/TutorialManager.hpp"
 
 namespace {
@@ -251,6 +252,19 @@ TEST(TutorialCover, AWidenedScreenIsCoveredToItsEdges) {
     for (const char* button : kMainScreenButtons) f.TapAt(button);
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
     EXPECT_GT(f.scene->Find("Canvas/SettingsButton")->WorldRect().x, 720) << "the settings moved with the edge";
+}
+
+// A panel that opens by itself while the explanation plays goes under it.
+TEST(TutorialCover, ThePanelThatOpensWhileTheExplanationPlaysStaysUnderIt) {
+    TutorialFixture f(4);
+    f.Seconds(4);
+    ASSERT_TRUE(f.Shown("Canvas/TutorialAnimationPanel"));
+    f.Get<Upgrades::UpgradesManager>().OnClick_OpenUpgradesPanel();
+    f.Frames(1);
+    ASSERT_TRUE(f.Shown("Canvas/UpgradesPanel"));
+    const auto order = f.OpenPanels();  // in drawing order
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "TutorialAnimationPanel");
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
