@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/Geometry.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Routine.hpp"
 #include "engine/SingletonBehaviour.hpp"
@@ -94,6 +95,7 @@ public:
 
 private:
     void LayoutShield();
+    engine::Rect BoardHole(const engine::Rect& screen) const;
     void SetStep(TutorialStep step);
     void ShowStep(int index, bool on);
     void StartDropTimer();

@@ -36,11 +36,12 @@ struct TutorialFixture : EventsFixture {
         return names;
     }
     engine::Vec2 Centre(int i) { return map().CellAt(i)->GetNode()->WorldRect().Center(); }
-    // A finger's tap where a node is drawn.
-    void TapAt(const char* path) {
+    // A finger's tap where a node is drawn: its centre, or a point inside it near a corner.
+    void TapAt(const char* path, engine::Vec2 fraction = {0.5f, 0.5f}) {
         engine::Node* node = scene->Find(path);
         ASSERT_TRUE(node) << path;
-        engine::Vec2 at = node->WorldRect().Center();
+        const engine::Rect r = node->WorldRect();
+        engine::Vec2 at{r.x + r.width * fraction.x, r.y + r.height * fraction.y};
         scene->Events().PointerDown(0, at);
         Frames(1);
         scene->Events().PointerUp(0, at);
@@ -210,7 +211,9 @@ TEST(TutorialCover, NothingOpensOverTheTutorialUntilItLetsThePlayerGo) {
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
     f.Seconds(1.6);
     ASSERT_TRUE(f.Shown("Canvas/Tutorial/Welcome"));
-    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    for (const char* button : kMainScreenButtons)
+        for (engine::Vec2 at : {engine::Vec2{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.9f, 0.9f}})
+            f.TapAt(button, at);
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
     f.TapAt("Canvas/Tutorial/Welcome/NextButton");
     f.Seconds(0.5);
