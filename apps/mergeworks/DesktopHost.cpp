@@ -92,6 +92,8 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _services.tutorialForNewPlayers = !_options.skipTutorial;
     _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
+    // A window wider than the portrait shape (a tablet's 3:4) gets a wider screen, not bars.
+    _game->SetCanvasWidth(_viewport.refWidth);
 }
 
 DesktopHost::~DesktopHost() {
@@ -122,7 +124,7 @@ void DesktopHost::OpenWindow() {
     int w = 0, h = 0;
     SDL_GetWindowSize(_window, &w, &h);
     _canvas = std::make_unique<render::SoftwareCanvas>(w, h, _font.get());
-    _viewport = render::Viewport::Fit(w, h);
+    _viewport = render::Viewport::Widening(w, h);
 }
 
 engine::Scene* DesktopHost::Scene() const { return _game ? _game->CurrentScene() : nullptr; }
@@ -205,7 +207,8 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 _canvas->Resize(e.window.data1, e.window.data2);
-                _viewport = render::Viewport::Fit(e.window.data1, e.window.data2);
+                _viewport = render::Viewport::Widening(e.window.data1, e.window.data2);
+                _game->SetCanvasWidth(_viewport.refWidth);
                 _renderer.Invalidate();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 _damage.assign(1, {0, 0, _canvas->Width(), _canvas->Height()});  // shown again whole

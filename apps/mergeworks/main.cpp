@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +22,26 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mergeworks";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mergeworks";
     return ".mergeworks";
+}
+
+constexpr const char* kSizeRule = "a width, or WIDTHxHEIGHT, each from 180 to 4000";
+
+// "450" (the height follows 9:16) or "768x1024".
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    auto number = [](const std::string& part) -> std::optional<int> {
+        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        int v = std::stoi(part);
+        if (v < 180 || v > 4000) return std::nullopt;
+        return v;
+    };
+    const auto x = text.find('x');
+    auto w = number(text.substr(0, x));
+    if (!w) return std::nullopt;
+    if (x == std::string::npos) return std::pair{*w, *w * 16 / 9};
+    auto h = number(text.substr(x + 1));
+    if (!h) return std::nullopt;
+    return std::pair{*w, *h};
 }
 
 }  // namespace
@@ -46,8 +69,11 @@ int main(int argc, char** argv) {
     app.add_option("--device", options.device, "phone or tablet")
         ->check(CLI::IsMember({"phone", "tablet"}))
         ->capture_default_str();
-    app.add_option("--size", options.width, "Window width; the height follows the portrait 9:16 shape")
-        ->check(CLI::Range(180, 4000));
+    std::string size;
+    app.add_option("--size", size,
+                   "Window width (the height follows the portrait 9:16 shape), or WIDTHxHEIGHT, e.g. 768x1024 "
+                   "for a tablet's 3:4: a window wider than 9:16 widens the screen up to 3:4")
+        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : std::string(kSizeRule); });
     auto* shot = app.add_option("--screenshot", options.screenshot, "Write a PNG of the window, then quit");
     app.add_option("--after", options.after, "Seconds of play before the screenshot")
         ->needs(shot)
@@ -68,7 +94,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     options.launched = launched;
-    options.height = options.width * 16 / 9;
+    if (auto parsed = size.empty() ? std::nullopt : ParseSize(size)) {
+        options.width = parsed->first;
+        options.height = parsed->second;
+    } else {
+        options.height = options.width * 16 / 9;
+    }
     options.seed = seed ? *seed
                         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                               std::random_device{}();

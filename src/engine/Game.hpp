@@ -47,6 +47,11 @@ public:
     int targetFrameRate = -1;
     bool keepScreenAwake = false;
 
+    // The width of the reference canvas (1280 high) of the current scene and of every scene
+    // built later: a host whose window is wider than 9:16 widens it to fill the window.
+    void SetCanvasWidth(float width);
+    float CanvasWidth() const { return _canvasWidth; }
+
     // Data that lives as long as the process, created on first use.
     template <typename T>
     T& Process() {
@@ -67,6 +72,7 @@ private:
     std::optional<int> _pending;
     double _realtime = 0;
     bool _paused = false;
+    float _canvasWidth = 720;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _process;
 };
 

@@ -15,4 +15,9 @@ Viewport Viewport::Fit(int pixelWidth, int pixelHeight, float refWidth, float re
     return v;
 }
 
+Viewport Viewport::Widening(int pixelWidth, int pixelHeight, float minWidth, float maxWidth, float refHeight) {
+    const float w = static_cast<float>(std::max(1, pixelWidth)), h = static_cast<float>(std::max(1, pixelHeight));
+    return Fit(pixelWidth, pixelHeight, std::clamp(refHeight * w / h, minWidth, maxWidth), refHeight);
+}
+
 }  // namespace render

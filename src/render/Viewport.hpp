@@ -12,6 +12,12 @@ struct Viewport {
     float refWidth = 720, refHeight = 1280;
 
     static Viewport Fit(int pixelWidth, int pixelHeight, float refWidth = 720, float refHeight = 1280);
+    // For a window wider than the portrait 9:16 shape: the canvas grows sideways with it, up to a
+    // tablet's 3:4, so that the screen's edges reach the window's; only a window wider than that
+    // (or taller than 9:16) keeps bars, centred.
+    static constexpr float kWidestCanvas = 960;
+    static Viewport Widening(int pixelWidth, int pixelHeight, float minWidth = 720, float maxWidth = kWidestCanvas,
+                             float refHeight = 1280);
 
     PixelRect Area() const { return {offsetX, offsetY, refWidth * scale, refHeight * scale}; }
     // Reference canvas (y up) to pixels (y down), and back.

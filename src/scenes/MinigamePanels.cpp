@@ -251,12 +251,13 @@ void BuildPickABox(engine::Scene& scene, engine::Node& managers, const Tuning& t
     spawner.interval = static_cast<float>(tuning.Number("minigames.PickABoxInterval", 300, 1, 1e7));
 
     engine::Node* window = nullptr;
-    engine::Node& panel = Panel(scene, "PickABoxPanel", {640, 860}, window);
+    // Tall enough that the bottom buttons stand clear of the window's frame.
+    engine::Node& panel = Panel(scene, "PickABoxPanel", {640, 900}, window);
     game.panel = &panel;
     auto& reward = scene.Add<PickABoxMinigame::CoinsReward>(window);
     reward.panel = &panel;
     game.reward = &reward;
-    Label(*window, "Title", Term(scene, "PICK A BOX"), 52, {560, 70}, {0, 370});
+    Label(*window, "Title", Term(scene, "PICK A BOX"), 52, {560, 70}, {0, 385});
     const engine::Vec2 at[] = {{-140, 190}, {140, 190}, {-140, -60}, {140, -60}};
     for (int i = 0; i < 4; ++i) {
         engine::Node& node = window->AddChild("Box" + std::to_string(i));

@@ -75,9 +75,10 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     welcome.minimumAbsenceSeconds = tuning.Int("welcomeBack.MinimumAbsenceSeconds", 60, 0, 86400);
 
     engine::Node* window = nullptr;
-    engine::Node& panel = Panel(scene, "WelcomeBackPanel", {620, 820}, window);
+    // Tall enough that COLLECT stands clear of the window's frame.
+    engine::Node& panel = Panel(scene, "WelcomeBackPanel", {620, 860}, window);
     welcome.Panel = &panel;
-    Label(*window, "Title", Term(scene, "WELCOME BACK!"), 52, {560, 70}, {0, 340});
+    Label(*window, "Title", Term(scene, "WELCOME BACK!"), 52, {560, 70}, {0, 355});
     Label(*window, "AwayLabel", Term(scene, "YOU WERE AWAY FOR"), 26, {520, 36}, {0, 270});
     welcome.TimePeriodText = &Label(*window, "TimePeriod", "", 34, {520, 44}, {0, 230});
     Label(*window, "BoostLabel", Term(scene, "X2 BOOST WHILE AWAY"), 24, {520, 32}, {0, 180});
@@ -99,7 +100,7 @@ void BuildWelcomeBack(engine::Scene& scene, engine::Node& holder, const Tuning& 
     RegisterVideoButton(scene, watch);
     welcome.collectBtn = &Button(*window, "CollectButton", "button_gray", {280, 90}, {0, -345},
                                  [&welcome] { welcome.OnClick_PlayCoinEffect(); }, Term(scene, "COLLECT"));
-    engine::Node& close = Button(*window, "CloseButton", "button_close_small", {60, 60}, {280, 380},
+    engine::Node& close = Button(*window, "CloseButton", "button_close_small", {60, 60}, {280, 400},
                                  [&welcome] { welcome.OnClick_Close(); });
     close.AddAnimator();
     welcome.CloseButton = &close;

@@ -100,6 +100,8 @@ void BuildTutorial(engine::Scene& scene, engine::Node& managers) {
     panel.anchorMax = {1, 1};
     panel.sizeDelta = {0, 0};
     panel.panel = true;
+    // Over any panel that opens while it plays: the tutorial holds the screen until its Next.
+    panel.SetLayer(kDiscoveryLayer);
     panel.AddImage("panel_backdrop");
     panel.AddAnimator().Define("Open", [&scene](engine::Node& n) {
         n.localScale = {0.8f, 0.8f};

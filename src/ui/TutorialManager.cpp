@@ -77,7 +77,6 @@ engine::Routine TutorialAnimationPanel::DisplayPanel() {
 
     co_await engine::WaitForSeconds(kOpenDelay);
     Show(panel, true);
-    if (panel) panel->SetAsLastSibling();  // over any panel that opened meanwhile
     Trigger(panel, "Open");
     play(Sounds::OpenPanel);
     co_await engine::WaitForSeconds(0.5);
@@ -291,10 +290,33 @@ void TutorialManager::HideFourthStep() { ShowStep(3, false); }
 void TutorialManager::ShieldInput(bool on) {
     if (!inputShield) return;
     inputShield->SetActive(on);
-    if (!on) return;
-    // The strips frame the board where it stands now (a tablet moves it when the scene starts).
+    if (on) LayoutShield();
+}
+
+// The cells in play, edge to edge: the buttons just off the board (the x2 button by its corner)
+// stay covered.
+engine::Rect TutorialManager::BoardHole(const engine::Rect& screen) const {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any = false;
+    if (auto* map = Get<Map>())
+        for (Cell* cell : map->Cells) {
+            if (!cell->GetNode()->ActiveInHierarchy()) continue;
+            const engine::Rect r = cell->GetNode()->WorldRect();
+            left = any ? std::min(left, r.x) : r.x;
+            bottom = any ? std::min(bottom, r.y) : r.y;
+            right = any ? std::max(right, r.x + r.width) : r.x + r.width;
+            top = any ? std::max(top, r.y + r.height) : r.y + r.height;
+            any = true;
+        }
+    if (any) return {left, bottom, right - left, top - bottom};
+    return board ? board->WorldRect() : engine::Rect{screen.x, screen.y, 0, 0};
+}
+
+// The strips frame the board where it stands now (a tablet moves it when the scene starts, and a
+// window resized wider widens the screen).
+void TutorialManager::LayoutShield() {
     const engine::Rect screen = GetScene().Root().WorldRect();
-    const engine::Rect hole = board ? board->WorldRect() : engine::Rect{screen.x, screen.y, 0, 0};
+    const engine::Rect hole = BoardHole(screen);
     const float right = hole.x + hole.width, top = hole.y + hole.height;
     const engine::Rect strips[4] = {
         {screen.x, top, screen.width, screen.y + screen.height - top},  // above
@@ -443,6 +465,7 @@ void TutorialManager::AutoMerge() {
 }
 
 void TutorialManager::Update() {
+    if (inputShield && inputShield->ActiveSelf()) LayoutShield();
     if (!_isTutorialActive || static_cast<int>(currentStep) >= static_cast<int>(TutorialStep::RepeatedlyTapDoDrop))
         return;
     _timer += static_cast<float>(GetTime().deltaTime);

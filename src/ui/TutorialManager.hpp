@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/Geometry.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Routine.hpp"
 #include "engine/SingletonBehaviour.hpp"
@@ -93,6 +94,8 @@ public:
     const std::vector<engine::NodeId>& MovedByTutorial() const { return _movedByTutorial; }
 
 private:
+    void LayoutShield();
+    engine::Rect BoardHole(const engine::Rect& screen) const;
     void SetStep(TutorialStep step);
     void ShowStep(int index, bool on);
     void StartDropTimer();

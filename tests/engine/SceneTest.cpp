@@ -112,4 +112,36 @@ TEST(GameTest, ASceneLoadHappensAfterTheFrameAndKeepsTheRealClock) {
     journal = nullptr;
 }
 
+// The canvas width the host asks for: the current scene takes it at once, and a scene loaded
+// later has it before any of its components starts.
+struct WidthAtStart : engine::Component {
+    float* seen = nullptr;
+    void Start() override { *seen = GetScene().Root().sizeDelta.x; }
+};
+
+TEST(GameTest, TheCanvasWidthReachesTheCurrentSceneAndEveryLaterOneBeforeItStarts) {
+    engine::Log log;
+    platform::Services services;
+    services.log = &log;
+    float seen = 0;
+    engine::Game game(services, {"First", "Main"},
+                      [&seen](engine::Game& g, int index) {
+                          auto s = std::make_unique<engine::Scene>(index == 0 ? "First" : "Main", index,
+                                                                   g.Services(), 1, &g);
+                          s->Add<WidthAtStart>().seen = &seen;
+                          return s;
+                      },
+                      42);
+    game.Start(0);
+    game.Tick(0.1);
+    EXPECT_FLOAT_EQ(seen, 720);
+    game.SetCanvasWidth(960);
+    EXPECT_FLOAT_EQ(game.CurrentScene()->Root().sizeDelta.x, 960);
+    game.CurrentScene()->LoadScene(1);
+    game.Tick(0.1);
+    game.Tick(0.1);
+    ASSERT_EQ(game.CurrentScene()->BuildIndex(), 1);
+    EXPECT_FLOAT_EQ(seen, 960);
+}
+
 }  // namespace

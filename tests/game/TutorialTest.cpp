@@ -7,6 +7,7 @@
 #include "core/Clicker.hpp"
 #include "core/Minion.hpp"
 #include "platform/Display.hpp"
+#include "progression/UpgradesManager.hpp"
 #include "ui/TutorialManager.hpp"
 
 namespace {
@@ -35,11 +36,12 @@ struct TutorialFixture : EventsFixture {
         return names;
     }
     engine::Vec2 Centre(int i) { return map().CellAt(i)->GetNode()->WorldRect().Center(); }
-    // A finger's tap where a node is drawn.
-    void TapAt(const char* path) {
+    // A finger's tap where a node is drawn: its centre, or a point inside it near a corner.
+    void TapAt(const char* path, engine::Vec2 fraction = {0.5f, 0.5f}) {
         engine::Node* node = scene->Find(path);
         ASSERT_TRUE(node) << path;
-        engine::Vec2 at = node->WorldRect().Center();
+        const engine::Rect r = node->WorldRect();
+        engine::Vec2 at{r.x + r.width * fraction.x, r.y + r.height * fraction.y};
         scene->Events().PointerDown(0, at);
         Frames(1);
         scene->Events().PointerUp(0, at);
@@ -209,7 +211,9 @@ TEST(TutorialCover, NothingOpensOverTheTutorialUntilItLetsThePlayerGo) {
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
     f.Seconds(1.6);
     ASSERT_TRUE(f.Shown("Canvas/Tutorial/Welcome"));
-    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    for (const char* button : kMainScreenButtons)
+        for (engine::Vec2 at : {engine::Vec2{0.5f, 0.5f}, {0.1f, 0.1f}, {0.9f, 0.1f}, {0.1f, 0.9f}, {0.9f, 0.9f}})
+            f.TapAt(button, at);
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
     f.TapAt("Canvas/Tutorial/Welcome/NextButton");
     f.Seconds(0.5);
@@ -239,6 +243,31 @@ TEST(TutorialCover, NothingOpensOverTheTutorialUntilItLetsThePlayerGo) {
     ASSERT_EQ(f.Step(), 9);
     f.TapAt("Canvas/UpgradesButton");
     EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{"UpgradesPanel"});
+}
+
+// A window made wider (a tablet's 3:4) widens the screen: the buttons at its edges stay out of
+// reach too.
+TEST(TutorialCover, AWidenedScreenIsCoveredToItsEdges) {
+    TutorialFixture f;
+    f.scene->Root().sizeDelta.x = 960;
+    f.Seconds(2.1);
+    ASSERT_TRUE(f.Shown("Canvas/Tutorial/Welcome"));
+    for (const char* button : kMainScreenButtons) f.TapAt(button);
+    EXPECT_EQ(f.OpenPanels(), std::vector<std::string>{});
+    EXPECT_GT(f.scene->Find("Canvas/SettingsButton")->WorldRect().x, 720) << "the settings moved with the edge";
+}
+
+// A panel that opens by itself while the explanation plays goes under it.
+TEST(TutorialCover, ThePanelThatOpensWhileTheExplanationPlaysStaysUnderIt) {
+    TutorialFixture f(4);
+    f.Seconds(4);
+    ASSERT_TRUE(f.Shown("Canvas/TutorialAnimationPanel"));
+    f.Get<Upgrades::UpgradesManager>().OnClick_OpenUpgradesPanel();
+    f.Frames(1);
+    ASSERT_TRUE(f.Shown("Canvas/UpgradesPanel"));
+    const auto order = f.OpenPanels();  // in drawing order
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "TutorialAnimationPanel");
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {

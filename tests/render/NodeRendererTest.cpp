@@ -139,6 +139,28 @@ TEST(Viewport, FitsThePortraitCanvasAndMapsBothWays) {
     EXPECT_FLOAT_EQ(back.y, 1280);
 }
 
+// A window wider than 9:16 widens the canvas up to a tablet's 3:4, filling the window; only
+// wider (or taller) windows keep bars, centred.
+TEST(Viewport, AWiderWindowWidensTheCanvasUpToThreeByFour) {
+    struct Case {
+        int w, h;
+        float width, scale, offsetX, offsetY;
+    };
+    for (const Case& c : {Case{450, 800, 720, 0.625f, 0, 0}, Case{768, 1024, 960, 0.8f, 0, 0},
+                          Case{600, 1000, 768, 0.78125f, 0, 0}, Case{1200, 700, 960, 0.546875f, 337.5f, 0},
+                          Case{450, 1000, 720, 0.625f, 0, 100}}) {
+        auto v = render::Viewport::Widening(c.w, c.h);
+        EXPECT_FLOAT_EQ(v.refWidth, c.width) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.refHeight, 1280);
+        EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.offsetX, c.offsetX) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.offsetY, c.offsetY) << c.w << "x" << c.h;
+        engine::Vec2 corner = v.ToCanvas(static_cast<float>(c.w) - v.offsetX, v.offsetY);
+        EXPECT_NEAR(corner.x, c.width, 1e-3) << "the window's right edge is the canvas's";
+        EXPECT_NEAR(corner.y, 1280, 1e-3);
+    }
+}
+
 // A w x h picture, left half red and right half blue, opaque.
 std::shared_ptr<const engine::Picture> HalfAndHalf(int w, int h) {
     auto p = std::make_shared<engine::Picture>();
