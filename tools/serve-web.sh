@@ -67,4 +67,8 @@ pids+=($!)
 echo "serve-web: open $address (Ctrl-C stops)"
 python3 -m http.server "$port" --bind "$bind" --directory "$site" &
 pids+=($!)
-wait -n "${pids[@]}"
+# Either server stopping (a port already taken, say) stops the other.
+status=0
+wait -n "${pids[@]}" || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -lt 128 ]; then echo "serve-web: a server stopped (status $status)" >&2; fi
+exit "$status"

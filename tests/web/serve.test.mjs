@@ -4,6 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
+import { createServer } from "node:net";
 import { existsSync, mkdtempSync, writeFileSync, readFileSync, chmodSync } from "node:fs";
 import path from "node:path";
 import os from "node:os";
@@ -69,5 +70,34 @@ test("serve-web builds the web build and the emulator, then serves both", { skip
   } finally {
     if (child.exitCode === null) process.kill(-child.pid, "SIGTERM"); // the script and the two servers it started
     await exited;
+  }
+});
+
+// The service's port already taken: the page is not served without its service; the script stops
+// with the emulator's reason, and the page's server it started stops with it.
+test("serve-web stops when the service's port is taken", { skip: why || false, timeout: 300000 }, async () => {
+  const taken = createServer();
+  await new Promise((r) => taken.listen(0, "127.0.0.1", r));
+  const port = Number(new URL(await closedAddress()).port);
+  try {
+    const child = spawn(path.join(sourceRoot, "tools/serve-web.sh"), ["--port", String(port), "--service-port", String(taken.address().port)],
+                        { detached: true, stdio: ["ignore", "pipe", "pipe"] });
+    let out = "";
+    child.stdout.on("data", (c) => { out += c; });
+    child.stderr.on("data", (c) => { out += c; });
+    const timer = setTimeout(() => process.kill(-child.pid, "SIGTERM"), 240000);
+    const code = await new Promise((r) => child.once("exit", r));
+    clearTimeout(timer);
+    assert.notEqual(code, 0, out);
+    assert.match(out, /cannot bind/);
+    assert.match(out, /serve-web: a server stopped/);
+    let serving = true; // the page's server is sent its stop as the script ends: a moment to go
+    for (let i = 0; serving && i < 30; ++i) {
+      serving = await fetch(`http://127.0.0.1:${port}/`).then(() => true, () => false);
+      if (serving) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.equal(serving, false, "the page's server stopped too");
+  } finally {
+    await new Promise((r) => taken.close(r));
   }
 });
