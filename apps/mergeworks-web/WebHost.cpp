@@ -33,6 +33,8 @@ namespace {
 constexpr double kLongestFrame = 0.25;  // a stall (tab in the background) is not played out
 constexpr const char* kAssetsDir = "/assets";  // packed with the page
 constexpr std::size_t kLogKept = 50;
+constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
+constexpr float kTallestCanvas = 1728;  // 9:21.6, past the tallest phones
 
 }  // namespace
 
@@ -65,7 +67,6 @@ WebHost::WebHost(int width, int height, WebOptions options) {
     _localisation->SetLanguage("en");
     _font = std::make_unique<WebFont>();
     _canvas = std::make_unique<render::SoftwareCanvas>(width, height, _font.get());
-    _viewport = render::Viewport::Fit(_canvas->Width(), _canvas->Height());
     _display = options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
     _services.log = &_log;
     _services.prefs = _prefs.get();
@@ -84,6 +85,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
     _services.display = &_display;
     _services.assetsDir = kAssetsDir;
     _services.tutorialForNewPlayers = !options.skipTutorial;
+    FitCanvas();  // the first scene is built on the canvas of the page's shape
     if (options.configUrl.empty()) _log.Warning("config: no configuration address; no configuration is downloaded");
     SignOutEarlierVisit();
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, options.seed);
@@ -115,12 +117,25 @@ void WebHost::SignOutEarlierVisit() {
                  "); the Wallet button signs in again");
 }
 
+// The game is laid out on 720 x 1280 (9:16). A taller phone gets a taller canvas, up to the
+// tallest, so the top bar reaches the screen's top edge, the buttons under it its corners, and
+// the board sits in the space between; a wider screen (a tablet) keeps bars on the sides, as
+// does one taller than the tallest above and below.
+void WebHost::FitCanvas() {
+    const float w = static_cast<float>(_canvas->Width()), h = static_cast<float>(_canvas->Height());
+    const float height = std::clamp(kReferenceWidth * h / w, kReferenceHeight, kTallestCanvas);
+    _services.canvasWidth = kReferenceWidth;  // for the scenes still to come
+    _services.canvasHeight = height;
+    if (engine::Scene* scene = Scene()) scene->Root().sizeDelta = {kReferenceWidth, height};
+    _viewport = render::Viewport::Fit(_canvas->Width(), _canvas->Height(), kReferenceWidth, height);
+}
+
 engine::Scene* WebHost::Scene() const { return _game ? _game->CurrentScene() : nullptr; }
 
 void WebHost::Resize(int width, int height) {
     if (width == _canvas->Width() && height == _canvas->Height()) return;
     _canvas->Resize(width, height);
-    _viewport = render::Viewport::Fit(_canvas->Width(), _canvas->Height());
+    FitCanvas();
     _renderer.Invalidate();
 }
 
@@ -207,7 +222,9 @@ nlohmann::json WebHost::State() {
     out["paused"] = _paused;
     out["online"] = _reachability->IsReachable();
     out["serviceUrl"] = _services.serviceUrl.empty() ? nlohmann::json() : nlohmann::json(_services.serviceUrl);
-    out["canvas"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()}};
+    // Its pixels, and the size of the canvas the game is laid out on (720 x 1280 or larger).
+    out["canvas"] = {{"width", _canvas->Width()}, {"height", _canvas->Height()},
+                     {"layoutWidth", _viewport.refWidth}, {"layoutHeight", _viewport.refHeight}};
     out["log"] = _recentLog;
     engine::Scene* scene = Scene();
     if (!scene) return out;

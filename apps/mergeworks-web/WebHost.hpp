@@ -77,6 +77,7 @@ public:
 
 private:
     engine::Scene* Scene() const;
+    void FitCanvas();
     void SignOutEarlierVisit();
 
     engine::Log _log;

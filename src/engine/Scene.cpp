@@ -30,7 +30,9 @@ Scene::Scene(std::string name, int buildIndex, platform::Services& services, std
       _events(*this) {
     _root->anchorMin = _root->anchorMax = {0, 0};
     _root->pivot = {0, 0};
-    _root->sizeDelta = {kReferenceWidth, kReferenceHeight};
+    // The host may give a larger canvas for a screen of another shape, never a smaller one.
+    _root->sizeDelta = {std::max(kReferenceWidth, services.canvasWidth),
+                        std::max(kReferenceHeight, services.canvasHeight)};
     _scheduler.SetOwnerNamer([this](OwnerId owner) { return OwnerName(owner); });
 }
 

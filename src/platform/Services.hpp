@@ -61,6 +61,11 @@ struct Services {
     // The NFT layer's service root ("http://127.0.0.1:8470"): the blockchain service under
     // "/api/v0.4", the price API and the time server beside it. Empty: the settings file's.
     std::string serviceUrl;
+    // The canvas the scenes' root spans, in the layout's units: 720 x 1280 (the game's 9:16
+    // portrait), or larger where the host's screen has another shape (a taller phone, a
+    // squarer tablet), so that what is anchored to the edges reaches them. Never smaller.
+    float canvasWidth = 720;
+    float canvasHeight = 1280;
 };
 
 }  // namespace platform

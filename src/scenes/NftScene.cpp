@@ -358,7 +358,9 @@ void BuildCart(engine::Scene& scene, Node& managers) {
     screen.anchorMax = {1, 1};
     screen.sizeDelta = {0, 0};
     screen.panel = true;
-    Node& backdrop = Box(screen, "Backdrop", {0, 0}, {720, 1280});
+    Node& backdrop = Box(screen, "Backdrop", {0, 0}, {0, 0});
+    backdrop.anchorMin = {0, 0};  // the whole screen, whatever its shape
+    backdrop.anchorMax = {1, 1};
     backdrop.AddImage("panel_backdrop");
     Node& sliding = Box(screen, "Sliding", {0, -140}, {700, 1000}, "panel_window");
     sliding.AddAnimator();

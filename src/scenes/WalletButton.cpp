@@ -9,8 +9,10 @@ namespace scenes {
 
 void BuildWalletButton(engine::Scene& scene) {
     engine::Node& button = scene.Root().AddChild("WalletButton");
-    // Top left, under the top bar: clear of the board and of the buttons along the bottom.
-    button.anchoredPosition = {-280, 460};
+    // Top left, under the top bar: clear of the board and of the buttons along the bottom. Held
+    // to that corner, as the top bar is to the top, on a canvas taller or wider than 720 x 1280.
+    button.anchorMin = button.anchorMax = {0, 1};
+    button.anchoredPosition = {80, -180};
     button.sizeDelta = {140, 80};
     button.AddImage("button_purple");
     button.AddButton().AddListener([&scene] {

@@ -1,8 +1,8 @@
 // The web build in headless Chromium: loading, touch play, a second finger, reloads, hiding
-// the page, and a phone-sized picture. Run with `node --test` (NODE_PATH=/usr/share/nodejs).
+// the page, and a phone-sized picture that fills a tall phone. Run with `node --test` (NODE_PATH=/usr/share/nodejs).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, siteFolder, missing, waitForScene, cellCentre, frames } from "./harness.mjs";
+import { serve, launch, siteFolder, missing, waitForScene, cellCentre, frames, node } from "./harness.mjs";
 
 const why = missing();
 let server, browser;
@@ -160,12 +160,12 @@ test("hiding the page pauses and saves the game; showing it resumes", { skip: wh
   await context.close();
 });
 
-test("a phone-sized screenshot shows a picture", { skip: why || false }, async () => {
-  const { context, page } = await phonePage();
-  await frames(page, 10);
-  const shot = await page.screenshot({ path: process.env.MW_WEB_SHOT || undefined });
-  const measure = await context.newPage();
-  const stats = await measure.evaluate(async (base64) => {
+// What a screenshot shows: its size, how many colours a sample of it has, and the share of the
+// pixels in the top and bottom `band` (a fraction of its height) that have the page's own colour
+// (#0a0814, the bars around the game's picture).
+async function measure(context, shot, band = 0.05) {
+  const page = await context.newPage();
+  const stats = await page.evaluate(async ([base64, band]) => {
     const img = new Image();
     img.src = "data:image/png;base64," + base64;
     await img.decode();
@@ -177,9 +177,52 @@ test("a phone-sized screenshot shows a picture", { skip: why || false }, async (
     const data = g.getImageData(0, 0, c.width, c.height).data;
     const colours = new Set();
     for (let i = 0; i < data.length; i += 4 * 97) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return { width: img.width, height: img.height, colours: colours.size };
-  }, shot.toString("base64"));
+    const rows = Math.max(1, Math.round(c.height * band));
+    const bare = (y0) => {
+      let n = 0;
+      for (let y = y0; y < y0 + rows; ++y)
+        for (let x = 0; x < c.width; ++x) {
+          const i = (y * c.width + x) * 4;
+          if (Math.abs(data[i] - 0x0a) <= 2 && Math.abs(data[i + 1] - 0x08) <= 2 && Math.abs(data[i + 2] - 0x14) <= 2) ++n;
+        }
+      return n / (rows * c.width);
+    };
+    return { width: img.width, height: img.height, colours: colours.size, bareTop: bare(0), bareBottom: bare(c.height - rows) };
+  }, [shot.toString("base64"), band]);
+  await page.close();
+  return stats;
+}
+
+test("a phone-sized screenshot shows a picture", { skip: why || false }, async () => {
+  const { context, page } = await phonePage();
+  await frames(page, 10);
+  const shot = await page.screenshot({ path: process.env.MW_WEB_SHOT || undefined });
+  const stats = await measure(context, shot);
   assert.deepEqual([stats.width, stats.height], [1170, 2532]);
   assert.ok(stats.colours > 100, `${stats.colours} colours`);
+  await context.close();
+});
+
+// A 390 x 844 phone is taller than the game's 9:16: the game is laid out on a taller canvas, so
+// its picture fills the screen (no bars above or below), the top bar reaches the top edge, the
+// drop button's row stays in the lower part, and the board is still played by touch.
+test("a tall phone's screen is filled from top to bottom", { skip: why || false }, async () => {
+  const { context, page, problems } = await phonePage();
+  await frames(page, 10);
+  const stats = await measure(context, await page.screenshot());
+  assert.ok(stats.bareTop < 0.01 && stats.bareBottom < 0.01, JSON.stringify(stats));
+  const state = await page.evaluate(() => window.mergeworks.state());
+  assert.equal(state.canvas.layoutWidth, 720);
+  assert.ok(Math.abs(state.canvas.layoutHeight - (720 * state.canvas.height) / state.canvas.width) < 1,
+            JSON.stringify(state.canvas));
+  const bar = await node(page, "Canvas/TopBar"), upgrades = await node(page, "Canvas/UpgradesButton");
+  const height = state.canvas.height;
+  assert.ok(bar.centre.y < height * 0.05, `top bar at ${bar.centre.y} of ${height}`);
+  assert.ok(upgrades.centre.y > height * 0.75, `upgrades button at ${upgrades.centre.y} of ${height}`);
+  await spawnPair(page, 12, 13);
+  await touchDrag(page, 12, 13);
+  const after = await page.evaluate(() => window.mergeworks.state());
+  assert.equal(cell(after, 13).level, 1, JSON.stringify(cell(after, 13)));
+  assert.deepEqual(problems, []);
   await context.close();
 });

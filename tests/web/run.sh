@@ -9,4 +9,4 @@ if [ -n "$reason" ]; then
   echo "SKIPPED: $reason"
   exit 77
 fi
-exec node --test --test-concurrency=1 --test-reporter=spec browser.test.mjs services.test.mjs
+exec node --test --test-concurrency=1 --test-reporter=spec browser.test.mjs services.test.mjs serve.test.mjs
