@@ -838,10 +838,12 @@ struct TextContrast : Screens, ::testing::WithParamInterface<ContrastScreen> {
     }
 };
 
-TEST_P(TextContrast, EveryTextStandsOutFromWhatIsBehindIt) {
+TEST_P(TextContrast, EveryTextIsReadableAndStandsOutFromWhatIsBehindIt) {
     auto expectReadable = [](const std::vector<TextReading>& readings) {
         EXPECT_GT(readings.size(), 0u);
         for (const TextReading& r : readings) {
+            // No text drawn below the least size: 12 px in this 450 x 800 window.
+            EXPECT_GE(r.size, 12) << r.path << " \"" << r.text << "\"";
             EXPECT_GE(r.ratio, r.large ? 3.0f : 4.5f)
                 << r.path << " \"" << r.text << "\" at " << r.size << " px" << (r.large ? " (large)" : "") << ": "
                 << r.ratio << ":1";
