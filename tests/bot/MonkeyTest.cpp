@@ -236,21 +236,26 @@ TEST(Monkey, FindsTextsOverEachOtherAndTooSmallButNotThoseUnderACard) {
     EXPECT_TRUE(v->rule == "text_overlap" || v->rule == "text_undersized") << v->rule << ": " << v->message;
 }
 
-// Long seeded runs over every screen the monkey reaches: each text a player sees stays clear of
-// the others and at or above the least size. Every fault found is listed with its screen.
+// Long seeded runs over every screen the monkey reaches (a new player's tutorial first, as the
+// monkey tool plays by default, with the configuration download): each text a player sees stays clear of the others and at or
+// above the least size. Every fault found is listed with its seed, screen and node paths.
 TEST(Monkey, TheTextsOfLongSeededRunsNeitherOverlapNorShrinkTooFar) {
     std::vector<std::string> found;
-    for (auto [seed, tutorial] : {std::pair<std::uint64_t, bool>{1, false}, {2, false}, {3, true}}) {
-        sim::MonkeyOptions options;
-        options.host.seed = seed;
-        options.host.date = "2026-01-02T03:04:05Z";
-        options.host.newPlayerTutorial = tutorial;
-        options.hours = 0.1;
-        options.killEvery = 0;
-        options.stopOnTextFaults = false;
-        sim::MonkeyResult result = sim::RunMonkey(options);
-        for (const sim::Violation& v : result.textFaults)
-            found.push_back("seed " + std::to_string(seed) + ": " + v.rule + " " + v.message);
+    for (const char* device : {"phone", "tablet"}) {
+        for (std::uint64_t seed = 207; seed <= 212; ++seed) {
+            sim::MonkeyOptions options;
+            options.host.seed = seed;
+            options.host.device = device;
+            options.host.date = "2026-01-05T09:00:00Z";
+            options.host.newPlayerTutorial = true;
+            options.host.downloadConfig = true;  // the shipped configuration, as a player's game starts
+            options.hours = 0.5;
+            options.stopOnTextFaults = false;
+            sim::MonkeyResult result = sim::RunMonkey(options);
+            for (const sim::Violation& v : result.textFaults)
+                found.push_back(std::string(device) + " seed " + std::to_string(seed) + ", command " +
+                                std::to_string(v.command + 1) + ": " + v.rule + " " + v.message);
+        }
     }
     std::string list;
     for (const std::string& f : found) list += "\n  " + f;
