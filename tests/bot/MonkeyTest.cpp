@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "HeadlessHost.hpp"
 #include "Monkey.hpp"
 #include "core/GameManager.hpp"
@@ -237,15 +242,29 @@ TEST(Monkey, FindsTextsOverEachOtherAndTooSmallButNotThoseUnderACard) {
 }
 
 // Long seeded runs over every screen the monkey reaches (a new player's tutorial first, as the
-// monkey tool plays by default, with the configuration download): each text a player sees stays clear of the others and at or
-// above the least size. Every fault found is listed with its seed, screen and node paths.
+// monkey tool plays by default, with the configuration download): each text a player sees stays
+// clear of the others and at or above the least size, on a phone and a tablet, and in the simple
+// version. Every fault found is listed with its game, seed, screen and nodes.
 TEST(Monkey, TheTextsOfLongSeededRunsNeitherOverlapNorShrinkTooFar) {
+    const std::filesystem::path simple =
+        std::filesystem::temp_directory_path() / ("mw-monkey-simple-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(simple) << R"({"DefaultValues": {"simple_version_enabled": "true"}})";
+    struct Game {
+        const char* name;
+        const char* device;
+        std::string config;
+        std::uint64_t firstSeed, lastSeed;
+    };
+    const Game games[] = {{"phone", "phone", "", 207, 212},
+                          {"tablet", "tablet", "", 207, 212},
+                          {"simple version", "phone", simple.string(), 401, 401}};
     std::vector<std::string> found;
-    for (const char* device : {"phone", "tablet"}) {
-        for (std::uint64_t seed = 207; seed <= 212; ++seed) {
+    for (const Game& game : games) {
+        for (std::uint64_t seed = game.firstSeed; seed <= game.lastSeed; ++seed) {
             sim::MonkeyOptions options;
             options.host.seed = seed;
-            options.host.device = device;
+            options.host.device = game.device;
+            options.host.configFile = game.config;
             options.host.date = "2026-01-05T09:00:00Z";
             options.host.newPlayerTutorial = true;
             options.host.downloadConfig = true;  // the shipped configuration, as a player's game starts
@@ -253,10 +272,11 @@ TEST(Monkey, TheTextsOfLongSeededRunsNeitherOverlapNorShrinkTooFar) {
             options.stopOnTextFaults = false;
             sim::MonkeyResult result = sim::RunMonkey(options);
             for (const sim::Violation& v : result.textFaults)
-                found.push_back(std::string(device) + " seed " + std::to_string(seed) + ", command " +
+                found.push_back(std::string(game.name) + " seed " + std::to_string(seed) + ", command " +
                                 std::to_string(v.command + 1) + ": " + v.rule + " " + v.message);
         }
     }
+    std::filesystem::remove(simple);
     std::string list;
     for (const std::string& f : found) list += "\n  " + f;
     EXPECT_TRUE(found.empty()) << found.size() << " text faults:" << list;
