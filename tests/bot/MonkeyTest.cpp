@@ -193,8 +193,8 @@ TEST(Monkey, APanelIsStuckOnlyWhenTapsOnItsWayOutBringNothingNew) {
     EXPECT_NE(stuck->message.find("TrapPanel"), std::string::npos) << stuck->message;
 }
 
-// Planted texts over the main screen: two that overlap, one drawn too small, and an overlapping pair
-// under an opaque card drawn after them, which a player cannot see.
+// Planted texts over the main screen: two that overlap, one drawn too small, and overlapping pairs
+// under an opaque card and under a panel's window drawn after them, which a player cannot see.
 sim::HostOptions PlantedTexts() {
     sim::HostOptions o;
     o.seed = 5;
@@ -216,6 +216,13 @@ sim::HostOptions PlantedTexts() {
         card.sizeDelta = {400, 120};
         card.anchoredPosition = {0, 300};
         card.AddImage().color = {0.2f, 0.2f, 0.3f, 1};  // a plain opaque fill
+        // And a pair under a panel's window picture (rounded, its body opaque).
+        label("HiddenC", "UNDER THE WINDOW", {0, 520}, 32);
+        label("HiddenD", "ALSO UNDER IT", {20, 530}, 32);
+        engine::Node& window = scene.Root().AddChild("Window");
+        window.sizeDelta = {500, 240};
+        window.anchoredPosition = {0, 520};
+        window.AddImage("panel_window");
         label("TrapA", "FIRST LABEL", {0, -100}, 32);
         label("TrapB", "SECOND LABEL", {30, -110}, 32);
         // Designed at a good size but left scaled down to 60 %: drawn at 18 units.
