@@ -208,7 +208,6 @@ private:
     std::optional<Violation> CheckTexts(std::size_t command) {
         if (_textFrame++ % kTextCheckEvery != 0) return std::nullopt;
         engine::Scene& scene = _host.Scene();
-        const double now = _textFrame * HeadlessHost::kFrameSeconds;
         const double gameTime = scene.GetTime().time;
         std::map<std::string, TextSeen> still;
         std::optional<Violation> stop;
@@ -217,8 +216,8 @@ private:
             auto it = _textSeen.find(key);
             TextSeen seen = it != _textSeen.end() && gameTime >= it->second.gameTime
                                 ? it->second
-                                : TextSeen{now, gameTime, false};
-            if (!seen.reported && (now - seen.since) * 40 >= kTextGraceFrames &&
+                                : TextSeen{_textFrame, gameTime, false};
+            if (!seen.reported && _textFrame - seen.sinceFrame >= kTextGraceFrames &&
                 gameTime - seen.gameTime >= kTextGraceSeconds) {
                 seen.reported = true;
                 Violation v{fault.kind == bot::TextFault::Kind::Overlap ? "text_overlap" : "text_undersized",
@@ -267,8 +266,8 @@ private:
     bool _stopOnTextFaults = true;
     bot::TextCheck _texts;
     struct TextSeen {
-        double since = 0;     // play seconds (frames) when it was first seen in this stretch
-        double gameTime = 0;  // the scene's clock then (a restart sets it back)
+        std::int64_t sinceFrame = 0;  // when it was first seen in this stretch
+        double gameTime = 0;          // the scene's clock then (a restart sets it back)
         bool reported = false;
     };
     std::map<std::string, TextSeen> _textSeen;

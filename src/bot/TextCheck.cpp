@@ -76,7 +76,9 @@ float TextCheck::AlphaAt(const engine::Node& node, const engine::Rect& rect, eng
     if (image.picture || image.sprite.empty()) return image.color.a;  // a photo or a plain fill
     const float wpx = rect.width * render::TextMeter::kPixelsPerUnit, hpx = rect.height * render::TextMeter::kPixelsPerUnit;
     const float f = std::min(1.f, static_cast<float>(kSpritePixels) / std::max({wpx, hpx, 1.f}));
-    const int w = std::max(1, static_cast<int>(std::lround(wpx * f))), h = std::max(1, static_cast<int>(std::lround(hpx * f)));
+    // Sizes in steps of 4 pixels: a picture growing in a tween is painted a few times, not every frame.
+    const int w = 4 * std::max(1, static_cast<int>(std::lround(wpx * f / 4))),
+              h = 4 * std::max(1, static_cast<int>(std::lround(hpx * f / 4)));
     auto key = std::make_tuple(image.sprite, w, h);
     auto it = _sprites.find(key);
     if (it == _sprites.end()) it = _sprites.emplace(key, render::ProceduralArt::Paint(image.sprite, w, h)).first;

@@ -116,7 +116,7 @@ void BoardArt::SliderTrack(Painter& p) {
 void BoardArt::SliderFill(Painter& p, bool green) {
     Frame f = FrameOf(p);
     // Deep enough for the white timer and "LEVEL UP!" over them at 4.5:1.
-    Rgba top = green ? Rgba::Hex(0x237A28) : Rgba::Hex(0xAC4A12);
+    Rgba top = green ? Rgba::Hex(0x1E6E24) : Rgba::Hex(0xAC4A12);
     Rgba bottom = green ? Rgba::Hex(0x1A6420) : Rgba::Hex(0x92390A);
     float inset = f.h * 0.12f, r = (f.h - 2 * inset) / 2;
     p.RoundRect(inset, inset, f.w - 2 * inset, f.h - 2 * inset, r, Painter::Vertical(inset, f.h - inset, top, bottom));

@@ -283,8 +283,8 @@ SoftwareCanvas::PlacedText SoftwareCanvas::PlaceText(std::string_view text, Pixe
     const int size = layout.size;
     PlacedText placed;
     float top = box.y + (box.h - static_cast<float>(layout.Height())) / 2;
-    for (const std::string& text : layout.lines) {
-        const AlphaMask& mask = _texts.Get(text, size, bold).mask;
+    for (const std::string& line : layout.lines) {
+        const AlphaMask& mask = _texts.Get(line, size, bold).mask;
         if (!mask.Empty()) {
             float left = box.x;
             if (align == engine::TextAlign::Center) left = box.x + (box.w - static_cast<float>(mask.width)) / 2;

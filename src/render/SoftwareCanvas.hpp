@@ -40,8 +40,8 @@ public:
     PixelRect TextBounds(std::string_view text, PixelRect box, float pixelSize, float minPixelSize,
                          engine::Color color, engine::TextAlign align, bool bold);
 
-    // The line DrawText shows for `text` in a box `boxWidth` pixels wide: rendered at
-    // `pixelSize`, or smaller until it fits.
+    // `text` on one line in a box `boxWidth` pixels wide: rendered at `pixelSize`, or smaller
+    // until it fits, with no least size (DrawText sets texts with LayOutText, which has one).
     struct FittedLine {
         const TextImage* line;
         int size;

@@ -171,7 +171,7 @@ void UiArt::Button(Painter& p, ButtonColour colour, ButtonMark mark, bool dark, 
     p.RoundRect(m, m + lip, f.w - 2 * m, f.h - 2 * m - lip, r, c.Darker(0.4f));
     p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.12f), c.Darker(0.08f)));
     // The shine keeps to the top edge, above the caption.
-    p.RoundRect(m + r * 0.5f, m + f.h * 0.05f, f.w - 2 * m - r, (f.h - lip) * 0.14f, r * 0.3f, Rgba{1, 1, 1, 0.22f});
+    p.RoundRect(m + r * 0.5f, m + f.h * 0.05f, f.w - 2 * m - r, (f.h - lip) * 0.14f, r * 0.3f, Rgba{1, 1, 1, 0.07f});
     if (outlined)  // the chosen one of a group of switches
         p.RoundRectOutline(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, std::max(1.5f, f.s * 0.07f), Rgba::Hex(0xFFFFFF));
     if (mark == ButtonMark::None) return;

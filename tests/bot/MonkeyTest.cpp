@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "HeadlessHost.hpp"
 #include "Monkey.hpp"
 #include "core/GameManager.hpp"
@@ -188,8 +193,8 @@ TEST(Monkey, APanelIsStuckOnlyWhenTapsOnItsWayOutBringNothingNew) {
     EXPECT_NE(stuck->message.find("TrapPanel"), std::string::npos) << stuck->message;
 }
 
-// Planted texts over the main screen: two that overlap, one drawn too small, and an overlapping pair
-// under an opaque card drawn after them, which a player cannot see.
+// Planted texts over the main screen: two that overlap, one drawn too small, and overlapping pairs
+// under an opaque card and under a panel's window drawn after them, which a player cannot see.
 sim::HostOptions PlantedTexts() {
     sim::HostOptions o;
     o.seed = 5;
@@ -211,6 +216,13 @@ sim::HostOptions PlantedTexts() {
         card.sizeDelta = {400, 120};
         card.anchoredPosition = {0, 300};
         card.AddImage().color = {0.2f, 0.2f, 0.3f, 1};  // a plain opaque fill
+        // And a pair under a panel's window picture (rounded, its body opaque).
+        label("HiddenC", "UNDER THE WINDOW", {0, 520}, 32);
+        label("HiddenD", "ALSO UNDER IT", {20, 530}, 32);
+        engine::Node& window = scene.Root().AddChild("Window");
+        window.sizeDelta = {500, 240};
+        window.anchoredPosition = {0, 520};
+        window.AddImage("panel_window");
         label("TrapA", "FIRST LABEL", {0, -100}, 32);
         label("TrapB", "SECOND LABEL", {30, -110}, 32);
         // Designed at a good size but left scaled down to 60 %: drawn at 18 units.
@@ -236,22 +248,42 @@ TEST(Monkey, FindsTextsOverEachOtherAndTooSmallButNotThoseUnderACard) {
     EXPECT_TRUE(v->rule == "text_overlap" || v->rule == "text_undersized") << v->rule << ": " << v->message;
 }
 
-// Long seeded runs over every screen the monkey reaches: each text a player sees stays clear of
-// the others and at or above the least size. Every fault found is listed with its screen.
+// Long seeded runs over every screen the monkey reaches (a new player's tutorial first, as the
+// monkey tool plays by default, with the configuration download): each text a player sees stays
+// clear of the others and at or above the least size, on a phone and a tablet, and in the simple
+// version. Every fault found is listed with its game, seed, screen and nodes.
 TEST(Monkey, TheTextsOfLongSeededRunsNeitherOverlapNorShrinkTooFar) {
+    const std::filesystem::path simple =
+        std::filesystem::temp_directory_path() / ("mw-monkey-simple-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(simple) << R"({"DefaultValues": {"simple_version_enabled": "true"}})";
+    struct Game {
+        const char* name;
+        const char* device;
+        std::string config;
+        std::uint64_t firstSeed, lastSeed;
+    };
+    const Game games[] = {{"phone", "phone", "", 207, 212},
+                          {"tablet", "tablet", "", 207, 212},
+                          {"simple version", "phone", simple.string(), 401, 401}};
     std::vector<std::string> found;
-    for (auto [seed, tutorial] : {std::pair<std::uint64_t, bool>{1, false}, {2, false}, {3, true}}) {
-        sim::MonkeyOptions options;
-        options.host.seed = seed;
-        options.host.date = "2026-01-02T03:04:05Z";
-        options.host.newPlayerTutorial = tutorial;
-        options.hours = 0.1;
-        options.killEvery = 0;
-        options.stopOnTextFaults = false;
-        sim::MonkeyResult result = sim::RunMonkey(options);
-        for (const sim::Violation& v : result.textFaults)
-            found.push_back("seed " + std::to_string(seed) + ": " + v.rule + " " + v.message);
+    for (const Game& game : games) {
+        for (std::uint64_t seed = game.firstSeed; seed <= game.lastSeed; ++seed) {
+            sim::MonkeyOptions options;
+            options.host.seed = seed;
+            options.host.device = game.device;
+            options.host.configFile = game.config;
+            options.host.date = "2026-01-05T09:00:00Z";
+            options.host.newPlayerTutorial = true;
+            options.host.downloadConfig = true;  // the shipped configuration, as a player's game starts
+            options.hours = 0.5;
+            options.stopOnTextFaults = false;
+            sim::MonkeyResult result = sim::RunMonkey(options);
+            for (const sim::Violation& v : result.textFaults)
+                found.push_back(std::string(game.name) + " seed " + std::to_string(seed) + ", command " +
+                                std::to_string(v.command + 1) + ": " + v.rule + " " + v.message);
+        }
     }
+    std::filesystem::remove(simple);
     std::string list;
     for (const std::string& f : found) list += "\n  " + f;
     EXPECT_TRUE(found.empty()) << found.size() << " text faults:" << list;

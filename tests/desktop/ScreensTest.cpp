@@ -833,60 +833,82 @@ struct TextContrast : Screens, ::testing::WithParamInterface<ContrastScreen> {
             if (node.ActiveInHierarchy() && node.text && !node.text->text.empty() && node.text->color.a >= 0.99f)
                 texts.push_back(const_cast<engine::Node*>(&node));
         });
-        const render::Bitmap with = Draw();
+        // Each text alone over the screen without texts, drawn once in a probe colour (magenta,
+        // which gets no rim): its letters are the probe's pixels that show (none where a picture
+        // drawn later covers it); each is read against the same pixel without texts.
+        const engine::Color probe{1, 0, 1, 1};
         for (engine::Node* t : texts) t->text->color.a = 0;
         const render::Bitmap without = Draw();
-        for (engine::Node* t : texts) t->text->color.a = 1;
         std::vector<TextReading> out;
         for (engine::Node* node : texts) {
-            const engine::Text& t = *node->text;
+            const engine::Text t = *node->text;
+            node->text->color = probe;
+            const render::Bitmap letters = Draw();
+            node->text->color.a = 0;
             const std::string shown = render::VisibleText(t.text);
             const float scale = viewport.scale * std::abs(node->LossyScale().y);
             const render::PixelRect box = Pixels(*node);
             const float least = render::kMinTextSize * scale;
-            const render::PixelRect area =
-                canvas.TextBounds(shown, box, t.fontSize * scale, least, t.color, t.align, t.bold);
+            const render::PixelRect area = canvas.TextBounds(shown, box, t.fontSize * scale, least, probe, t.align, t.bold);
             const int size = canvas.Texts().Layout(shown, box.w, box.h, t.fontSize * scale, least, t.bold).size;
-            const render::Rgba colour = render::Rgba::From(t.color);
-            const int r = static_cast<int>(colour.r * 255), g = static_cast<int>(colour.g * 255),
-                      b = static_cast<int>(colour.b * 255);
+            const render::Rgba colour = render::Rgba::From(t.color).WithAlpha(1);
             std::vector<float> ratios;
             for (int y = std::max(0, static_cast<int>(area.y)); y < std::min(kHeight, static_cast<int>(area.Bottom())); ++y)
                 for (int x = std::max(0, static_cast<int>(area.x)); x < std::min(kWidth, static_cast<int>(area.Right())); ++x) {
-                    const std::uint32_t p = with.At(x, y), q = without.At(x, y);
-                    auto distance = [](std::uint32_t a, int ar, int ag, int ab) {
-                        return std::abs(static_cast<int>(render::PixelR(a)) - ar) +
-                               std::abs(static_cast<int>(render::PixelG(a)) - ag) +
-                               std::abs(static_cast<int>(render::PixelB(a)) - ab);
-                    };
-                    // A letter's own pixel: the text's colour, where the screen without texts differs.
-                    if (distance(p, r, g, b) > 45) continue;
-                    if (distance(q, r, g, b) < 30) {
-                        ratios.push_back(1);  // the letter is the colour of what lies behind it
-                        continue;
-                    }
+                    const std::uint32_t p = letters.At(x, y), q = without.At(x, y);
+                    const bool magenta = render::PixelR(p) > 215 && render::PixelB(p) > 215 && render::PixelG(p) < 40;
+                    const bool wasMagenta = render::PixelR(q) > 215 && render::PixelB(q) > 215 && render::PixelG(q) < 40;
+                    if (!magenta || wasMagenta) continue;
                     const render::Rgba behind{static_cast<float>(render::PixelR(q)) / 255.f,
                                               static_cast<float>(render::PixelG(q)) / 255.f,
                                               static_cast<float>(render::PixelB(q)) / 255.f, 1};
                     ratios.push_back(render::Rgba::Contrast(colour, behind));
                 }
+            node->text->color = t.color;
+            node->text->color.a = 0;
             if (ratios.size() < 6) continue;  // off the screen, or hidden under a later picture
             std::sort(ratios.begin(), ratios.end());
             out.push_back({node->Path(), shown, ratios[ratios.size() / 10], size >= 24 || (t.bold && size >= 19), size});
         }
+        for (engine::Node* t : texts) t->text->color.a = 1;
         return out;
     }
 };
 
-TEST_P(TextContrast, EveryTextStandsOutFromWhatIsBehindIt) {
-    engine::Node& layer = GetParam().open(*this);
-    Save(std::string("contrast-") + GetParam().name);
-    const std::vector<TextReading> readings = Read(layer);
-    EXPECT_GT(readings.size(), 0u);
-    for (const TextReading& r : readings) {
-        EXPECT_GE(r.ratio, r.large ? 3.0f : 4.5f)
-            << r.path << " \"" << r.text << "\" at " << r.size << " px" << (r.large ? " (large)" : "") << ": "
-            << r.ratio << ":1";
+TEST_P(TextContrast, EveryTextIsReadableAndStandsOutFromWhatIsBehindIt) {
+    auto expectReadable = [](const std::vector<TextReading>& readings) {
+        EXPECT_GT(readings.size(), 0u);
+        for (const TextReading& r : readings) {
+            // No text drawn below the least size: 12 px in this 450 x 800 window.
+            EXPECT_GE(r.size, 12) << r.path << " \"" << r.text << "\"";
+            EXPECT_GE(r.ratio, r.large ? 3.0f : 4.5f)
+                << r.path << " \"" << r.text << "\" at " << r.size << " px" << (r.large ? " (large)" : "") << ": "
+                << r.ratio << ":1";
+        }
+    };
+    if (std::string(GetParam().name) != "feature-panels") {
+        engine::Node& layer = GetParam().open(*this);
+        Save(std::string("contrast-") + GetParam().name);
+        expectReadable(Read(layer));
+        return;
+    }
+    wallet->TotalCoins = 123'456'789;
+    wallet->AddCoins(0);
+    scene.Get<MinionsManager>()->SpawnMinionExecute(*scene.Get<Map>()->Cells[0], 3, 0);
+    Seconds(0.5);
+    for (const PanelScreen& screen : FeatureScreens()) {
+        SCOPED_TRACE(screen.name);
+        for (const nlohmann::json& action : screen.open) {
+            Dev(action);
+            Seconds(0.3);
+        }
+        Seconds(2.5);
+        engine::Node& panel = Find(std::string("Canvas/") + screen.panel);
+        if (!panel.ActiveInHierarchy()) continue;
+        Save(std::string("contrast-") + screen.name);
+        expectReadable(Read(panel));
+        panel.SetActive(false);
+        Seconds(0.5);
     }
 }
 
@@ -943,7 +965,9 @@ INSTANTIATE_TEST_SUITE_P(
                            s.scene.Get<CoinsBox>()->OnUnbox();
                            s.Seconds(1.5);
                            return s.Find("Canvas/CoinsBoxPanel");
-                       }}),
+                       }},
+        // The feature panels, opened as their screens test opens them.
+        ContrastScreen{"feature-panels", [](Screens& s) -> engine::Node& { return s.scene.Root(); }}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)
