@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 #include "events/TicketPrice.hpp"
@@ -53,6 +55,10 @@ private:
 // scene has one, the purchase is refused and nothing is spent.
 class DropWeaponBox : public engine::SingletonBehaviour<DropWeaponBox>, public TicketPrice {
 public:
+    // Shown in place of the price while no weapons box can deliver (the price parts are hidden).
+    std::vector<engine::Node*> comingSoon;
+    std::vector<engine::Node*> priceParts;
+
     DropWeaponBox() : TicketPrice(2) {}
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();

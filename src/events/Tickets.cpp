@@ -269,12 +269,23 @@ void TicketForVideo::SetAvailable(bool available) {
     _locked = !available;
     Show(icon, available);
     Show(ticketsCount, available);
-    events::SetSprite(watchButtonImg, available ? greenSpr : graySpr);
+    _shownLook = -1;
+    ShowLook();
     SetText(ticketsCount, std::to_string(availableTickets));
     if (available) SetText(timerText, "");
 }
 
+void TicketForVideo::ShowLook() {
+    const bool ready = hooks::IsVideoAvailable(GetScene());
+    const int look = !_locked && ready ? 1 : 0;
+    if (look == _shownLook) return;
+    _shownLook = look;
+    events::SetSprite(watchButtonImg, look ? greenSpr : graySpr);
+    Show(noVideoNote, !_locked && !ready);
+}
+
 void TicketForVideo::Update() {
+    ShowLook();
     if (!_locked) return;
     auto now = events::LocalNow(GetScene());
     if (!now) return;

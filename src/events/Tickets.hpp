@@ -131,6 +131,7 @@ public:
     engine::Node* ticketsCount = nullptr;
     engine::Node* timerText = nullptr;
     engine::Node* watchButtonImg = nullptr;
+    engine::Node* noVideoNote = nullptr;  // shown while videos are left but none is ready
     std::string greenSpr = "button_video";
     std::string graySpr = "button_video_gray";
     int availableTickets = TICKETS_LIMIT;
@@ -143,7 +144,10 @@ public:
 
 private:
     void SetAvailable(bool available);
+    // Green only while a video is left and one is ready; otherwise grey, and the note says why.
+    void ShowLook();
     bool _locked = false;
+    int _shownLook = -1;  // 1 green, 0 grey, -1 not shown yet
 };
 
 // The status row of a running ticket booster: name, icon and minutes:seconds left.

@@ -149,6 +149,8 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     video.icon = &Picture(watch, "Icon", "icon_ticket", {36, 36}, {112, -4});
     video.ticketsCount = &Label(watch, "Left", "5", 22, {40, 30}, {118, 30});
     video.timerText = &Label(*window, "VideoTimer", "", 24, {280, 34}, {160, 228});
+    video.noVideoNote = &Label(watch, "NoVideo", Term(scene, "NO VIDEO NOW"), kNoVideoSize, {250, 22}, {0, -30});
+    video.noVideoNote->SetActive(false);
 
     BoosterRow(*window, "Magnet", Term(scene, "MAGNET 5 MIN"), "icon_magnet", 130, magnet,
                [&magnet] { magnet.OnClick_Activate(); });
@@ -156,8 +158,14 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
                [&faster] { faster.OnClick_Activate(); });
     faster.timerText = &Label(*window->Find("FasterDrop"), "Timer", "", 20, {220, 26}, {-60, -34});
     magnet.timerText = &Label(*window->Find("Magnet"), "Timer", "", 20, {220, 26}, {-60, -34});
-    BoosterRow(*window, "WeaponDelivery", Term(scene, "WEAPON DELIVERY"), "icon_weapon_box", -90, delivery,
-               [&delivery] { delivery.OnClick_Activate(); });
+    engine::Node& deliveryRow = BoosterRow(*window, "WeaponDelivery", Term(scene, "WEAPON DELIVERY"),
+                                           "icon_weapon_box", -90, delivery, [&delivery] { delivery.OnClick_Activate(); });
+    // Until the weapons box lands the delivery is shown as coming, not for sale.
+    engine::Node& deliveryBuy = *deliveryRow.Child("BuyButton");
+    delivery.comingSoon = {&Label(deliveryRow, "ComingSoon", Term(scene, "COMING SOON"), 20, {220, 26}, {-60, -34}),
+                           &Label(deliveryBuy, "Soon", Term(scene, "SOON"), 28, {150, 50}, {0, 0})};
+    delivery.priceParts = {deliveryBuy.Child("TicketIcon"), deliveryBuy.Child("Price")};
+    for (engine::Node* node : delivery.comingSoon) node->SetActive(false);
     BoosterRow(*window, "FastForward", Term(scene, "FAST FORWARD"), "icon_fast_forward", -200, forward,
                [&forward] { forward.OnClick_Activate(); });
 

@@ -1,0 +1,128 @@
+// Every button a player sees on the classic game's panels acts, or looks disabled and says why.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgressionFixture.hpp"
+#include "events/CoinsBox.hpp"
+#include "events/TicketBoosters.hpp"
+#include "events/Tickets.hpp"
+#include "minigames/ThrowingKnifes.hpp"
+#include "progression/GoldPrestige.hpp"
+#include "scenes/PanelParts.hpp"
+
+namespace {
+
+engine::Node& At(ProgressionFixture& f, const std::string& path) {
+    engine::Node* node = f.scene.Find(path);
+    if (!node) throw std::logic_error("no node " + path);
+    return *node;
+}
+
+bool Shown(ProgressionFixture& f, const std::string& path) { return At(f, path).ActiveInHierarchy(); }
+
+// The weapon delivery cannot be bought in this game: its row says it is coming, grey and untouched
+// whatever the balance, while the boosters on sale take the taps their price allows.
+TEST(PanelButtons, TheWeaponDeliveryIsShownAsComingNotForSale) {
+    ProgressionFixture f;
+    auto& tickets = *f.scene.Get<Tickets::Tickets>();
+    tickets.AddTickets(50);
+    tickets.OnClick_OpenPanel();
+    f.Frames(1);
+    const std::string row = "Canvas/TicketsPanel/Window/WeaponDelivery/";
+    engine::Node& buy = At(f, row + "BuyButton");
+    EXPECT_EQ(buy.image->sprite, f.scene.Get<Tickets::DropWeaponBox>()->graySpr);
+    EXPECT_FALSE(buy.button->interactable);
+    EXPECT_TRUE(Shown(f, row + "ComingSoon"));
+    EXPECT_TRUE(Shown(f, row + "BuyButton/Soon"));
+    EXPECT_FALSE(Shown(f, row + "BuyButton/Price"));
+    EXPECT_FALSE(Shown(f, row + "BuyButton/TicketIcon"));
+    engine::Node& magnet = At(f, "Canvas/TicketsPanel/Window/Magnet/BuyButton");
+    EXPECT_TRUE(magnet.button->interactable);
+    EXPECT_TRUE(Shown(f, "Canvas/TicketsPanel/Window/Magnet/BuyButton/Price"));
+}
+
+// The coins box pays and offers nothing more: its text asks no question its one button cannot answer.
+TEST(PanelButtons, TheCoinsBoxAsksNothingItCannotOffer) {
+    ProgressionFixture f;
+    f.scene.Get<CoinsBox>()->OnUnbox();
+    f.Frames(1);
+    const std::string text = f.TextAt("Canvas/CoinsBoxPanel/Window/Text");
+    EXPECT_EQ(text.find('?'), std::string::npos) << text;
+    EXPECT_EQ(text.find("triple"), std::string::npos) << text;
+    EXPECT_FALSE(Shown(f, "Canvas/CoinsBoxPanel/Window/WatchButton"));
+    EXPECT_TRUE(Shown(f, "Canvas/CoinsBoxPanel/Window/CloseButton"));
+}
+
+// A lost fight: "no thanks" looks like the button it is; the video button is lit with a video
+// and pays, and without one it is grey and its note says there is no video.
+TEST(PanelButtons, AfterALostFightEachButtonActsOrSaysWhyNot) {
+    for (bool ads : {true, false}) {
+        SCOPED_TRACE(ads ? "with videos" : "without videos");
+        ProgressionFixture f(ads);
+        f.Seconds(1.5);  // the video buttons' first check
+        f.minions().LastUnlockedMinion = 0;
+        auto& knives = *f.scene.Get<ThrowingKnifesManager>();
+        knives.OpenPanel();
+        knives.OnClick_Tap();
+        f.Seconds(2);
+        ASSERT_TRUE(knives.Lost());
+        engine::Node& noThanks = At(f, "Canvas/KnivesPanel/Window/LosePanel/NoThanksButton");
+        EXPECT_NE(noThanks.image->sprite, "button_gray");
+        EXPECT_TRUE(noThanks.button->interactable);
+        engine::Node& watch = At(f, "Canvas/KnivesPanel/Window/LosePanel/WatchButton");
+        EXPECT_EQ(watch.image->sprite, ads ? scenes::parts::kVideoSprite : scenes::parts::kVideoGraySprite);
+        EXPECT_EQ(watch.button->interactable, ads);
+        EXPECT_EQ(Shown(f, "Canvas/KnivesPanel/Window/LosePanel/WatchButton/NoVideo"), !ads);
+        if (!ads) {
+            EXPECT_EQ(f.TextAt("Canvas/KnivesPanel/Window/LosePanel/WatchButton/NoVideo"), "NO VIDEO NOW");
+            continue;
+        }
+        const double coins = f.wallet().TotalCoins;
+        knives.OnClick_Watch();
+        f.Seconds(2);
+        EXPECT_GT(f.wallet().TotalCoins, coins);
+        EXPECT_FALSE(knives.IsOpen());
+    }
+}
+
+// The tickets' video button is green only while a video is ready; otherwise grey, with the note.
+TEST(PanelButtons, TheTicketVideoButtonIsGreyWithoutAVideoAndSaysSo) {
+    for (bool ads : {true, false}) {
+        SCOPED_TRACE(ads ? "with videos" : "without videos");
+        ProgressionFixture f(ads);
+        f.scene.Get<Tickets::Tickets>()->OnClick_OpenPanel();
+        f.Seconds(1);
+        auto& video = *f.scene.Get<Tickets::TicketForVideo>();
+        engine::Node& watch = At(f, "Canvas/TicketsPanel/Window/WatchButton");
+        EXPECT_EQ(watch.image->sprite, ads ? video.greenSpr : video.graySpr);
+        EXPECT_EQ(Shown(f, "Canvas/TicketsPanel/Window/WatchButton/NoVideo"), !ads);
+    }
+}
+
+// The gold prestige's confirmation keeps its two "DESTROY" buttons and tells them apart (at once,
+// or after a video, which the video button's look also shows); the tickets button says what it buys.
+TEST(PanelButtons, TheTwoDestroyButtonsAndTheTicketsButtonSayWhatTheyDo) {
+    ProgressionFixture f;
+    auto& gold = *f.scene.Get<Prestige::GoldPrestige>();
+    gold.OnClick_OpenPrestigePanel();
+    f.Frames(1);
+    EXPECT_EQ(f.TextAt("Canvas/PrestigePanel/Window/GunsView/PremiumButton/Text"), "50 TICKETS");
+    const std::string premium = f.TextAt("Canvas/PrestigePanel/Window/GunsView/PremiumCaption");
+    EXPECT_NE(premium.find("KEEP"), std::string::npos) << premium;
+    gold.OnClick_OpenAreYouSure();
+    f.Seconds(1.5);
+    const std::string sure = "Canvas/AreYouSurePanel/Window/";
+    ASSERT_TRUE(Shown(f, sure + "DestroyButton"));
+    EXPECT_EQ(f.TextAt(sure + "DestroyButton/Text"), "DESTROY");
+    EXPECT_EQ(f.TextAt(sure + "DestroyWithBoostButton/Text"), "DESTROY");
+    EXPECT_EQ(At(f, sure + "DestroyWithBoostButton").image->sprite, scenes::parts::kVideoSprite);
+    EXPECT_NE(At(f, sure + "DestroyButton").image->sprite, At(f, sure + "DestroyWithBoostButton").image->sprite);
+    ASSERT_TRUE(Shown(f, sure + "DestroyCaption"));
+    ASSERT_TRUE(Shown(f, sure + "DestroyWithBoostCaption"));
+    EXPECT_NE(f.TextAt(sure + "DestroyCaption"), f.TextAt(sure + "DestroyWithBoostCaption"));
+    EXPECT_NE(f.TextAt(sure + "DestroyWithBoostCaption").find("VIDEO"), std::string::npos);
+    EXPECT_NE(At(f, sure + "CancelButton").image->sprite, "button_gray");
+}
+
+}  // namespace
