@@ -230,6 +230,8 @@ void ClaimTicketsEffect::OnClick_Nice() {
             return;
         }
         GameAnims::lerpTextLabel(*top, from, from + n, 2, add);
+        // An open tickets panel counts along: its balance is never behind the top's.
+        if (tickets->IsPanelOpen() && tickets->panelText) GameAnims::lerpTextLabel(*tickets->panelText, from, from + n, 2, {});
     });
 }
 

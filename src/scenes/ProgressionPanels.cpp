@@ -180,7 +180,7 @@ void BuildPrestige(engine::Scene& scene, engine::Node& managers, const Tuning& t
     Button(guns, "PremiumButton", "button_tickets", {320, 80}, {0, -320},
            [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); }, Term(scene, "50 TICKETS"));
     // What the tickets buy, which the button's price alone does not say.
-    Label(guns, "PremiumCaption", Term(scene, "THE GUN PARTS, AND KEEP EVERY WEAPON"), 22, {600, 30}, {0, -378});
+    Label(guns, "PremiumCaption", Term(scene, "GET THE GUN PARTS AND KEEP THE WEAPONS"), 22, {600, 30}, {0, -378});
 
     engine::Node& starsView = window->AddChild("StarsView");
     starsView.sizeDelta = {660, 820};

@@ -745,6 +745,47 @@ TEST_F(Screens, EachKindOfBoxOnTheBoardIsItsOwnPicture) {
     Save("board-boxes");
 }
 
+// A gem is one picture wherever it shows: the pinata's gems card and the gems upgrade carry the
+// top bar's gem, and the x2 boost's running icon keeps its coins inside the glow.
+TEST_F(Screens, AGemIsOneGemEverywhereAndTheRunningBoostKeepsItsCoins) {
+    auto share = [](const std::string& sprite, auto&& like) {
+        const render::Bitmap b = render::ProceduralArt::Paint(sprite, 64, 64);
+        int n = 0;
+        for (std::uint32_t p : b.pixels) n += render::PixelA(p) > 200 && like(p);
+        return static_cast<float>(n) / static_cast<float>(b.pixels.size());
+    };
+    // The gem's pink and its light facet, and not the cyan of another stone.
+    auto pink = [](std::uint32_t p) {
+        return render::PixelR(p) > 180 && render::PixelG(p) < 120 && render::PixelB(p) > 130;
+    };
+    auto cyan = [](std::uint32_t p) {
+        return render::PixelR(p) < 100 && render::PixelG(p) > 170 && render::PixelB(p) > 200;
+    };
+    const float topBar = share("icon_gem", pink);
+    ASSERT_GT(topBar, 0.15f);
+    for (const char* sprite : {"card_coins", "icon_upgrade_gems"}) {
+        SCOPED_TRACE(sprite);
+        EXPECT_GT(share(sprite, pink), topBar * 0.2f);
+        EXPECT_LT(share(sprite, cyan), 0.01f);
+    }
+    auto coin = [](std::uint32_t p) {
+        return render::PixelR(p) > 200 && render::PixelG(p) > 150 && render::PixelB(p) < 120;
+    };
+    EXPECT_GT(share("icon_x2_coins_glow", coin), share("icon_x2_coins", coin) * 0.5f);
+    EXPECT_LT(share("glow", coin), 0.02f);
+    // The storm's gems are the top bar's.
+    Dev({{"action", "timer_now"}, {"name", "gem_storm"}});
+    Seconds(1);
+    int gems = 0;
+    Walk(Find("Canvas/GemsRain"), [&gems](const engine::Node& node) {
+        if (node.image && node.Name().rfind("Gem", 0) == 0) {
+            EXPECT_EQ(node.image->sprite, "icon_gem");
+            ++gems;
+        }
+    });
+    EXPECT_GT(gems, 0);
+}
+
 // The buttons around the board stay clear of each other, of the cells and of the window's edges.
 void Screens::ExpectButtonsClear(const char* picture) {
     Dev({{"action", "add_tickets"}, {"amount", 3}});

@@ -4,12 +4,20 @@
 #include <string>
 
 #include "ProgressionFixture.hpp"
+#include "core/Cell.hpp"
+#include "core/Clicker.hpp"
+#include "core/Map.hpp"
+#include "core/MinionsManager.hpp"
 #include "events/CoinsBox.hpp"
+#include "events/FreeCoinsWithTimer.hpp"
+#include "events/MagnetMerge.hpp"
 #include "events/TicketBoosters.hpp"
 #include "events/Tickets.hpp"
+#include "minigames/Pinata.hpp"
 #include "minigames/ThrowingKnifes.hpp"
 #include "progression/GoldPrestige.hpp"
 #include "scenes/PanelParts.hpp"
+#include "ui/Utilities.hpp"
 
 namespace {
 
@@ -123,6 +131,94 @@ TEST(PanelButtons, TheTwoDestroyButtonsAndTheTicketsButtonSayWhatTheyDo) {
     EXPECT_NE(f.TextAt(sure + "DestroyCaption"), f.TextAt(sure + "DestroyWithBoostCaption"));
     EXPECT_NE(f.TextAt(sure + "DestroyWithBoostCaption").find("VIDEO"), std::string::npos);
     EXPECT_NE(At(f, sure + "CancelButton").image->sprite, "button_gray");
+}
+
+}  // namespace
+
+namespace {
+
+// The tickets panel's balance follows every change while the panel is open: a claim, a ticket
+// for a video, a spend.
+TEST(PanelFeedback, TheTicketsPanelBalanceFollowsEveryChangeWhileOpen) {
+    ProgressionFixture f;
+    auto& tickets = *f.scene.Get<Tickets::Tickets>();
+    tickets.OnClick_OpenPanel();
+    f.Seconds(1);
+    const std::string balance = "Canvas/TicketsPanel/Window/Balance";
+    f.scene.Get<Tickets::Timer>()->OnClick_Claim();
+    f.Seconds(0.5);
+    f.scene.Get<Tickets::ClaimTicketsEffect>()->OnClick_Nice();
+    f.Seconds(1.2);  // counting up
+    EXPECT_NE(f.TextAt("Canvas/TicketsButton/Count"), "0");
+    EXPECT_EQ(f.TextAt(balance), f.TextAt("Canvas/TicketsButton/Count"));
+    f.Seconds(2);
+    EXPECT_EQ(tickets.GetTicketsCount(), 5);
+    EXPECT_EQ(f.TextAt(balance), "5");
+    EXPECT_EQ(f.TextAt("Canvas/TicketsButton/Count"), "5");
+    f.scene.Get<Tickets::TicketForVideo>()->OnClick_Watch();
+    f.Seconds(1);
+    f.scene.Get<Tickets::ClaimTicketsEffect>()->OnClick_Nice();
+    f.Seconds(3);
+    EXPECT_EQ(tickets.GetTicketsCount(), 6);
+    EXPECT_EQ(f.TextAt(balance), "6");
+    f.scene.Get<Tickets::MagnetMerge>()->OnClick_Activate();
+    f.Frames(1);
+    EXPECT_EQ(f.TextAt(balance), std::to_string(tickets.GetTicketsCount()));
+}
+
+}  // namespace
+
+namespace {
+
+// A pinata due while a discovery is on show waits for it, as it waits for any panel.
+TEST(PanelFeedback, APinataWaitsForTheDiscoveryScreen) {
+    ProgressionFixture f;
+    f.Seconds(1);
+    auto& pinata = *f.scene.Get<Pinata::Pinata>();
+    engine::Node& discovery = At(f, "Canvas/NewMinionScreen");
+    discovery.SetActive(true);
+    pinata.pinataTimer->currTimer = pinata.pinataTimer->timer;
+    f.Frames(3);
+    EXPECT_FALSE(pinata.IsShowing());
+    discovery.SetActive(false);
+    f.Frames(2);
+    EXPECT_TRUE(pinata.IsShowing());
+}
+
+// Claimed free coins show on the coin total at once: it counts up to them, not seconds later.
+TEST(PanelFeedback, ClaimedFreeCoinsCountUpOnTheTotalAtOnce) {
+    ProgressionFixture f;
+    f.minions().SpawnMinionExecute(*f.scene.Get<Map>()->Cells[0], 8, 0);
+    f.Seconds(1);
+    auto& free = *f.scene.Get<Features::FreeCoinsWithTimer::FreeCoinsWithTimer>();
+    free.DisplayButton();
+    free.OnTimerEnded();
+    free.OnClick_OpenPanel();
+    f.Frames(1);
+    const std::string before = f.TextAt("Canvas/TopBar/CoinsText");
+    const double coins = f.wallet().TotalCoins;
+    for (auto& listener : At(f, "Canvas/FreeCoinsPanel/Window/ClaimButton").button->onClick) listener();
+    ASSERT_GT(f.wallet().TotalCoins, coins);
+    f.Seconds(0.3);  // counting, before the next production pass could have shown it
+    EXPECT_NE(f.TextAt("Canvas/TopBar/CoinsText"), before);
+    f.Seconds(1);
+    EXPECT_EQ(f.TextAt("Canvas/TopBar/CoinsText"), Utilities::NiceCurrencyFormat(f.wallet().TotalCoins, 2));
+}
+
+// A full board stops the drop with a full bar that says why.
+TEST(PanelFeedback, AFullBoardSaysSoOnTheDropBar) {
+    ProgressionFixture f;
+    f.Seconds(1);
+    for (Cell* cell : f.scene.Get<Map>()->Cells)
+        if (cell->GetNode()->ActiveSelf() && cell->IsReallyEmpty())
+            f.minions().SpawnMinionExecute(*cell, static_cast<int>(cell->CellIndex % 4) * 20, 0);
+    f.Seconds(10);  // the drop comes due on the full board
+    auto& clicker = *f.scene.Get<Clicker>();
+    ASSERT_FLOAT_EQ(clicker.SliderFill(), 1.f);
+    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE TO MAKE ROOM");
+    clicker.StartTimer();
+    f.Frames(1);
+    EXPECT_NE(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE TO MAKE ROOM");
 }
 
 }  // namespace
