@@ -148,11 +148,11 @@ void BuildSlider(engine::Scene& scene) {
     x2.anchoredPosition = {320, 0};
     x2.SetActive(false);
     // The time left to the next drop, on the track.
-    engine::Node& left = Label(slider, "TimeLeftText", "", 28, {200, 36});
+    engine::Node& left = Label(slider, "TimeLeftText", "", 28, {520, 36});  // wide enough for the full board's word
     left.text->bold = true;
 
     auto& clicker = scene.Add<Clicker>(&slider);
-    clicker.boardFullText = Term(scene, "BOARD FULL: MERGE TO MAKE ROOM");
+    clicker.boardFullText = Term(scene, "BOARD FULL: MERGE!");
     clicker.SliderImg = &fill;
     clicker.x2Text = &x2;
     clicker.timeLeftText = &left;

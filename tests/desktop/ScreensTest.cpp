@@ -745,6 +745,17 @@ TEST_F(Screens, EachKindOfBoxOnTheBoardIsItsOwnPicture) {
     Save("board-boxes");
 }
 
+// The full board's word on the drop bar reads at the bar's text size, not shrunk to a thread.
+TEST_F(Screens, TheFullBoardWordFitsTheDropBar) {
+    engine::Node& label = Find("Canvas/DropSlider/TimeLeftText");
+    const std::string word = scene.Get<Clicker>()->boardFullText;
+    ASSERT_FALSE(word.empty());
+    const float size = label.text->fontSize * viewport.scale;
+    const auto fitted = canvas.Fit(word, Pixels(label).w, size, label.text->bold);
+    EXPECT_GE(fitted.size, static_cast<int>(size) - 1);
+    EXPECT_TRUE(Inside(Pixels(label), Pixels(Find("Canvas/DropSlider"))));
+}
+
 // A gem is one picture wherever it shows: the pinata's gems card and the gems upgrade carry the
 // top bar's gem, and the x2 boost's running icon keeps its coins inside the glow.
 TEST_F(Screens, AGemIsOneGemEverywhereAndTheRunningBoostKeepsItsCoins) {

@@ -215,10 +215,10 @@ TEST(PanelFeedback, AFullBoardSaysSoOnTheDropBar) {
     f.Seconds(10);  // the drop comes due on the full board
     auto& clicker = *f.scene.Get<Clicker>();
     ASSERT_FLOAT_EQ(clicker.SliderFill(), 1.f);
-    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE TO MAKE ROOM");
+    EXPECT_EQ(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE!");
     clicker.StartTimer();
     f.Frames(1);
-    EXPECT_NE(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE TO MAKE ROOM");
+    EXPECT_NE(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE!");
 }
 
 }  // namespace
