@@ -1,21 +1,32 @@
 // Every button a player sees on the classic game's panels acts, or looks disabled and says why.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ProgressionFixture.hpp"
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
+#include "events/BoxesSpawner.hpp"
 #include "events/CoinsBox.hpp"
+#include "events/DoubleCoinsProduction.hpp"
+#include "events/GameEvents.hpp"
+#include "events/MysteryBox.hpp"
+#include "events/WelcomeBack.hpp"
 #include "events/FreeCoinsWithTimer.hpp"
 #include "events/MagnetMerge.hpp"
 #include "events/TicketBoosters.hpp"
 #include "events/Tickets.hpp"
+#include "minigames/PickABox.hpp"
 #include "minigames/Pinata.hpp"
 #include "minigames/ThrowingKnifes.hpp"
 #include "progression/GoldPrestige.hpp"
+#include "progression/PrestigeEffect.hpp"
+#include "progression/UpgradesManager.hpp"
+#include "ui/VideoWatchedEffect.hpp"
 #include "scenes/PanelParts.hpp"
 #include "ui/Utilities.hpp"
 
@@ -219,6 +230,98 @@ TEST(PanelFeedback, AFullBoardSaysSoOnTheDropBar) {
     clicker.StartTimer();
     f.Frames(1);
     EXPECT_NE(f.TextAt("Canvas/DropSlider/TimeLeftText"), "BOARD FULL: MERGE!");
+}
+
+}  // namespace
+
+namespace {
+
+// A button the player can see and tap: active, interactable, drawn (a picture, not see-through,
+// not shrunk to nothing).
+bool VisibleButton(const engine::Node& node) {
+    if (!node.ActiveInHierarchy() || !node.button || !node.button->interactable) return false;
+    if (!node.image || node.image->sprite.empty() || node.image->color.a <= 0) return false;
+    for (const engine::Node* n = &node; n; n = n->Parent())
+        if (n->localScale.x <= 0 || n->localScale.y <= 0) return false;
+    return true;
+}
+
+void Walk(const engine::Node& node, const std::function<void(const engine::Node&)>& visit) {
+    visit(node);
+    for (const auto& child : node.Children()) Walk(*child, visit);
+}
+
+struct Opening {
+    const char* panel;
+    std::function<void(ProgressionFixture&)> open;
+    bool tapAnywhere = false;  // the panel takes a tap anywhere and says so
+};
+
+// Every classic panel, opened as the game opens it, offers a way out (or on) that the player
+// can see: a button in it, or a tap anywhere that its text asks for.
+TEST(PanelButtons, EveryClassicPanelShowsAWayOut) {
+    using F = ProgressionFixture;
+    const std::vector<Opening> openings{
+        {"LevelUpPanel", [](F& f) { f.levels().AddPoints(1e15); f.Seconds(1); f.levels().OnClick_TapToLevelUp(); }},
+        {"PrestigePanel", [](F& f) { f.gold().OnClick_OpenPrestigePanel(); }},
+        {"AreYouSurePanel", [](F& f) { f.gold().OnClick_OpenAreYouSure(); }},
+        {"PremiumPrestigePanel", [](F& f) { f.gold().OnClick_OpenPremiumPrestigePanel(); }},
+        {"TicketsPanel", [](F& f) { f.scene.Get<Tickets::Tickets>()->OnClick_OpenPanel(); }},
+        {"ClaimTicketsEffect", [](F& f) { f.scene.Get<Tickets::Timer>()->OnClick_Claim(); }},
+        {"FastForwardResult",
+         [](F& f) {
+             f.scene.Get<Tickets::Tickets>()->AddTickets(10);
+             f.scene.Get<Tickets::FastForwardTime>()->OnClick_Activate();
+         }},
+        {"CoinsBoxPanel", [](F& f) { f.scene.Get<CoinsBox>()->OnUnbox(); }},
+        {"MysteryBoxPanel", [](F& f) { f.scene.Get<MysteryBox>()->OpenPanel("MYSTERY BOX"); }},
+        {"FreeCoinsPanel", [](F& f) { f.scene.Get<Features::FreeCoinsWithTimer::FreeCoinsWithTimer>()->OnClick_OpenPanel(); }},
+        {"DoubleProductionPanel", [](F& f) { f.scene.Get<DoubleCoinsProduction>()->OnClick_OpenHUD(); }},
+        {"WelcomeBackPanel", [](F& f) { f.scene.Get<WelcomeBack>()->DisplayPanel(3600, 600); }},
+        {"GameEventsPanel",
+         [](F& f) {
+             auto* spawner = f.scene.Get<GameEvents::BoxesSpawner>();
+             f.scene.Get<GameEvents::GameEvents>()->ShowPanel(spawner->coinsBox, false);
+         }},
+        {"VideoWatchedEffect", [](F& f) { f.scene.Get<VideoWatchedEffect>()->Show("icon_coin", "YOU GOT IT", {}); }},
+        {"KnivesPanel", [](F& f) { f.scene.Get<ThrowingKnifesManager>()->OpenPanel(); }},
+        {"PickABoxPanel", [](F& f) { f.scene.Get<PickABoxMinigame::Game>()->Open(); }},
+        {"PinataScreen",
+         [](F& f) {
+             auto& pinata = *f.scene.Get<Pinata::Pinata>();
+             pinata.pinataTimer->currTimer = pinata.pinataTimer->timer;
+         }},
+        {"UpgradesPanel", [](F& f) { f.upgrades().OnClick_OpenUpgradesPanel(); }},
+        {"SettingsPanel",
+         [](F& f) {
+             for (auto& listener : At(f, "Canvas/SettingsButton").button->onClick) listener();
+         }},
+        {"PrestigeEffect", [](F& f) { f.scene.Get<Prestige::PrestigeEffect>()->ShowEffect(Prestige::PrestigeType::Guns, 5); },
+         true},
+    };
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.panel);
+        ProgressionFixture f;
+        f.Seconds(1.5);
+        f.minions().SpawnMinionExecute(*f.scene.Get<Map>()->Cells[0], 3, 0);
+        f.Seconds(0.5);
+        opening.open(f);
+        f.Seconds(3);  // entrance animations and late buttons
+        engine::Node& panel = At(f, std::string("Canvas/") + opening.panel);
+        ASSERT_TRUE(panel.ActiveInHierarchy());
+        int ways = 0;
+        bool asksForATap = false;
+        Walk(panel, [&](const engine::Node& node) {
+            if (&node != &panel && VisibleButton(node)) ++ways;
+            if (node.ActiveInHierarchy() && node.text && node.text->text.find("TAP") != std::string::npos)
+                asksForATap = true;
+        });
+        if (opening.tapAnywhere) {
+            EXPECT_TRUE(asksForATap);
+        } else {
+            EXPECT_GT(ways, 0);
+        }
+    }
 }
 
 }  // namespace
