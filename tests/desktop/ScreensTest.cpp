@@ -41,6 +41,7 @@
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
 #include "progression/BuyingFactor.hpp"
+#include "progression/GoldPrestige.hpp"
 #include "progression/LevelsManager.hpp"
 #include "progression/SwitcherUI.hpp"
 #include "progression/UpgradeUIItem.hpp"
@@ -927,4 +928,45 @@ struct TabletScreens : Screens {
 TEST_F(TabletScreens, TheRowsUnderTheTopBarGiveEveryLabelItsPlace) {
     ASSERT_FALSE(scene.Get<Map>()->Cells[15]->GetNode()->ActiveSelf());  // the tablet's board
     ExpectTopRowsClear(*this, "top-rows-tablet");
+}
+
+namespace {
+
+// The prestige's confirmation and its guns tab: the captions that tell the two destroy buttons
+// apart and say what the tickets buy read at their size, inside their window, clear of the buttons.
+void ExpectPrestigeCaptionsClear(Screens& t, const char* picture) {
+    auto& gold = *t.scene.Get<Prestige::GoldPrestige>();
+    gold.OnClick_OpenPrestigePanel();
+    t.Seconds(1);
+    gold.OnClick_OpenAreYouSure();
+    t.Seconds(1.5);
+    t.Save(picture);
+    const std::pair<const char*, std::vector<const char*>> checks[] = {
+        {"Canvas/AreYouSurePanel/Window",
+         {"DestroyCaption", "DestroyWithBoostCaption", "DestroyButton", "DestroyWithBoostButton", "CancelButton"}},
+        {"Canvas/PrestigePanel/Window/GunsView", {"PremiumCaption", "PremiumButton", "DestroyButton"}}};
+    for (const auto& [window, parts] : checks) {
+        std::vector<render::PixelRect> boxes;
+        for (const char* part : parts) {
+            SCOPED_TRACE(part);
+            engine::Node& node = t.Find(std::string(window) + "/" + part);
+            ASSERT_TRUE(node.ActiveInHierarchy());
+            boxes.push_back(t.Pixels(node));
+            if (node.text) {
+                const float size = node.text->fontSize * t.viewport.scale;
+                EXPECT_GE(t.canvas.Fit(node.text->text, boxes.back().w, size, node.text->bold).size,
+                          static_cast<int>(size) - 1);
+            }
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << parts[i] << " and " << parts[j];
+    }
+}
+
+}  // namespace
+
+TEST_F(Screens, ThePrestigeCaptionsReadClearOfTheirButtons) { ExpectPrestigeCaptionsClear(*this, "prestige-confirm"); }
+TEST_F(TabletScreens, ThePrestigeCaptionsReadClearOfTheirButtons) {
+    ExpectPrestigeCaptionsClear(*this, "prestige-confirm-tablet");
 }
