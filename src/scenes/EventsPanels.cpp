@@ -220,7 +220,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     extend.descriptionText = &Label(*extendWindow, "Description", "", 30, {500, 90}, {0, 0});
     engine::Node& extendWatch = Button(*extendWindow, "WatchButton", "button_video", {300, 86}, {0, -110},
                                        [&extend] { extend.OnClick_WatchVideo(); }, Term(scene, "+10 MIN"), kCaption);
-    (void)extendWatch;
+    RegisterVideoButton(scene, extendWatch);  // a video may go while the offer shows
     Button(*extendWindow, "CloseButton", "button_close_small", {60, 60}, {250, 190}, [&extend] { extend.OnClick_Close(); });
 
     // The running boosters beside the drop slider.
@@ -272,8 +272,8 @@ void BuildBonusBoxes(engine::Scene& scene, engine::Node& managers, const Tuning&
     events.titleText = &Label(*window, "Title", "", 44, {520, 60}, {0, 240});
     events.iconImage = &Picture(*window, "Icon", "icon_weapon_box", {160, 160}, {0, 110});
     events.descriptionText = &Label(*window, "Description", "", 28, {520, 80}, {0, -10});
-    Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130}, [&events] { events.OnClick_WatchVideo(); },
-           Term(scene, "WATCH"), kCaption);
+    RegisterVideoButton(scene, Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130},
+                                      [&events] { events.OnClick_WatchVideo(); }, Term(scene, "WATCH"), kCaption));
     Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
            [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
     engine::Node& free = Button(*window, "FreeButton", "button_green", {260, 80}, {0, -230},
