@@ -152,6 +152,13 @@ void FastForwardTime::OnSpentTicketsPanelOpen() { ColourBuyButton(GetScene()); }
 
 // Paid like every other booster: a balance below the price buys nothing. A purchase while it
 // runs adds its time to what is left.
+void BoostedProduction::ColourUseButton(engine::Scene& scene) {
+    auto* tickets = scene.Get<Tickets>();
+    const bool affordable = tickets && tickets->GetTicketsCount() >= price;
+    events::SetSprite(useButton, affordable ? colourfulSpr : graySpr);
+    events::SetTaps(useButton, affordable);
+}
+
 void BoostedProduction::OnClick_Activate() {
     if (!Spend(GetScene(), price)) return;
     const double now = GetTime().time;

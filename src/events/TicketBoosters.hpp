@@ -90,8 +90,13 @@ public:
     bool isActivated = false;
     TicketActivated* statusRow = nullptr;
     std::string icon = "icon_x3_coins";
+    engine::Node* useButton = nullptr;
+    std::string colourfulSpr = "button_ticket_buy";
+    std::string graySpr = "button_ticket_buy_gray";
 
     void OnClick_Activate();
+    // Colourful and taking taps while the balance pays for it, like the other boosters' buttons.
+    void ColourUseButton(engine::Scene& scene);
     double SecondsLeft() const;
 
 private:

@@ -41,6 +41,15 @@ void Tickets::RefreshLabels() {
     const std::string text = Utilities::NiceCurrencyFormat(ticketsCount, 2);
     for (engine::Node* label : {topText, panelText, shopText}) SetText(label, text);
     Show(notificationIcon, ticketsCount > 0);
+    if (IsPanelOpen()) ColourSpendButtons();
+}
+
+void Tickets::ColourSpendButtons() {
+    if (dropWeaponBox) dropWeaponBox->OnSpentTicketsPanelOpen();
+    if (fastForwardTime) fastForwardTime->OnSpentTicketsPanelOpen();
+    if (magnetMerge) magnetMerge->ColourBuyButton(GetScene());
+    if (fasterWeaponDrop) fasterWeaponDrop->ColourBuyButton(GetScene());
+    if (auto* boosted = Get<BoostedProduction>()) boosted->ColourUseButton(GetScene());
 }
 
 void Tickets::ShowEntryPointIfReached() {
@@ -107,11 +116,7 @@ void Tickets::OnClick_OpenPanel() {
     spendingPanel->SetActive(true);
     spendingPanel->SetAsLastSibling();
     hooks::PlaySound(GetScene(), Sounds::OpenPanel);
-    RefreshLabels();
-    if (dropWeaponBox) dropWeaponBox->OnSpentTicketsPanelOpen();
-    if (fastForwardTime) fastForwardTime->OnSpentTicketsPanelOpen();
-    if (magnetMerge) magnetMerge->ColourBuyButton(GetScene());
-    if (fasterWeaponDrop) fasterWeaponDrop->ColourBuyButton(GetScene());
+    RefreshLabels();  // and the spend buttons, the panel being open
 }
 
 void Tickets::OnClick_ClosePanel() {

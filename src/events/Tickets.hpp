@@ -61,6 +61,9 @@ public:
 
 private:
     void RefreshLabels();
+    // The spend buttons follow the balance while the panel shows: a claim lights them, a spend
+    // greys what it no longer pays for.
+    void ColourSpendButtons();
     void ShowEntryPointIfReached();
     void Store();
 };

@@ -185,6 +185,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     status.timerText = &Label(active, "Timer", "", 26, {120, 40}, {150, 0});
     status.iconImage = boostRow.Find("Icon");
     status.useTicketButton = &use;
+    boosted.useButton = &use;
     status.activeTicketObject = &active;
     active.SetActive(false);
     boosted.statusRow = &status;

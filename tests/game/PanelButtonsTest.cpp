@@ -156,6 +156,12 @@ TEST(PanelFeedback, TheTicketsPanelBalanceFollowsEveryChangeWhileOpen) {
     tickets.OnClick_OpenPanel();
     f.Seconds(1);
     const std::string balance = "Canvas/TicketsPanel/Window/Balance";
+    // With no tickets every spend button is grey and takes no tap; the claim lights them up.
+    engine::Node& magnet = At(f, "Canvas/TicketsPanel/Window/Magnet/BuyButton");
+    engine::Node& boosted = At(f, "Canvas/TicketsPanel/Window/BoostedProduction/UseButton");
+    EXPECT_FALSE(magnet.button->interactable);
+    EXPECT_FALSE(boosted.button->interactable);
+    EXPECT_EQ(boosted.image->sprite, f.scene.Get<Tickets::BoostedProduction>()->graySpr);
     f.scene.Get<Tickets::Timer>()->OnClick_Claim();
     f.Seconds(0.5);
     f.scene.Get<Tickets::ClaimTicketsEffect>()->OnClick_Nice();
@@ -165,6 +171,9 @@ TEST(PanelFeedback, TheTicketsPanelBalanceFollowsEveryChangeWhileOpen) {
     f.Seconds(2);
     EXPECT_EQ(tickets.GetTicketsCount(), 5);
     EXPECT_EQ(f.TextAt(balance), "5");
+    EXPECT_TRUE(magnet.button->interactable);
+    EXPECT_TRUE(boosted.button->interactable);
+    EXPECT_EQ(boosted.image->sprite, f.scene.Get<Tickets::BoostedProduction>()->colourfulSpr);
     EXPECT_EQ(f.TextAt("Canvas/TicketsButton/Count"), "5");
     f.scene.Get<Tickets::TicketForVideo>()->OnClick_Watch();
     f.Seconds(1);
