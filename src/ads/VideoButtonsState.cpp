@@ -9,7 +9,7 @@ void VideoButtonsState::Start() {
     Invoke(kFirstCheckDelay, [this] { CheckVideoAvailability(); });
 }
 
-void VideoButtonsState::SetLook(VideoButton& b, bool available, bool onlyWithSprite) {
+void VideoButtonsState::SetLook(VideoButton& b, bool available, bool onlyWithSprite, bool noteWhenGray) {
     if (b.Image && b.Image->image) {
         const std::string& sprite = available ? b.ColorfulSprite : b.GraySprite;
         const bool hasSprite = !b.Image->image->sprite.empty();
@@ -17,6 +17,7 @@ void VideoButtonsState::SetLook(VideoButton& b, bool available, bool onlyWithSpr
         if (b.Image->animator) b.Image->animator->enabled = available;
     }
     if (b.Shine) b.Shine->SetActive(available);
+    if (b.UnavailableNote) b.UnavailableNote->SetActive(!available && noteWhenGray);
     if (b.Button && b.Button->button) b.Button->button->interactable = available;
 }
 
@@ -32,7 +33,8 @@ void VideoButtonsState::SetAvailable() {
 }
 
 void VideoButtonsState::OnVideoWatched() {
-    for (VideoButton& b : Buttons) SetLook(b, false, false);
+    // Grey while the next video is sought, without a word: one may well come.
+    for (VideoButton& b : Buttons) SetLook(b, false, false, false);
 }
 
 }  // namespace Ads

@@ -19,6 +19,7 @@ struct VideoButton {
     engine::Node* Shine = nullptr;
     std::string ColorfulSprite;
     std::string GraySprite;
+    engine::Node* UnavailableNote = nullptr;  // says why the button is grey: no video is ready
 };
 
 // Lights up or greys out every registered watch button by whether a video is available.
@@ -36,7 +37,7 @@ public:
     void OnVideoWatched();
 
 private:
-    void SetLook(VideoButton& button, bool available, bool onlyWithSprite);
+    void SetLook(VideoButton& button, bool available, bool onlyWithSprite, bool noteWhenGray = true);
 };
 
 }  // namespace Ads

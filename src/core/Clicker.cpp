@@ -72,13 +72,21 @@ void Clicker::SetFill(float amount) {
     if (SliderImg && SliderImg->image) SliderImg->image->fillAmount = amount;
 }
 
+bool Clicker::StoppedByAFullBoard() const {
+    if (_isActivated) return false;
+    auto* map = Get<Map>();
+    return map && !map->IsFreeCellAvailable() && SliderFill() >= 1.f;
+}
+
 std::string Clicker::TimeLeftText() const {
-    if (!_isActivated) return {};
+    if (!_isActivated) return StoppedByAFullBoard() ? boardFullText : std::string();
     return Utilities::FloatToTime(std::max(0.f, _currTimer), "0:00.0");
 }
 
 void Clicker::ShowTimeLeft() {
-    const int tenths = _isActivated ? static_cast<int>(std::floor(std::max(0.f, _currTimer) * 10)) : -1;
+    constexpr int kNothing = -1, kBoardFull = -3;
+    const int tenths = _isActivated ? static_cast<int>(std::floor(std::max(0.f, _currTimer) * 10))
+                                    : StoppedByAFullBoard() ? kBoardFull : kNothing;
     if (tenths == _shownTenths || !timeLeftText || !timeLeftText->text) return;
     _shownTenths = tenths;
     timeLeftText->text->text = TimeLeftText();

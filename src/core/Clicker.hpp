@@ -23,6 +23,7 @@ public:
     std::string greenSliderSpr = "slider_green";
     engine::Node* x2Text = nullptr;
     engine::Node* timeLeftText = nullptr;  // "0:07.3" while the timer runs, empty while it waits
+    std::string boardFullText;             // on the full slider while a full board stops it
     std::string openEffectSprite = "burst";
 
     bool _isActivated = false;
@@ -47,6 +48,8 @@ public:
     float SliderFill() const;
     // The text of the time left to the next drop ("0:07.3"), empty while the timer is stopped.
     std::string TimeLeftText() const;
+    // The timer waits for a cell: the board is full and the slider stands full.
+    bool StoppedByAFullBoard() const;
 
 private:
     void Expire();

@@ -61,10 +61,10 @@ void CoinsBox::OnUnbox() {
     events::Trigger(PanelGO, "Open");
     auto* gm = Get<GameManager>();
     coinsReward = gm ? gm->CoinsSec * kRewardSeconds : 0;
-    events::SetText(CoinsAmountText, "You received " + Utilities::NiceCurrencyFormat(coinsReward, 2) +
-                                         " coins. Would you like to <color=#ffa500ff>triple</color> them to "
-                                         "<color=#ffa500ff>" +
-                                         Utilities::NiceCurrencyFormat(3 * coinsReward, 2) + "</color>?");
+    // The panel pays and closes: it offers no tripling (its watch button stays hidden), so its
+    // text asks nothing.
+    events::SetText(CoinsAmountText, "You received <color=#ffa500ff>" + Utilities::NiceCurrencyFormat(coinsReward, 2) +
+                                         "</color> coins!");
     if (gm) gm->AddCoins(coinsReward);
     events::Show(WatchButtonGO, false);
 }

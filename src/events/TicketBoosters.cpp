@@ -118,9 +118,16 @@ void DropWeaponBox::OnClick_Activate() {
     hooks::StartWeaponDelivery(GetScene());
 }
 
+// Without a weapons box to deliver, the row says it is coming and its button looks as it acts.
 void DropWeaponBox::OnSpentTicketsPanelOpen() {
     ColourBuyButton(GetScene());
-    if (!hooks::CanStartWeaponDelivery(GetScene())) events::SetTaps(buyButton, false);
+    const bool sold = hooks::CanStartWeaponDelivery(GetScene());
+    if (!sold) {
+        events::SetTaps(buyButton, false);
+        events::SetSprite(buyButton, graySpr);
+    }
+    for (engine::Node* node : comingSoon) events::Show(node, !sold);
+    for (engine::Node* node : priceParts) events::Show(node, sold);
 }
 
 double FastForwardTime::Payout() const {
@@ -145,6 +152,13 @@ void FastForwardTime::OnSpentTicketsPanelOpen() { ColourBuyButton(GetScene()); }
 
 // Paid like every other booster: a balance below the price buys nothing. A purchase while it
 // runs adds its time to what is left.
+void BoostedProduction::ColourUseButton(engine::Scene& scene) {
+    auto* tickets = scene.Get<Tickets>();
+    const bool affordable = tickets && tickets->GetTicketsCount() >= price;
+    events::SetSprite(useButton, affordable ? colourfulSpr : graySpr);
+    events::SetTaps(useButton, affordable);
+}
+
 void BoostedProduction::OnClick_Activate() {
     if (!Spend(GetScene(), price)) return;
     const double now = GetTime().time;

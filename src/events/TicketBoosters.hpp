@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 #include "events/TicketPrice.hpp"
@@ -53,6 +55,10 @@ private:
 // scene has one, the purchase is refused and nothing is spent.
 class DropWeaponBox : public engine::SingletonBehaviour<DropWeaponBox>, public TicketPrice {
 public:
+    // Shown in place of the price while no weapons box can deliver (the price parts are hidden).
+    std::vector<engine::Node*> comingSoon;
+    std::vector<engine::Node*> priceParts;
+
     DropWeaponBox() : TicketPrice(2) {}
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
@@ -84,8 +90,13 @@ public:
     bool isActivated = false;
     TicketActivated* statusRow = nullptr;
     std::string icon = "icon_x3_coins";
+    engine::Node* useButton = nullptr;
+    std::string colourfulSpr = "button_ticket_buy";
+    std::string graySpr = "button_ticket_buy_gray";
 
     void OnClick_Activate();
+    // Colourful and taking taps while the balance pays for it, like the other boosters' buttons.
+    void ColourUseButton(engine::Scene& scene);
     double SecondsLeft() const;
 
 private:

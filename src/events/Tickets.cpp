@@ -41,6 +41,15 @@ void Tickets::RefreshLabels() {
     const std::string text = Utilities::NiceCurrencyFormat(ticketsCount, 2);
     for (engine::Node* label : {topText, panelText, shopText}) SetText(label, text);
     Show(notificationIcon, ticketsCount > 0);
+    if (IsPanelOpen()) ColourSpendButtons();
+}
+
+void Tickets::ColourSpendButtons() {
+    if (dropWeaponBox) dropWeaponBox->OnSpentTicketsPanelOpen();
+    if (fastForwardTime) fastForwardTime->OnSpentTicketsPanelOpen();
+    if (magnetMerge) magnetMerge->ColourBuyButton(GetScene());
+    if (fasterWeaponDrop) fasterWeaponDrop->ColourBuyButton(GetScene());
+    if (auto* boosted = Get<BoostedProduction>()) boosted->ColourUseButton(GetScene());
 }
 
 void Tickets::ShowEntryPointIfReached() {
@@ -107,11 +116,7 @@ void Tickets::OnClick_OpenPanel() {
     spendingPanel->SetActive(true);
     spendingPanel->SetAsLastSibling();
     hooks::PlaySound(GetScene(), Sounds::OpenPanel);
-    RefreshLabels();
-    if (dropWeaponBox) dropWeaponBox->OnSpentTicketsPanelOpen();
-    if (fastForwardTime) fastForwardTime->OnSpentTicketsPanelOpen();
-    if (magnetMerge) magnetMerge->ColourBuyButton(GetScene());
-    if (fasterWeaponDrop) fasterWeaponDrop->ColourBuyButton(GetScene());
+    RefreshLabels();  // and the spend buttons, the panel being open
 }
 
 void Tickets::OnClick_ClosePanel() {
@@ -230,6 +235,8 @@ void ClaimTicketsEffect::OnClick_Nice() {
             return;
         }
         GameAnims::lerpTextLabel(*top, from, from + n, 2, add);
+        // An open tickets panel counts along: its balance is never behind the top's.
+        if (tickets->IsPanelOpen() && tickets->panelText) GameAnims::lerpTextLabel(*tickets->panelText, from, from + n, 2, {});
     });
 }
 
@@ -269,12 +276,23 @@ void TicketForVideo::SetAvailable(bool available) {
     _locked = !available;
     Show(icon, available);
     Show(ticketsCount, available);
-    events::SetSprite(watchButtonImg, available ? greenSpr : graySpr);
+    _shownLook = -1;
+    ShowLook();
     SetText(ticketsCount, std::to_string(availableTickets));
     if (available) SetText(timerText, "");
 }
 
+void TicketForVideo::ShowLook() {
+    const bool ready = hooks::IsVideoAvailable(GetScene());
+    const int look = !_locked && ready ? 1 : 0;
+    if (look == _shownLook) return;
+    _shownLook = look;
+    events::SetSprite(watchButtonImg, look ? greenSpr : graySpr);
+    Show(noVideoNote, !_locked && !ready);
+}
+
 void TicketForVideo::Update() {
+    ShowLook();
     if (!_locked) return;
     auto now = events::LocalNow(GetScene());
     if (!now) return;

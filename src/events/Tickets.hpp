@@ -61,6 +61,9 @@ public:
 
 private:
     void RefreshLabels();
+    // The spend buttons follow the balance while the panel shows: a claim lights them, a spend
+    // greys what it no longer pays for.
+    void ColourSpendButtons();
     void ShowEntryPointIfReached();
     void Store();
 };
@@ -131,6 +134,7 @@ public:
     engine::Node* ticketsCount = nullptr;
     engine::Node* timerText = nullptr;
     engine::Node* watchButtonImg = nullptr;
+    engine::Node* noVideoNote = nullptr;  // shown while videos are left but none is ready
     std::string greenSpr = "button_video";
     std::string graySpr = "button_video_gray";
     int availableTickets = TICKETS_LIMIT;
@@ -143,7 +147,10 @@ public:
 
 private:
     void SetAvailable(bool available);
+    // Green only while a video is left and one is ready; otherwise grey, and the note says why.
+    void ShowLook();
     bool _locked = false;
+    int _shownLook = -1;  // 1 green, 0 grey, -1 not shown yet
 };
 
 // The status row of a running ticket booster: name, icon and minutes:seconds left.

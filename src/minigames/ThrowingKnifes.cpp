@@ -311,7 +311,8 @@ void ThrowingKnifesManager::Lose() {
         looseCoolBtn->localScale = {0, 0};
         scene.Tweens().Scale(*looseCoolBtn, 1.f, kConsolationGrow).SetDelay(kConsolationDelay).SetOwner(*this);
     }
-    if (watchBtn && watchBtn->button) watchBtn->button->interactable = true;
+    // Taps only with a video to watch: without one it stays grey, its note saying why.
+    if (watchBtn && watchBtn->button) watchBtn->button->interactable = hooks::IsVideoAvailable(scene);
     SetText(rewardTxt, Utilities::NiceCurrencyFormat(Reward(), 2));
     hooks::PlaySound(scene, Sounds::MinigameLoose);
     GameAnalytics::TrackEvent(scene, "Fightround_loose");

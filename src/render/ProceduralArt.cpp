@@ -7,6 +7,7 @@
 
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
+#include "render/RewardArt.hpp"
 #include "render/MinigameArt.hpp"
 #include "render/MinionArt.hpp"
 #include "render/Painter.hpp"
@@ -96,6 +97,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             std::string name = std::string("icon_upgrade_") + what;
             t[name] = [name](Painter& p) { UiArt::UpgradeIcon(p, name); };
         }
+        t["icon_upgrade_gems"] = RewardArt::GemUpgradeIcon;  // the gem every other gem shows
         // Buttons. Round icon buttons first, then faces that carry a label.
         t["button_close"] = UiArt::Close;
         t["button_close_small"] = UiArt::Close;
@@ -166,7 +168,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_x2_coins"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };
         t["flying_item"] = UiArt::Coin;
         t["storm_backdrop"] = UiArt::Backdrop;
-        t["icon_x2_coins_glow"] = BoardArt::Glow;
+        t["icon_x2_coins_glow"] = RewardArt::X2CoinsGlow;
         for (const char* what : {"music", "sound", "notifications"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
@@ -177,7 +179,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             t["pinata_" + std::to_string(taps)] = [taps](Painter& p) { MinigameArt::Pinata(p, taps); };
         t["pinata_head"] = MinigameArt::PinataHead;
         t["card_back"] = [](Painter& p) { MinigameArt::Card(p, 0); };
-        t["card_coins"] = [](Painter& p) { MinigameArt::Card(p, 1); };
+        t["card_coins"] = RewardArt::GemCard;  // the gems card: the top bar's gem
         t["card_speed"] = [](Painter& p) { MinigameArt::Card(p, 2); };
         t["confetti"] = MinigameArt::Confetti;
         t["tap_effect"] = BoardArt::Burst;

@@ -12,6 +12,7 @@
 #include "core/MapSettings.hpp"
 #include "core/MinionDraggingHelper.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
@@ -148,10 +149,11 @@ void BuildSlider(engine::Scene& scene) {
     x2.anchoredPosition = {320, 0};
     x2.SetActive(false);
     // The time left to the next drop, on the track.
-    engine::Node& left = Label(slider, "TimeLeftText", "", 28, {200, 36});
+    engine::Node& left = Label(slider, "TimeLeftText", "", 28, {520, 36});  // wide enough for the full board's word
     left.text->bold = true;
 
     auto& clicker = scene.Add<Clicker>(&slider);
+    clicker.boardFullText = Term(scene, "BOARD FULL: MERGE!");
     clicker.SliderImg = &fill;
     clicker.x2Text = &x2;
     clicker.timeLeftText = &left;
@@ -182,6 +184,8 @@ void DefineScreenAnimations(engine::Scene& scene, engine::Node& node, bool spins
 void BuildNewMinionScreen(engine::Scene& scene, MinionsManager& minions) {
     engine::Node& panel = Stretch(scene.Root(), "NewMinionScreen");
     panel.panel = true;
+    // A popup (the pinata, the flying item) waits for it as for any panel.
+    if (auto* ui = scene.Get<UIManager>()) ui->allPanels.push_back(&panel);
     panel.AddImage("panel_dark").color = {1, 1, 1, 0.92f};
     panel.AddButton().AddListener([&minions] { minions.OnClick_NewMinionDiscovered(); });
 

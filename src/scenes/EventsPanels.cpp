@@ -150,6 +150,8 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     video.icon = &Picture(watch, "Icon", "icon_ticket", {36, 36}, {112, -4});
     video.ticketsCount = &Label(watch, "Left", "5", 22, {40, 30}, {118, 30});
     video.timerText = &Label(*window, "VideoTimer", "", 24, {280, 34}, {160, 228});
+    video.noVideoNote = &Label(watch, "NoVideo", Term(scene, "NO VIDEO NOW"), kNoVideoSize, {250, 22}, {0, -30});
+    video.noVideoNote->SetActive(false);
 
     BoosterRow(*window, "Magnet", Term(scene, "MAGNET 5 MIN"), "icon_magnet", 130, magnet,
                [&magnet] { magnet.OnClick_Activate(); });
@@ -157,8 +159,14 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
                [&faster] { faster.OnClick_Activate(); });
     faster.timerText = &Label(*window->Find("FasterDrop"), "Timer", "", 20, {220, 26}, {-60, -34});
     magnet.timerText = &Label(*window->Find("Magnet"), "Timer", "", 20, {220, 26}, {-60, -34});
-    BoosterRow(*window, "WeaponDelivery", Term(scene, "WEAPON DELIVERY"), "icon_weapon_box", -90, delivery,
-               [&delivery] { delivery.OnClick_Activate(); });
+    engine::Node& deliveryRow = BoosterRow(*window, "WeaponDelivery", Term(scene, "WEAPON DELIVERY"),
+                                           "icon_weapon_box", -90, delivery, [&delivery] { delivery.OnClick_Activate(); });
+    // Until the weapons box lands the delivery is shown as coming, not for sale.
+    engine::Node& deliveryBuy = *deliveryRow.Child("BuyButton");
+    delivery.comingSoon = {&Label(deliveryRow, "ComingSoon", Term(scene, "COMING SOON"), 20, {220, 26}, {-60, -34}),
+                           &Label(deliveryBuy, "Soon", Term(scene, "SOON"), 28, {150, 50}, {0, 0})};
+    delivery.priceParts = {deliveryBuy.Child("TicketIcon"), deliveryBuy.Child("Price")};
+    for (engine::Node* node : delivery.comingSoon) node->SetActive(false);
     BoosterRow(*window, "FastForward", Term(scene, "FAST FORWARD"), "icon_fast_forward", -200, forward,
                [&forward] { forward.OnClick_Activate(); });
 
@@ -178,6 +186,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     status.timerText = &Label(active, "Timer", "", 26, {120, 40}, {150, 0});
     status.iconImage = boostRow.Find("Icon");
     status.useTicketButton = &use;
+    boosted.useButton = &use;
     status.activeTicketObject = &active;
     active.SetActive(false);
     boosted.statusRow = &status;
@@ -213,7 +222,7 @@ void BuildTickets(engine::Scene& scene, engine::Node& managers) {
     extend.descriptionText = &Label(*extendWindow, "Description", "", 30, {500, 90}, {0, 0});
     engine::Node& extendWatch = Button(*extendWindow, "WatchButton", "button_video", {300, 86}, {0, -110},
                                        [&extend] { extend.OnClick_WatchVideo(); }, Term(scene, "+10 MIN"), kCaption);
-    (void)extendWatch;
+    RegisterVideoButton(scene, extendWatch);  // a video may go while the offer shows
     Button(*extendWindow, "CloseButton", "button_close_small", {60, 60}, {250, 190}, [&extend] { extend.OnClick_Close(); });
 
     // The running boosters beside the drop slider.
@@ -265,8 +274,8 @@ void BuildBonusBoxes(engine::Scene& scene, engine::Node& managers, const Tuning&
     events.titleText = &Label(*window, "Title", "", 44, {520, 60}, {0, 240});
     events.iconImage = &Picture(*window, "Icon", "icon_weapon_box", {160, 160}, {0, 110});
     events.descriptionText = &Label(*window, "Description", "", 28, {520, 80}, {0, -10});
-    Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130}, [&events] { events.OnClick_WatchVideo(); },
-           Term(scene, "WATCH"), kCaption);
+    RegisterVideoButton(scene, Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130},
+                                      [&events] { events.OnClick_WatchVideo(); }, Term(scene, "WATCH"), kCaption));
     Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
            [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
     engine::Node& free = Button(*window, "FreeButton", "button_green", {260, 80}, {0, -230},

@@ -218,7 +218,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     knives.tapsCounterText = &Label(*window, "KnivesLeft", "15", 40, {160, 56}, {0, -445});
     knives.closeButton = &Button(*window, "CloseButton", "button_close_small", {70, 70}, {295, 470},
                                  [&knives] { knives.OnClick_Close(); });
-    knives.exitButton = &Button(*window, "ExitButton", "button_gray", {160, 66}, {-240, -470},
+    knives.exitButton = &Button(*window, "ExitButton", "button", {160, 66}, {-240, -470},
                                 [&knives] { knives.OnClick_Close(); }, Term(scene, "EXIT"));
 
     engine::Node& win = Picture(*window, "WinPanel", "panel_dark", {560, 380}, {0, -130}, true);
@@ -239,7 +239,7 @@ void BuildKnives(engine::Scene& scene, engine::Node& managers) {
     knives.watchBtn = &Button(lose, "WatchButton", kVideoGraySprite, {240, 86}, {-130, -150},
                               [&knives] { knives.OnClick_Watch(); }, Term(scene, "GET"));
     RegisterVideoButton(scene, *knives.watchBtn);
-    knives.looseCoolBtn = &Button(lose, "NoThanksButton", "button_gray", {240, 86}, {130, -150},
+    knives.looseCoolBtn = &Button(lose, "NoThanksButton", "button", {240, 86}, {130, -150},
                                   [&knives] { knives.OnClick_Close(); }, Term(scene, "NO THANKS"));
     knives.loosePanel = &lose;
     lose.SetActive(false);

@@ -68,8 +68,13 @@ engine::Node& Panel(engine::Scene& scene, const std::string& name, engine::Vec2 
 }
 
 void RegisterVideoButton(engine::Scene& scene, engine::Node& button) {
-    if (auto* buttons = scene.Get<Ads::VideoButtonsState>())
-        buttons->Register({&button, &button, nullptr, kVideoSprite, kVideoGraySprite});
+    auto* buttons = scene.Get<Ads::VideoButtonsState>();
+    if (!buttons) return;
+    // Grey says "not now"; the note at the button's foot says why.
+    engine::Node& note = Label(button, "NoVideo", Term(scene, "NO VIDEO NOW"), kNoVideoSize,
+                               {button.sizeDelta.x - 30, 22}, {0, -button.sizeDelta.y / 2 + 15});
+    note.SetActive(false);
+    buttons->Register({&button, &button, nullptr, kVideoSprite, kVideoGraySprite, &note});
 }
 
 namespace {

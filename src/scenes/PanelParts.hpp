@@ -20,6 +20,7 @@ namespace scenes::parts {
 inline constexpr const char* kVideoSprite = "button_video";
 inline constexpr const char* kVideoGraySprite = "button_video_gray";
 inline constexpr float kCaptionSize = 28;
+inline constexpr float kNoVideoSize = 18;  // the note on a grey watch button
 
 // Drawing layers of the game screen's top-level nodes (engine::Node::SetLayer). Panels and the
 // rest share layer 0 and raise themselves there when they open; the discovery screen is drawn
@@ -44,7 +45,7 @@ engine::Node& FullScreen(engine::Scene& scene, const std::string& name);
 // closed at first.
 engine::Node& Panel(engine::Scene& scene, const std::string& name, engine::Vec2 window, engine::Node*& windowOut);
 
-// A watch button that greys out while no rewarded video is ready.
+// A watch button that greys out while no rewarded video is ready, with a note that says so.
 void RegisterVideoButton(engine::Scene& scene, engine::Node& button);
 
 // The swinging-arrow multiplier as "ArrowScale" (`box` wide and high, at `at`): a fan of zones

@@ -57,7 +57,7 @@ void BuildAds(engine::Scene& scene, engine::Node& managers) {
     ads.videoCountdownText = &Label(screen, "Countdown", "", 44, {640, 70}, {0, 120});
     Button(screen, "LinkButton", "button_green", {360, 100}, {0, -80}, [&ads] { ads.OnClick_VideoLink(); },
            "LEARN MORE");
-    Button(screen, "SkipButton", "button_gray", {240, 80}, {0, -300}, [&ads] { ads.OnClick_SkipVideo(); },
+    Button(screen, "SkipButton", "button", {240, 80}, {0, -300}, [&ads] { ads.OnClick_SkipVideo(); },
            "SKIP");
     ads.videoScreen = &screen;
     screen.SetActive(false);
@@ -180,6 +180,8 @@ void BuildPrestige(engine::Scene& scene, engine::Node& managers, const Tuning& t
                                    [&gold] { gold.OnClick_OpenAreYouSure(); }, Term(scene, "DESTROY"));
     Button(guns, "PremiumButton", "button_tickets", {320, 80}, {0, -320},
            [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); }, Term(scene, "50 TICKETS"));
+    // What the tickets buy, which the button's price alone does not say.
+    Label(guns, "PremiumCaption", Term(scene, "GET THE GUN PARTS AND KEEP THE WEAPONS"), 22, {600, 30}, {0, -378});
 
     engine::Node& starsView = window->AddChild("StarsView");
     starsView.sizeDelta = {660, 820};
@@ -212,7 +214,10 @@ void BuildPrestige(engine::Scene& scene, engine::Node& managers, const Tuning& t
     engine::Node& boost = Button(*sure, "DestroyWithBoostButton", kVideoGraySprite, {260, 90}, {140, -40},
                                  [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); }, Term(scene, "DESTROY"));
     RegisterVideoButton(scene, boost);
-    Button(*sure, "CancelButton", "button_gray", {220, 80}, {0, -170}, [&gold] { gold.OnClick_CloseAreYouSure(); },
+    // The two destroy buttons do the same: one at once, one after a video.
+    Label(*sure, "DestroyCaption", Term(scene, "RIGHT AWAY"), 20, {260, 26}, {-140, -103});
+    Label(*sure, "DestroyWithBoostCaption", Term(scene, "AFTER A VIDEO"), 20, {260, 26}, {140, -103});
+    Button(*sure, "CancelButton", "button", {220, 80}, {0, -170}, [&gold] { gold.OnClick_CloseAreYouSure(); },
            Term(scene, "CANCEL"));
 
     engine::Node* premium = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/VideoButtonsState.hpp"
+#include "core/GameManager.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
@@ -26,6 +27,7 @@
 #include "platform/Services.hpp"
 #include "scenes/DevTools.hpp"
 #include "ui/ArrowCollect.hpp"
+#include "ui/GameAnims.hpp"
 #include "scenes/PanelParts.hpp"
 
 namespace scenes {
@@ -197,8 +199,24 @@ void BuildFreeCoins(engine::Scene& scene, engine::Node& holder) {
     fill.image->fillMethod = engine::FillMethod::Horizontal;
     fill.image->fillAmount = 0;
     timer.timerSliderImage = &fill;
+    // The claim goes straight into the wallet: the coin total counts up to it at once.
     free.claimButton = &Button(*window, "ClaimButton", "button_green", {260, 86}, {0, -180},
-                               [&free] { free.OnClick_GetReward(); }, Term(scene, "CLAIM"));
+                               [&scene, &free] {
+                                   auto* wallet = scene.Get<GameManager>();
+                                   const double before = wallet ? wallet->TotalCoins : 0;
+                                   free.OnClick_GetReward();
+                                   auto* ui = scene.Get<UIManager>();
+                                   if (!wallet || !ui || !ui->totalCoinsText || wallet->TotalCoins == before) return;
+                                   // Ends on the wallet as it is then: production may have paid meanwhile.
+                                   GameAnims::lerpTextLabel(*ui->totalCoinsText, before, wallet->TotalCoins, 2,
+                                                            [&scene] {
+                                                                auto* gm = scene.Get<GameManager>();
+                                                                auto* top = scene.Get<UIManager>();
+                                                                if (gm && top) top->DisplayTotalCoins(gm->TotalCoins);
+                                                            },
+                                                            UIManager::kLerpEndValue);
+                               },
+                               Term(scene, "CLAIM"));
     Button(*window, "CloseButton", "button_close_small", {60, 60}, {250, 270}, [&free] { free.OnClick_Close(); });
 }
 
@@ -211,6 +229,7 @@ void BuildDoubleProduction(engine::Scene& scene, engine::Node& holder, const Tun
     Label(button, "Icon", "x2", 32, {70, 40}, {0, 10});
     boost.BoostText = &Label(button, "BoostText", "00:00", 20, kSideLabelBox, {0, kSideLabelY});
     boost.ButtonShine = &Picture(button, "Shine", "glow", {110, 110}, {0, 0});
+    boost.ButtonShine->SetAsFirstSibling();  // behind the "x2" and its timer
     boost.ButtonShine->SetActive(false);
     boost.timerIndicator = &Picture(scene.Root(), "DoubleProductionIndicator", "icon_x2_coins", {60, 60}, {-320, 560});
     boost.timerIndicator->SetActive(false);

@@ -42,6 +42,7 @@
 #include "platform/RecordingAudio.hpp"
 #include "platform/Services.hpp"
 #include "progression/BuyingFactor.hpp"
+#include "progression/GoldPrestige.hpp"
 #include "progression/LevelsManager.hpp"
 #include "progression/SwitcherUI.hpp"
 #include "progression/UpgradeUIItem.hpp"
@@ -747,6 +748,58 @@ TEST_F(Screens, EachKindOfBoxOnTheBoardIsItsOwnPicture) {
     Save("board-boxes");
 }
 
+// The full board's word on the drop bar reads at the bar's text size, not shrunk to a thread.
+TEST_F(Screens, TheFullBoardWordFitsTheDropBar) {
+    engine::Node& label = Find("Canvas/DropSlider/TimeLeftText");
+    const std::string word = scene.Get<Clicker>()->boardFullText;
+    ASSERT_FALSE(word.empty());
+    const float size = label.text->fontSize * viewport.scale;
+    const auto fitted = canvas.Fit(word, Pixels(label).w, size, label.text->bold);
+    EXPECT_GE(fitted.size, static_cast<int>(size) - 1);
+    EXPECT_TRUE(Inside(Pixels(label), Pixels(Find("Canvas/DropSlider"))));
+}
+
+// A gem is one picture wherever it shows: the pinata's gems card and the gems upgrade carry the
+// top bar's gem, and the x2 boost's running icon keeps its coins inside the glow.
+TEST_F(Screens, AGemIsOneGemEverywhereAndTheRunningBoostKeepsItsCoins) {
+    auto share = [](const std::string& sprite, auto&& like) {
+        const render::Bitmap b = render::ProceduralArt::Paint(sprite, 64, 64);
+        int n = 0;
+        for (std::uint32_t p : b.pixels) n += render::PixelA(p) > 200 && like(p);
+        return static_cast<float>(n) / static_cast<float>(b.pixels.size());
+    };
+    // The gem's pink and its light facet, and not the cyan of another stone.
+    auto pink = [](std::uint32_t p) {
+        return render::PixelR(p) > 180 && render::PixelG(p) < 120 && render::PixelB(p) > 130;
+    };
+    auto cyan = [](std::uint32_t p) {
+        return render::PixelR(p) < 100 && render::PixelG(p) > 170 && render::PixelB(p) > 200;
+    };
+    const float topBar = share("icon_gem", pink);
+    ASSERT_GT(topBar, 0.15f);
+    for (const char* sprite : {"card_coins", "icon_upgrade_gems"}) {
+        SCOPED_TRACE(sprite);
+        EXPECT_GT(share(sprite, pink), topBar * 0.2f);
+        EXPECT_LT(share(sprite, cyan), 0.01f);
+    }
+    auto coin = [](std::uint32_t p) {
+        return render::PixelR(p) > 200 && render::PixelG(p) > 150 && render::PixelB(p) < 120;
+    };
+    EXPECT_GT(share("icon_x2_coins_glow", coin), share("icon_x2_coins", coin) * 0.5f);
+    EXPECT_LT(share("glow", coin), 0.02f);
+    // The storm's gems are the top bar's.
+    Dev({{"action", "timer_now"}, {"name", "gem_storm"}});
+    Seconds(1);
+    int gems = 0;
+    Walk(Find("Canvas/GemsRain"), [&gems](const engine::Node& node) {
+        if (node.image && node.Name().rfind("Gem", 0) == 0) {
+            EXPECT_EQ(node.image->sprite, "icon_gem");
+            ++gems;
+        }
+    });
+    EXPECT_GT(gems, 0);
+}
+
 // The buttons around the board stay clear of each other, of the cells and of the window's edges.
 void Screens::ExpectButtonsClear(const char* picture) {
     Dev({{"action", "add_tickets"}, {"amount", 3}});
@@ -1083,4 +1136,45 @@ struct TabletScreens : Screens {
 TEST_F(TabletScreens, TheRowsUnderTheTopBarGiveEveryLabelItsPlace) {
     ASSERT_FALSE(scene.Get<Map>()->Cells[15]->GetNode()->ActiveSelf());  // the tablet's board
     ExpectTopRowsClear(*this, "top-rows-tablet");
+}
+
+namespace {
+
+// The prestige's confirmation and its guns tab: the captions that tell the two destroy buttons
+// apart and say what the tickets buy read at their size, inside their window, clear of the buttons.
+void ExpectPrestigeCaptionsClear(Screens& t, const char* picture) {
+    auto& gold = *t.scene.Get<Prestige::GoldPrestige>();
+    gold.OnClick_OpenPrestigePanel();
+    t.Seconds(1);
+    gold.OnClick_OpenAreYouSure();
+    t.Seconds(1.5);
+    t.Save(picture);
+    const std::pair<const char*, std::vector<const char*>> checks[] = {
+        {"Canvas/AreYouSurePanel/Window",
+         {"DestroyCaption", "DestroyWithBoostCaption", "DestroyButton", "DestroyWithBoostButton", "CancelButton"}},
+        {"Canvas/PrestigePanel/Window/GunsView", {"PremiumCaption", "PremiumButton", "DestroyButton"}}};
+    for (const auto& [window, parts] : checks) {
+        std::vector<render::PixelRect> boxes;
+        for (const char* part : parts) {
+            SCOPED_TRACE(part);
+            engine::Node& node = t.Find(std::string(window) + "/" + part);
+            ASSERT_TRUE(node.ActiveInHierarchy());
+            boxes.push_back(t.Pixels(node));
+            if (node.text) {
+                const float size = node.text->fontSize * t.viewport.scale;
+                EXPECT_GE(t.canvas.Fit(node.text->text, boxes.back().w, size, node.text->bold).size,
+                          static_cast<int>(size) - 1);
+            }
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << parts[i] << " and " << parts[j];
+    }
+}
+
+}  // namespace
+
+TEST_F(Screens, ThePrestigeCaptionsReadClearOfTheirButtons) { ExpectPrestigeCaptionsClear(*this, "prestige-confirm"); }
+TEST_F(TabletScreens, ThePrestigeCaptionsReadClearOfTheirButtons) {
+    ExpectPrestigeCaptionsClear(*this, "prestige-confirm-tablet");
 }
