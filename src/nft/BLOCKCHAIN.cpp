@@ -337,10 +337,11 @@ void BLOCKCHAIN::BurnNFTs(const std::string& userToken, const std::string& proje
           std::move(errorCallback), std::move(checks));
 }
 
-void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback) {
+void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback,
+                        GiveUp giveUp) {
     Start("BuyNFT", "POST", TenantPath() + "/tokens/buy", PlayerAuth(userToken),
           EncodeBody(OrderId{orderId}), OnFailure::Reissue,
-          ObjectDecoder<BuyResponse>(std::move(callback)));
+          ObjectDecoder<BuyResponse>(std::move(callback)), {}, WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::GetProjectDetails(int projectNo, Callback<Project> callback) {
@@ -364,12 +365,13 @@ void BLOCKCHAIN::GetLeaderboard(Callback<std::vector<Leader>> callback) {
 
 void BLOCKCHAIN::CreateOrder(const std::string& userToken, const std::string& tokenId,
                              const std::string& sellAmount,
-                             Callback<CreateOrderResponse> callback) {
+                             Callback<CreateOrderResponse> callback, GiveUp giveUp) {
     std::string amount = sellAmount;
     std::replace(amount.begin(), amount.end(), ',', '.');
     Start("CreateOrder", "POST", TenantPath() + "/orders", TenantAndPlayerAuth(userToken),
           EncodeBody(PostCreateOrder{tokenId, amount}), OnFailure::Reissue,
-          ObjectDecoder<CreateOrderResponse>(std::move(callback)));
+          ObjectDecoder<CreateOrderResponse>(std::move(callback)), {},
+          WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::CancelOrder(const std::string& orderId, const std::string& userToken,

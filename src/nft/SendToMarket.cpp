@@ -171,10 +171,20 @@ void SendToMarket::OnClick_List() {
     for (engine::Node* n : {closeButton, decreaseButton, increaseButton, listButton}) SetShown(n, false);
     SetShown(loading, true);
     std::weak_ptr<int> life = _life;
-    client->CreateOrder(users->userData->user_token, asset.token_id, PriceText(price),
-                        [this, life](const CreateOrderResponse& answer) {
-                            if (!life.expired()) ListCallback(answer);
-                        });
+    client->CreateOrder(
+        users->userData->user_token, asset.token_id, PriceText(price),
+        [this, life](const CreateOrderResponse& answer) {
+            if (!life.expired()) ListCallback(answer);
+        },
+        [this, life](const ServiceFailure& failure) {
+            // Not listed: the screen is the player's again, to try once more or close.
+            if (life.expired()) return;
+            if (auto* c = Get<BLOCKCHAIN>()) c->ShowError(failure);
+            SetShown(loading, false);
+            for (engine::Node* n : {closeButton, listButton}) SetShown(n, true);
+            SetShown(increaseButton, price + price * 0.05 < maxPrice);
+            SetShown(decreaseButton, minPrice < price - price * 0.05);
+        });
 }
 
 void SendToMarket::ListCallback(const CreateOrderResponse& answer) {

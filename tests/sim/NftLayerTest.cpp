@@ -276,6 +276,24 @@ TEST_F(NftLayerTest, AMintOrMergeTheServiceDidCountsAsDoneAndTheProgressScreenAl
     EXPECT_EQ(Items()[0]->Level(), 2);
 }
 
+TEST_F(NftLayerTest, ARefusedTradeEndsThePurchaseWithItsScreenClosable) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    const std::string tenant = "/tenants/" + Get<Vantor::BLOCKCHAIN>().Settings().tenantId;
+    host->Service()->Emulator().FailNext("POST", tenant + "/tokens/buy", 1, 409);
+    host->Tap("Canvas/MarketPanel/List/Row0");
+    host->Tap("Canvas/MarketPanel/CartButton");
+    host->Tap("Canvas/Cart/Sliding/BuyNow");
+    host->Advance(3);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+    host->Tap("Canvas/PurchaseLoadingProcess/Window/OK");
+    EXPECT_FALSE(Active("Canvas/PurchaseLoadingProcess"));
+    EXPECT_FALSE(Active("Canvas/Purchase"));
+    EXPECT_EQ(Get<Vantor::MarketPanel>().Rows().size(), 6u);  // nothing was bought
+}
+
 TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
     host->Dev({{"action", "set_pref"}, {"key", "AirdropCountLeft"}, {"int", 1}});
     SignIn();
