@@ -45,8 +45,12 @@ Cell* MarketCell::ParentCell() const {
 }
 
 void MarketCell::OnDrop(engine::PointerEventData&) {
-    Item* item = grid ? grid->ItemBeingDragged() : nullptr;
-    if (!item || !IsEmpty) return;
+    if (Item* item = grid ? grid->ItemBeingDragged() : nullptr) Hold(*item);
+}
+
+void MarketCell::Hold(Item& held) {
+    Item* item = &held;
+    if (!IsEmpty) return;
     Cell* home = item->GetCell();
     if (!home) return;
     IsEmpty = false;

@@ -93,11 +93,17 @@ TEST_F(NftLayerTest, PrivacyConsentDisablesAndRestoresTheSignInButtons) {
     for (bool consent : {false, true}) {
         host->Tap("Canvas/AuthPanel/Window/Privacy");
         EXPECT_EQ(auth.privacyConsent, consent);
-        for (engine::Node* b : {auth.googleButton, auth.appleButton, auth.guestButton}) {
-            EXPECT_EQ(b->button->interactable, consent);
-            EXPECT_FLOAT_EQ(b->image->color.a, consent ? 1.f : 0.5f);
+        EXPECT_EQ(auth.guestButton->button->interactable, consent);
+        EXPECT_FLOAT_EQ(auth.guestButton->image->color.a, consent ? 1.f : 0.5f);
+        // This edition has no Google or Apple sign-in: disabled whatever the consent, and said so.
+        for (engine::Node* b : {auth.googleButton, auth.appleButton}) {
+            EXPECT_FALSE(b->button->interactable);
+            EXPECT_FLOAT_EQ(b->image->color.a, 0.5f);
+            EXPECT_FLOAT_EQ(b->Child("Text")->text->color.a, 0.5f);
         }
     }
+    EXPECT_NE(Vantor::TextOf(Scene().Find("Canvas/AuthPanel/Window/SignInNote")).find("not in this edition"),
+              std::string::npos);
     // Without consent the guest button makes no account.
     host->Tap("Canvas/AuthPanel/Window/Privacy");
     host->Tap("Canvas/AuthPanel/Window/Guest");
@@ -288,10 +294,84 @@ TEST_F(NftLayerTest, ARefusedTradeEndsThePurchaseWithItsScreenClosable) {
     host->Advance(3);
     EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
     host->Tap("Canvas/ErrorPanel/OK");
+    // Done within the purchase step's delay: the confirmed screen still shows every step done.
+    const auto& steps = Get<Vantor::PurchaseLoadingProcess>().parts.steps;
+    for (const auto& step : steps) {
+        EXPECT_EQ(step.icon->image->sprite, "step_active");
+        EXPECT_EQ(step.bar->image->sprite, "bar_green");
+    }
     host->Tap("Canvas/PurchaseLoadingProcess/Window/OK");
     EXPECT_FALSE(Active("Canvas/PurchaseLoadingProcess"));
     EXPECT_FALSE(Active("Canvas/Purchase"));
     EXPECT_EQ(Get<Vantor::MarketPanel>().Rows().size(), 6u);  // nothing was bought
+}
+
+// Before an account exists, the sign-in screen leaves by its close button and by the back key;
+// so do the other screens, each to where it leads.
+TEST_F(NftLayerTest, EveryScreenHasAWayBackToTheClassicGame) {
+    ASSERT_TRUE(Active("Canvas/AuthPanel"));
+    host->Tap("Canvas/AuthPanel/Window/Close");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(1.5);
+    ASSERT_TRUE(Active("Canvas/AuthPanel"));
+    host->Key("back");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+
+    // Offline: the blocking panel has its own way back.
+    host->Dev({{"action", "reachability"}, {"online", false}});
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(1.5);
+    ASSERT_TRUE(Active("Canvas/OfflinePanel"));
+    host->Tap("Canvas/OfflinePanel/Window/Back");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+    host->Dev({{"action", "reachability"}, {"online", true}});
+
+    // On the board, back closes the topmost screen first, then leaves.
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(1.5);
+    host->Tap("Canvas/AuthPanel/Window/Guest");
+    host->Advance(6);
+    host->Tap("Canvas/TutorialPanel/Window/Skip");  // the tutorial is skipped to the board
+    host->Advance(2);
+    EXPECT_FALSE(Active("Canvas/TutorialPanel"));
+    FreeMint();
+    host->Dev({{"action", "nft_sell"}, {"cell", 0}});
+    ASSERT_TRUE(Get<Vantor::SendToMarket>().IsOpen());
+    host->Key("back");
+    EXPECT_FALSE(Get<Vantor::SendToMarket>().IsOpen());
+    EXPECT_FALSE(Items()[0]->GetCell()->IsEmpty);  // the item is home again
+    EXPECT_EQ(host->Dump()["scene"], "Nft");
+    host->Key("back");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+}
+
+// Three items: the grid's ten cells are centred and fit above the free-mint button, the last
+// row of one cell centred too.
+TEST_F(NftLayerTest, TheGridIsCentredAndItsRowsStayAboveTheButtons) {
+    SignIn();
+    for (int i = 0; i < 3; ++i) FreeMint();
+    auto& grid = Get<Vantor::Grid>();
+    ASSERT_EQ(grid.cells.size(), 10u);
+    host->Frames(1);
+    float left = 1e9f, right = -1e9f, bottom = 1e9f;
+    for (Vantor::Cell* cell : grid.cells) {
+        const engine::Vec2 c = host->NodeCentre(cell->GetNode()->Path());
+        const engine::Vec2 size = cell->GetNode()->sizeDelta;
+        left = std::min(left, c.x - size.x / 2);
+        right = std::max(right, c.x + size.x / 2);
+        bottom = std::min(bottom, c.y - size.y / 2);
+    }
+    const engine::Vec2 button = host->NodeCentre("Canvas/GamePanel/AirdropButton");
+    const float buttonTop = button.y + Get<Vantor::GamePanel>().airdropButton->sizeDelta.y / 2;
+    EXPECT_NEAR(left + right, sim::HeadlessHost::kCanvasWidth, 2.f);  // centred
+    EXPECT_GT(bottom, buttonTop + 10);
+    const engine::Vec2 lone = host->NodeCentre(grid.cells.back()->GetNode()->Path());
+    EXPECT_NEAR(lone.x, sim::HeadlessHost::kCanvasWidth / 2, 2.f);
 }
 
 TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
