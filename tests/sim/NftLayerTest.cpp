@@ -239,6 +239,15 @@ TEST_F(NftLayerTest, AMintOrMergeTheServiceDidCountsAsDoneAndTheProgressScreenAl
     orlo::Emulator& service = host->Service()->Emulator();
     auto& board = Get<Vantor::GamePanel>();
 
+    // A refused free mint: nothing was made, the free mint is the player's again.
+    service.FailNext("POST", tenant + "/tokens/mint", 1, 409);
+    FreeMint();
+    EXPECT_EQ(Items().size(), 0u);
+    EXPECT_EQ(Nft()["freeItemsLeft"], 5);
+    EXPECT_EQ(Nft()["progressStep"], 0);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+
     // A free mint: the board finds the token at the service and does not mint a second one.
     service.LoseNextAnswers("POST", tenant + "/tokens/mint", 1);
     FreeMint();
