@@ -592,8 +592,9 @@ void BuildNftScene(engine::Scene& scene) {
     loadingPanel.bar = &Box(*loading.Child("Window"), "Bar", {0, 0}, {520, 40}, "bar_green");
 
     Node& offline = Screen(scene, "OfflinePanel", {600, 420});
-    Label(*offline.Child("Window"), "Text", "No internet connection.\nWaiting for the network...", {0, 60},
-          {560, 200}, 32);
+    // Two lines as two labels: a label draws one line.
+    Label(*offline.Child("Window"), "Text", "No internet connection.", {0, 100}, {560, 50}, 32);
+    Label(*offline.Child("Window"), "Waiting", "Waiting for the network...", {0, 40}, {560, 50}, 30);
     Node& offlineBack = Button(*offline.Child("Window"), "Back", "button_gray", {0, -130}, {340, 90}, "Back to the game", 30);
     scene.Add<Vantor::CheckOnlinePanel>(&managers).panel = &offline;
     if (auto* nav = scene.Get<Vantor::BottomNavigator>()) {
