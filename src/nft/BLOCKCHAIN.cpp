@@ -375,7 +375,8 @@ void BLOCKCHAIN::CreateOrder(const std::string& userToken, const std::string& to
 }
 
 void BLOCKCHAIN::CancelOrder(const std::string& orderId, const std::string& userToken,
-                             std::function<void()> callback, std::function<void()> errorCallback) {
+                             std::function<void()> callback, std::function<void()> errorCallback,
+                             GiveUp giveUp) {
     Decoder ignoreBody = [callback = std::move(callback)](
                              const std::string&,
                              std::string&) -> std::optional<std::function<void()>> {
@@ -385,7 +386,7 @@ void BLOCKCHAIN::CancelOrder(const std::string& orderId, const std::string& user
     };
     Start("CancelOrder", "DELETE", TenantPath() + "/orders/" + PercentEncodeSegment(orderId),
           TenantAndPlayerAuth(userToken), std::nullopt, OnFailure::ErrorCallbackAndReissue,
-          std::move(ignoreBody), std::move(errorCallback));
+          std::move(ignoreBody), std::move(errorCallback), WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::GetListOfOrders(const std::string& /*userToken*/, const std::string& projectId,

@@ -91,7 +91,8 @@ public:
                      GiveUp giveUp = {});
     // The answer's body is not read.
     void CancelOrder(const std::string& orderId, const std::string& userToken,
-                     std::function<void()> callback, std::function<void()> errorCallback = {});
+                     std::function<void()> callback, std::function<void()> errorCallback = {},
+                     GiveUp giveUp = {});
     // The player's token is not sent: the listing uses the tenant's credentials.
     void GetListOfOrders(const std::string& userToken, const std::string& projectId,
                          Callback<std::vector<Order>> callback);

@@ -378,6 +378,17 @@ void GamePanel::Rebuild(const std::vector<Asset>& minted) {
     for (Item* item : SpawnedItems()) {
         if (item->GetNode()->ActiveSelf() && listed(item->asset.token_id)) {
             kept.push_back(CutTokenId(item->asset.token_id));
+            // Its sale state as the service holds it (a listing or cancel whose answer was lost).
+            const std::string cut = CutTokenId(item->asset.token_id);
+            auto record = std::find_if(minted.begin(), minted.end(),
+                                       [&cut](const Asset& a) { return CutTokenId(a.token_id) == cut; });
+            if (record->market_status != item->asset.market_status) {
+                item->asset.orders = record->orders;
+                if (record->market_status == "active")
+                    item->ListToMarket();
+                else
+                    item->CancelOrder();
+            }
             continue;
         }
         DestroyItem(*item);

@@ -291,6 +291,34 @@ TEST_F(NftLayerTest, AMintOrMergeTheServiceDidCountsAsDoneAndTheProgressScreenAl
     EXPECT_EQ(Items()[0]->Level(), 2);
 }
 
+// The service listed the token but the answer was lost: issued again, it is refused as listed
+// already, and the board reads the listing back instead of an error.
+TEST_F(NftLayerTest, AListingWhoseAnswerWasLostCountsAsListed) {
+    SignIn();
+    FreeMint();
+    const std::string tenant = "/tenants/" + Get<Vantor::BLOCKCHAIN>().Settings().tenantId;
+    host->Service()->Emulator().LoseNextAnswers("POST", tenant + "/orders", 1);
+    Vantor::Item* item = Items()[0];
+    host->Drag(PathOf(item), "Canvas/GamePanel/MarketCell");
+    auto& listing = Get<Vantor::SendToMarket>();
+    ASSERT_TRUE(listing.IsOpen());
+    host->Tap("Canvas/SendToMarket/Window/List");
+    host->Advance(4);
+    EXPECT_FALSE(listing.IsOpen());
+    EXPECT_FALSE(Get<Vantor::ErrorPanel>().IsShown());
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_TRUE(Items()[0]->OnSale());
+    EXPECT_FALSE(Items()[0]->GetCell()->IsEmpty);
+    ASSERT_FALSE(Items()[0]->asset.orders.sell_orders.empty());
+
+    // Its cancel then goes through.
+    host->Drag(PathOf(Items()[0]), "Canvas/GamePanel/MarketCell");
+    ASSERT_TRUE(listing.cancelWindow->ActiveSelf());
+    host->Tap("Canvas/SendToMarket/Window/CancelWindow/Cancel");
+    host->Advance(2);
+    EXPECT_FALSE(Items()[0]->OnSale());
+}
+
 TEST_F(NftLayerTest, ARefusedTradeEndsThePurchaseWithItsScreenClosable) {
     SignIn();
     host->Tap("Canvas/BottomNavigator/Market");
