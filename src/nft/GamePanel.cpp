@@ -222,6 +222,12 @@ void GamePanel::SpawnItem(const Asset& asset, bool showAirdropButton, bool justB
 void GamePanel::Place(const Asset& asset, const SpritePtr& sprite, bool showAirdropButton, bool justBought,
                       bool freeCell) {
     Cell* target = freeCell ? grid->GetFreeCell() : (SpawnCell() ? SpawnCell() : grid->GetFreeCell());
+    // A token is on the board once, also when a reread of the service placed it while its own
+    // picture was on the way.
+    const std::string cut = CutTokenId(asset.token_id);
+    const std::vector<Item*> items = SpawnedItems();
+    if (std::any_of(items.begin(), items.end(), [&cut](Item* i) { return CutTokenId(i->asset.token_id) == cut; }))
+        target = nullptr;
     if (target && itemTemplate) {
         Item& item = itemTemplate(*target);
         engine::Node& node = *item.GetNode();
