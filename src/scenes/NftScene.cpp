@@ -295,8 +295,8 @@ void BuildMarket(engine::Scene& scene, Node& managers) {
     tab.SetActive(false);
     Node& header = Box(tab, "Header", {0, 500}, {680, 140}, "panel_dark");
     // Three lines left of the icon: the balance's dollar part needs the width of the header.
-    Node& total = Label(header, "TotalSupply", "", {-170, 38}, {320, 38}, 24);
-    Node& burned = Label(header, "BurnedSupply", "", {130, 38}, {260, 38}, 24);
+    Node& total = Label(header, "TotalSupply", "", {-180, 38}, {300, 38}, 24);
+    Node& burned = Label(header, "BurnedSupply", "", {95, 38}, {230, 38}, 24);
     Node& value = Label(header, "Value", "", {-50, -30}, {540, 40}, 24);
     Node& icon = Box(header, "ProjectIcon", {285, -10}, {90, 90}, "project_icon");
     Node& filters = Box(tab, "Filters", {0, 390}, {680, 70});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -409,6 +410,24 @@ TEST_F(NftLayerTest, TheGridIsCentredAndItsRowsStayAboveTheButtons) {
     EXPECT_GT(bottom, buttonTop + 10);
     const engine::Vec2 lone = host->NodeCentre(grid.cells.back()->GetNode()->Path());
     EXPECT_NEAR(lone.x, sim::HeadlessHost::kCanvasWidth / 2, 2.f);
+}
+
+TEST_F(NftLayerTest, TheMarketHeaderKeepsTheBalanceClearOfTheProjectIcon) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    ASSERT_NE(Vantor::TextOf(Get<Vantor::MarketPanel>().valueLabel).find("($"), std::string::npos);
+    auto rect = [this](const std::string& path) {
+        const engine::Vec2 c = host->NodeCentre(path);
+        const engine::Vec2 size = Scene().Find(path)->sizeDelta;
+        return std::array<float, 4>{c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
+    };
+    const auto icon = rect("Canvas/MarketPanel/Header/ProjectIcon");
+    for (const char* label : {"Value", "TotalSupply", "BurnedSupply"}) {
+        const auto r = rect(std::string("Canvas/MarketPanel/Header/") + label);
+        const bool apart = r[2] <= icon[0] || icon[2] <= r[0] || r[3] <= icon[1] || icon[3] <= r[1];
+        EXPECT_TRUE(apart) << label;
+    }
 }
 
 TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
