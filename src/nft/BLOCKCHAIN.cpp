@@ -337,10 +337,11 @@ void BLOCKCHAIN::BurnNFTs(const std::string& userToken, const std::string& proje
           std::move(errorCallback), std::move(checks));
 }
 
-void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback) {
+void BLOCKCHAIN::BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback,
+                        GiveUp giveUp) {
     Start("BuyNFT", "POST", TenantPath() + "/tokens/buy", PlayerAuth(userToken),
           EncodeBody(OrderId{orderId}), OnFailure::Reissue,
-          ObjectDecoder<BuyResponse>(std::move(callback)));
+          ObjectDecoder<BuyResponse>(std::move(callback)), {}, WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::GetProjectDetails(int projectNo, Callback<Project> callback) {
@@ -364,16 +365,18 @@ void BLOCKCHAIN::GetLeaderboard(Callback<std::vector<Leader>> callback) {
 
 void BLOCKCHAIN::CreateOrder(const std::string& userToken, const std::string& tokenId,
                              const std::string& sellAmount,
-                             Callback<CreateOrderResponse> callback) {
+                             Callback<CreateOrderResponse> callback, GiveUp giveUp) {
     std::string amount = sellAmount;
     std::replace(amount.begin(), amount.end(), ',', '.');
     Start("CreateOrder", "POST", TenantPath() + "/orders", TenantAndPlayerAuth(userToken),
           EncodeBody(PostCreateOrder{tokenId, amount}), OnFailure::Reissue,
-          ObjectDecoder<CreateOrderResponse>(std::move(callback)));
+          ObjectDecoder<CreateOrderResponse>(std::move(callback)), {},
+          WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::CancelOrder(const std::string& orderId, const std::string& userToken,
-                             std::function<void()> callback, std::function<void()> errorCallback) {
+                             std::function<void()> callback, std::function<void()> errorCallback,
+                             GiveUp giveUp) {
     Decoder ignoreBody = [callback = std::move(callback)](
                              const std::string&,
                              std::string&) -> std::optional<std::function<void()>> {
@@ -383,7 +386,7 @@ void BLOCKCHAIN::CancelOrder(const std::string& orderId, const std::string& user
     };
     Start("CancelOrder", "DELETE", TenantPath() + "/orders/" + PercentEncodeSegment(orderId),
           TenantAndPlayerAuth(userToken), std::nullopt, OnFailure::ErrorCallbackAndReissue,
-          std::move(ignoreBody), std::move(errorCallback));
+          std::move(ignoreBody), std::move(errorCallback), WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::GetListOfOrders(const std::string& /*userToken*/, const std::string& projectId,

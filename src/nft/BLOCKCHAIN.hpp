@@ -79,17 +79,20 @@ public:
                   const std::string& firstTokenId, const std::string& secondTokenId,
                   Callback<BurnResponse> callback, std::function<void()> errorCallback = {},
                   WriteChecks checks = {});
-    void BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback);
+    void BuyNFT(const std::string& userToken, int orderId, Callback<BuyResponse> callback,
+                GiveUp giveUp = {});
     void GetProjectDetails(int projectNo, Callback<Project> callback);
     // `giveUp` runs after the error panel has shown the failure.
     void GetListOfProjects(Callback<std::vector<Project>> callback, GiveUp giveUp = {});
     // The project is the account store's current one, read now.
     void GetLeaderboard(Callback<std::vector<Leader>> callback);
     void CreateOrder(const std::string& userToken, const std::string& tokenId,
-                     const std::string& sellAmount, Callback<CreateOrderResponse> callback);
+                     const std::string& sellAmount, Callback<CreateOrderResponse> callback,
+                     GiveUp giveUp = {});
     // The answer's body is not read.
     void CancelOrder(const std::string& orderId, const std::string& userToken,
-                     std::function<void()> callback, std::function<void()> errorCallback = {});
+                     std::function<void()> callback, std::function<void()> errorCallback = {},
+                     GiveUp giveUp = {});
     // The player's token is not sent: the listing uses the tenant's credentials.
     void GetListOfOrders(const std::string& userToken, const std::string& projectId,
                          Callback<std::vector<Order>> callback);

@@ -51,6 +51,23 @@ void BottomNavigator::OnClick_Market() {
     GameAnalytics::SendWalletEvent(GetScene(), "market_action", "open");
 }
 
+void BottomNavigator::Update() {
+    if (GetScene().Events().BackPressed()) OnBackKey();
+}
+
+void BottomNavigator::OnBackKey() {
+    for (const BackStep& step : backSteps) {
+        if (!step.screen || !step.screen->ActiveInHierarchy()) continue;
+        if (!step.close || (step.busy && step.busy())) {
+            GetScene().GetLog().Info("BottomNavigator: the back key waits for " + step.screen->Name());
+            return;
+        }
+        step.close();
+        return;
+    }
+    OnClick_Back();
+}
+
 void BottomNavigator::OnClick_Back() {
     PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
     if (auto* users = Get<UserManager>()) users->Save();

@@ -1,25 +1,40 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/SingletonBehaviour.hpp"
 
 namespace Vantor {
 
 // The NFT layer's bottom bar: the play and market tabs, and the way back to the classic game.
+// The back key closes the topmost open screen that has a way out, and otherwise goes back to the
+// classic game; it waits while a screen shows work in progress at the service.
 class BottomNavigator final : public engine::SingletonBehaviour<BottomNavigator> {
 public:
+    // A screen the back key knows, topmost first. `close` empty: the screen waits for the
+    // service and the key does nothing while it shows.
+    struct BackStep {
+        engine::Node* screen = nullptr;
+        std::function<bool()> busy;   // optional: the screen waits just now
+        std::function<void()> close;
+    };
+
     std::string TypeName() const override { return "BottomNavigator"; }
     void Awake() override;
+    void Update() override;
 
     engine::Node* playButton = nullptr;
     engine::Node* marketButton = nullptr;
     engine::Node* backButton = nullptr;
     int backScene = 1;  // the classic game
+    std::vector<BackStep> backSteps;
 
     void OnClick_PlayGame();
     void OnClick_Market();
     void OnClick_Back();
+    void OnBackKey();
     std::string Tab() const { return _tab; }
 
 private:

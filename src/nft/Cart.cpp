@@ -149,9 +149,18 @@ void Purchase::BuyCurrent() {
     if (!client) return;
     const std::string token = users && users->userData ? users->userData->user_token : std::string();
     std::weak_ptr<int> life = _life;
-    client->BuyNFT(token, order.order_id, [this, life](const BuyResponse& answer) {
-        if (!life.expired()) OnAnswer(answer);
-    });
+    client->BuyNFT(
+        token, order.order_id,
+        [this, life](const BuyResponse& answer) {
+            if (!life.expired()) OnAnswer(answer);
+        },
+        [this, life](const ServiceFailure& failure) {
+            // The service refused this trade (or never answered): it counts as not bought, and
+            // the purchase goes on, so its screen still closes.
+            if (life.expired()) return;
+            if (auto* c = Get<BLOCKCHAIN>()) c->ShowError(failure);
+            OnAnswer(BuyResponse{});
+        });
 }
 
 void Purchase::OnAnswer(const BuyResponse& answer) {
@@ -178,7 +187,9 @@ void Purchase::OnClick_Ok() {
         market->RemoveItems(purchasedOrders);
     }
     SetText(countLabel, std::to_string(currentOrderIndex) + "/" + std::to_string(orders.size()));
-    if (auto* board = Get<GamePanel>(); board && !purchasedOrders.empty()) board->SpawnPurchasedItems();
+    // Also after failed trades: one whose answer was lost may have gone through; the board adds
+    // only tokens it does not hold.
+    if (auto* board = Get<GamePanel>()) board->SpawnPurchasedItems();
 }
 
 }  // namespace Vantor

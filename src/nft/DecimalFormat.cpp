@@ -1,7 +1,6 @@
 #include "nft/DecimalFormat.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,15 +82,14 @@ namespace Vantor {
 
 std::string FormatSingle(float value, int maxDecimals) {
     if (!std::isfinite(value)) return FormatOptionalDecimals(value, maxDecimals);
-    // Shortest round trip in fixed notation, then the pattern's cap on the decimals.
-    char buffer[128];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc()) return FormatOptionalDecimals(value, maxDecimals);
-    const std::string shortest(buffer, end);
-    const std::size_t point = shortest.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shortest.size() - point - 1);
-    if (decimals <= maxDecimals) return shortest == "-0" ? "0" : shortest;
-    return FormatOptionalDecimals(std::strtod(shortest.c_str(), nullptr), maxDecimals);
+    // The fewest significant digits that read back to the same float (9 always do), then the
+    // pattern's cap on the decimals.
+    char buffer[64];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return FormatOptionalDecimals(std::strtod(buffer, nullptr), maxDecimals);
 }
 
 }  // namespace Vantor

@@ -222,6 +222,12 @@ void GamePanel::SpawnItem(const Asset& asset, bool showAirdropButton, bool justB
 void GamePanel::Place(const Asset& asset, const SpritePtr& sprite, bool showAirdropButton, bool justBought,
                       bool freeCell) {
     Cell* target = freeCell ? grid->GetFreeCell() : (SpawnCell() ? SpawnCell() : grid->GetFreeCell());
+    // A token is on the board once, also when a reread of the service placed it while its own
+    // picture was on the way.
+    const std::string cut = CutTokenId(asset.token_id);
+    const std::vector<Item*> items = SpawnedItems();
+    if (std::any_of(items.begin(), items.end(), [&cut](Item* i) { return CutTokenId(i->asset.token_id) == cut; }))
+        target = nullptr;
     if (target && itemTemplate) {
         Item& item = itemTemplate(*target);
         engine::Node& node = *item.GetNode();
@@ -378,6 +384,17 @@ void GamePanel::Rebuild(const std::vector<Asset>& minted) {
     for (Item* item : SpawnedItems()) {
         if (item->GetNode()->ActiveSelf() && listed(item->asset.token_id)) {
             kept.push_back(CutTokenId(item->asset.token_id));
+            // Its sale state as the service holds it (a listing or cancel whose answer was lost).
+            const std::string cut = CutTokenId(item->asset.token_id);
+            auto record = std::find_if(minted.begin(), minted.end(),
+                                       [&cut](const Asset& a) { return CutTokenId(a.token_id) == cut; });
+            if (record->market_status != item->asset.market_status) {
+                item->asset.orders = record->orders;
+                if (record->market_status == "active")
+                    item->ListToMarket();
+                else
+                    item->CancelOrder();
+            }
             continue;
         }
         DestroyItem(*item);

@@ -108,6 +108,9 @@ public:
     std::string GetEstimatedBalance() const;
     void EstimatedBalance(const std::vector<Asset>& assets);
     void DestroyItem(Item& item);
+    // Reads the service again and makes the board match it (items, their sale state); the
+    // progress screen then closes. `then` gets the player's live tokens as listed.
+    void Resync(std::function<void(const std::vector<Asset>&)> then = {});
 
     // The token id's last 12 characters (all of it when shorter), as burn answers list them.
     static std::string CutTokenId(const std::string& tokenId);
@@ -126,8 +129,6 @@ private:
     bool IsLoaded(const Asset& asset) const;
     // The player's tokens of the collection that the board does not hold yet.
     void FetchUnknownTokens(std::function<void(const std::vector<Asset>&)> then);
-    // Reads the service again and makes the board match it; the progress screen then closes.
-    void Resync(std::function<void(const std::vector<Asset>&)> then = {});
     void Rebuild(const std::vector<Asset>& minted);
     void SpawnAll(const std::vector<Asset>& answer);
     void Place(const Asset& asset, const SpritePtr& sprite, bool showAirdropButton, bool justBought, bool freeCell);

@@ -33,7 +33,13 @@ struct GridPattern {
 // layout; the first cell is never removed, nor a cell with an item.
 class Grid final : public engine::SingletonBehaviour<Grid> {
 public:
-    static constexpr double kLayoutOffDelay = 0.5;
+    // How a pattern's cells fit the grid: columns, rows, and the scale (at most 1) of its sizes.
+    struct Fit {
+        int columns = 1;
+        int rows = 1;
+        float scale = 0;
+    };
+    static Fit FitCells(engine::Vec2 room, const GridPattern& pattern, int count);
 
     std::string TypeName() const override { return "Grid"; }
     void Awake() override;
@@ -61,7 +67,6 @@ public:
 
 private:
     engine::NodeId _dragged = 0;
-    engine::CallHandle _layoutOff;
 };
 
 }  // namespace Vantor

@@ -60,6 +60,7 @@ void SetButtonEnabled(engine::Node* node, bool enabled) {
     if (!node) return;
     if (node->button) node->button->interactable = enabled;
     if (node->image) node->image->color.a = enabled ? 1.f : 0.5f;
+    if (engine::Node* label = node->Child("Text"); label && label->text) label->text->color.a = enabled ? 1.f : 0.5f;
 }
 
 void PlayNftSound(const engine::Component& owner, int sound) {

@@ -44,7 +44,12 @@ void LoadingPanel::Show() {
 void AuthPanel::Awake() {
     OnClick(privacyCheck, [this] { OnClick_Privacy(); });
     OnClick(guestButton, [this] { OnClick_ContinueAsGuest(); });
-    // Google and Apple sign-in are layout only.
+    OnClick(closeButton, [this] {
+        if (auto* nav = Get<BottomNavigator>()) nav->OnClick_Back();
+    });
+    // This edition has no Google or Apple sign-in: their buttons show, disabled, with the
+    // reason beside them, rather than doing nothing.
+    for (engine::Node* button : {googleButton, appleButton}) SetButtonEnabled(button, false);
     if (auto* users = Get<UserManager>()) users->Hooks().OpenSignIn = [this] { Init(); };
     SetShown(privacyMark, privacyConsent);
 }
@@ -70,7 +75,7 @@ void AuthPanel::Hide() { SetShown(panel, false); }
 void AuthPanel::OnClick_Privacy() {
     privacyConsent = !privacyConsent;
     SetShown(privacyMark, privacyConsent);
-    for (engine::Node* button : {googleButton, appleButton, guestButton}) SetButtonEnabled(button, privacyConsent);
+    SetButtonEnabled(guestButton, privacyConsent);
 }
 
 void AuthPanel::OnClick_ContinueAsGuest() {
@@ -124,6 +129,7 @@ void AuthPanel::OnProjects(const std::vector<Project>& projects) {
 }
 
 void TutorialPanel::Awake() {
+    OnClick(skipButton, [this] { OnClick_GetStarted(); });
     for (std::size_t i = 0; i < steps.size(); ++i) {
         engine::Node* step = steps[i];
         if (!step) continue;

@@ -40,6 +40,7 @@ public:
     engine::Node* googleButton = nullptr;
     engine::Node* appleButton = nullptr;
     engine::Node* guestButton = nullptr;
+    engine::Node* closeButton = nullptr;  // back to the classic game
     bool privacyConsent = true;
     int defaultProjectNo = 0;
 
@@ -65,6 +66,7 @@ public:
 
     engine::Node* panel = nullptr;
     std::vector<engine::Node*> steps;  // each has a "Next" button, the last a "GetStarted" one
+    engine::Node* skipButton = nullptr;  // straight to the board
 
     void Show();
     void OnClick_Next(int index);

@@ -35,6 +35,9 @@ void MiddleStep(engine::Component& owner, StepScreenParts& p, LoadingText& text,
 void CompleteStep(engine::Component& owner, StepScreenParts& p, LoadingText& text, const std::string& description,
                   const std::string& finalText) {
     text.Stop();
+    // A confirmed transaction went through every step, the middle one too when its answer came
+    // before that step was shown.
+    p.steps[1].Set(true);
     p.steps[2].Set(true);
     SetShown(p.loadingCircle, false);
     SetText(p.description, description);

@@ -1,5 +1,6 @@
 #include "nft/SendToMarket.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "analytics/GameAnalytics.hpp"
@@ -45,8 +46,12 @@ Cell* MarketCell::ParentCell() const {
 }
 
 void MarketCell::OnDrop(engine::PointerEventData&) {
-    Item* item = grid ? grid->ItemBeingDragged() : nullptr;
-    if (!item || !IsEmpty) return;
+    if (Item* item = grid ? grid->ItemBeingDragged() : nullptr) Hold(*item);
+}
+
+void MarketCell::Hold(Item& held) {
+    Item* item = &held;
+    if (!IsEmpty) return;
     Cell* home = item->GetCell();
     if (!home) return;
     IsEmpty = false;
@@ -171,10 +176,37 @@ void SendToMarket::OnClick_List() {
     for (engine::Node* n : {closeButton, decreaseButton, increaseButton, listButton}) SetShown(n, false);
     SetShown(loading, true);
     std::weak_ptr<int> life = _life;
-    client->CreateOrder(users->userData->user_token, asset.token_id, PriceText(price),
-                        [this, life](const CreateOrderResponse& answer) {
-                            if (!life.expired()) ListCallback(answer);
-                        });
+    client->CreateOrder(
+        users->userData->user_token, asset.token_id, PriceText(price),
+        [this, life](const CreateOrderResponse& answer) {
+            if (!life.expired()) ListCallback(answer);
+        },
+        [this, life, tokenId = asset.token_id](const ServiceFailure& failure) {
+            if (life.expired()) return;
+            auto giveBack = [this, failure] {
+                // Not listed: the screen is the player's again, to try once more or close.
+                if (auto* c = Get<BLOCKCHAIN>()) c->ShowError(failure);
+                SetShown(loading, false);
+                for (engine::Node* n : {closeButton, listButton}) SetShown(n, true);
+                SetShown(increaseButton, price + price * 0.05 < maxPrice);
+                SetShown(decreaseButton, minPrice < price - price * 0.05);
+            };
+            auto* board = Get<GamePanel>();
+            if (!board) return giveBack();
+            // Refused as already listed (its first answer was lost): the service knows.
+            board->Resync([this, life, tokenId, giveBack](const std::vector<Asset>& minted) {
+                if (life.expired()) return;
+                auto it = std::find_if(minted.begin(), minted.end(),
+                                       [&tokenId](const Asset& a) { return a.token_id == tokenId; });
+                if (it == minted.end() || it->market_status != "active") return giveBack();
+                asset.orders = it->orders;
+                asset.market_status = "active";
+                SetShown(loading, false);
+                SetShown(closeButton, true);
+                Hide();
+                GameAnalytics::SendWalletEvent(GetScene(), "order", "create");
+            });
+        });
 }
 
 void SendToMarket::ListCallback(const CreateOrderResponse& answer) {
@@ -217,6 +249,20 @@ void SendToMarket::OnCLick_CancelOrder() {
             SetShown(cancelLoading, false);
             SetShown(cancelCloseButton, true);
             Hide();
+        },
+        [this, life, tokenId](const ServiceFailure& failure) {
+            // Refused (cancelled already when its first answer was lost, or no longer open):
+            // the board takes the token's sale state from the service.
+            if (life.expired()) return;
+            auto* board = Get<GamePanel>();
+            if (!board) return;
+            board->Resync([this, life, tokenId, failure](const std::vector<Asset>& minted) {
+                if (life.expired()) return;
+                auto it = std::find_if(minted.begin(), minted.end(),
+                                       [&tokenId](const Asset& a) { return a.token_id == tokenId; });
+                if (it != minted.end() && it->market_status == "active")
+                    if (auto* c = Get<BLOCKCHAIN>()) c->ShowError(failure);
+            });
         });
 }
 

@@ -26,6 +26,8 @@ public:
     SendToMarket* sendToMarket = nullptr;
 
     void OnDrop(engine::PointerEventData& data) override;
+    // Takes the item from its board cell and opens the listing screen for it (a drop does).
+    void Hold(Item& item);
     void BackItemToParentCell();
     Item* HeldItem() const;
     Cell* ParentCell() const;

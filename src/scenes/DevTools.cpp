@@ -123,6 +123,10 @@ std::vector<DevAction> MakeGameDevActions() {
          "project_id (text) or index (position in the service's project list): makes that live project the "
          "NFT board's current one, as a tap in the project list does (once the list has come)",
          [](engine::Scene& s, const nlohmann::json& a) { DevSwitchProject(s, a); }},
+        {"nft_press", "node (path): taps a shown button of the NFT layer, as a finger does",
+         [](engine::Scene& s, const nlohmann::json& a) { DevPress(s, a); }},
+        {"nft_sell", "cell (board cell index): puts that cell's NFT on the market cell, as a drag there does",
+         [](engine::Scene& s, const nlohmann::json& a) { DevSell(s, a); }},
         {"reachability", "online (bool): switches the device's network reachability (NFT offline panel)",
          [](engine::Scene& s, const nlohmann::json& a) { DevReachability(s, a); }},
     };

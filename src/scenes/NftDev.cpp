@@ -12,6 +12,7 @@
 #include "nft/NftUi.hpp"
 #include "nft/ProgressScreens.hpp"
 #include "nft/ProjectSwitcher.hpp"
+#include "nft/SendToMarket.hpp"
 #include "nft/UserManager.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Services.hpp"
@@ -191,6 +192,31 @@ void DevSwitchProject(engine::Scene& scene, const Json& args) {
     if (!switcher->SwitchWhenListed(projectId, index))
         throw DevError("the service lists no live project " +
                        (byId ? "\"" + projectId + "\"" : "at position " + std::to_string(index)));
+}
+
+void DevPress(engine::Scene& scene, const Json& args) {
+    auto node = args.find("node");
+    if (node == args.end() || !node->is_string()) throw DevError("needs the \"node\" path of a button");
+    engine::Node* n = scene.Find(node->get<std::string>());
+    if (!n) throw DevError("no node \"" + node->get<std::string>() + "\"");
+    if (!n->ActiveInHierarchy()) throw DevError("node \"" + node->get<std::string>() + "\" is not shown");
+    if (!n->button || !n->button->interactable)
+        throw DevError("node \"" + node->get<std::string>() + "\" is not a working button");
+    const auto listeners = n->button->onClick;
+    for (const auto& listener : listeners)
+        if (listener) listener();
+}
+
+void DevSell(engine::Scene& scene, const Json& args) {
+    Vantor::GamePanel& board = RequireBoard(scene);
+    const int index = RequireInt(args, "cell", 0);
+    if (!board.grid || index >= static_cast<int>(board.grid->cells.size()))
+        throw DevError("the board has no cell " + std::to_string(index));
+    Vantor::Item* item = board.grid->cells[static_cast<std::size_t>(index)]->Occupant();
+    if (!item) throw DevError("board cell " + std::to_string(index) + " holds no item");
+    auto* market = scene.Get<Vantor::MarketCell>();
+    if (!market || !market->IsEmpty) throw DevError("the market cell is taken");
+    market->Hold(*item);
 }
 
 }  // namespace scenes

@@ -21,5 +21,10 @@ void DevResetAirdrops(engine::Scene& scene);
 // Switches the board to a live project of the service's list, by id or position, once the list
 // has come (the next frames).
 void DevSwitchProject(engine::Scene& scene, const nlohmann::json& args);
+// A tap on a button of the layer by node path, for scripts of hosts without fingers (the
+// desktop's --dev-script): refused for a node that is not shown or not a working button.
+void DevPress(engine::Scene& scene, const nlohmann::json& args);
+// Puts the item of a board cell on the market cell, as dragging it there does.
+void DevSell(engine::Scene& scene, const nlohmann::json& args);
 
 }  // namespace scenes

@@ -294,10 +294,11 @@ void BuildMarket(engine::Scene& scene, Node& managers) {
     Node& tab = Tab(scene, "MarketPanel");
     tab.SetActive(false);
     Node& header = Box(tab, "Header", {0, 500}, {680, 140}, "panel_dark");
-    Node& total = Label(header, "TotalSupply", "", {-170, 30}, {320, 40}, 24);
-    Node& burned = Label(header, "BurnedSupply", "", {-170, -20}, {320, 40}, 24);
-    Node& value = Label(header, "Value", "", {120, -20}, {300, 40}, 24);
-    Node& icon = Box(header, "ProjectIcon", {270, 20}, {90, 90}, "project_icon");
+    // Three lines left of the icon: the balance's dollar part needs the width of the header.
+    Node& total = Label(header, "TotalSupply", "", {-180, 38}, {300, 38}, 24);
+    Node& burned = Label(header, "BurnedSupply", "", {95, 38}, {230, 38}, 24);
+    Node& value = Label(header, "Value", "", {-50, -30}, {540, 40}, 24);
+    Node& icon = Box(header, "ProjectIcon", {285, -10}, {90, 90}, "project_icon");
     Node& filters = Box(tab, "Filters", {0, 390}, {680, 70});
     Node& list = Box(tab, "List", {0, -120}, {660, 1100});
     list.pivot = {0.5f, 1};
@@ -435,8 +436,10 @@ void BuildOnboarding(engine::Scene& scene, Node& managers, const Vantor::BoardSe
     auto& authPanel = scene.Add<Vantor::AuthPanel>(&managers);
     authPanel.panel = &auth;
     authPanel.defaultProjectNo = values.defaultProjectNo;
-    authPanel.googleButton = &Button(aw, "Google", "button_blue", {0, 160}, {480, 100}, "Sign in with Google", 30);
-    authPanel.appleButton = &Button(aw, "Apple", "button_gray", {0, 40}, {480, 100}, "Sign in with Apple", 30);
+    authPanel.closeButton = &Button(aw, "Close", "icon_close", {270, 430}, {70, 70});
+    authPanel.googleButton = &Button(aw, "Google", "button_blue", {0, 220}, {480, 100}, "Sign in with Google", 30);
+    authPanel.appleButton = &Button(aw, "Apple", "button_gray", {0, 105}, {480, 100}, "Sign in with Apple", 30);
+    Label(aw, "SignInNote", "Google and Apple sign-in are not in this edition yet.", {0, 25}, {580, 44}, 24);
     authPanel.guestButton = &Button(aw, "Guest", "button_green", {0, -80}, {480, 100}, "Continue as guest", 32);
     authPanel.privacyCheck = &Button(aw, "Privacy", "cell", {-240, -250}, {60, 60});
     authPanel.privacyMark = &Box(*authPanel.privacyCheck, "Mark", {0, 0}, {50, 50}, "icon_check");
@@ -449,6 +452,7 @@ void BuildOnboarding(engine::Scene& scene, Node& managers, const Vantor::BoardSe
     Node& tutorial = Screen(scene, "TutorialPanel", {640, 900});
     auto& tutorialPanel = scene.Add<Vantor::TutorialPanel>(&managers);
     tutorialPanel.panel = &tutorial;
+    tutorialPanel.skipButton = &Button(*tutorial.Child("Window"), "Skip", "icon_close", {270, 380}, {70, 70});
     static const char* kSteps[] = {"Tap Airdrop to mint free NFTs: five every eight hours.",
                                    "Drag an NFT onto one of the same level to merge them into the next level.",
                                    "Drop an NFT on Sell to list it; buy other players' NFTs in the market."};
@@ -489,6 +493,42 @@ void BuildOnboarding(engine::Scene& scene, Node& managers, const Vantor::BoardSe
     welcome.completeMark = &Box(ww, "CompleteMark", {100, -160}, {80, 80}, "icon_check");
     welcome.mintMark->SetActive(false);
     welcome.completeMark->SetActive(false);
+}
+
+// What the back key does on each screen, topmost first; anything else goes back to the classic
+// game.
+void RegisterBackSteps(engine::Scene& scene) {
+    auto* nav = scene.Get<Vantor::BottomNavigator>();
+    if (!nav) return;
+    auto find = [&scene](const char* path) { return scene.Find(path); };
+    auto leave = [nav] { nav->OnClick_Back(); };
+    auto shown = [](engine::Node* n) { return n && n->ActiveInHierarchy(); };
+    std::vector<Vantor::BottomNavigator::BackStep>& steps = nav->backSteps;
+    if (auto* error = scene.Get<Vantor::ErrorPanel>()) steps.push_back({find("Canvas/ErrorPanel"), {}, [error] { error->Hide(); }});
+    steps.push_back({find("Canvas/OfflinePanel"), {}, leave});
+    steps.push_back({find("Canvas/LoadingPanel"), {}, leave});
+    if (auto* cart = scene.Get<Vantor::Cart>()) {
+        steps.push_back({find("Canvas/NotEnoughBalance"), {}, [cart] { cart->OnClick_HideNotEnoughBalancePanel(); }});
+        Vantor::PurchaseLoadingProcess* progress = cart->purchase ? cart->purchase->progress : nullptr;
+        // The purchase waits for its trades; once they are done, back is its OK.
+        steps.push_back({find("Canvas/PurchaseLoadingProcess"),
+                         [progress, shown] { return !progress || !shown(progress->parts.okButton); },
+                         [progress] { progress->OnClick_OK(); }});
+        steps.push_back({find("Canvas/Purchase"), {}, {}});
+    }
+    steps.push_back({find("Canvas/MintLoadingProcess"), {}, {}});
+    if (auto* level = scene.Get<Vantor::NewNFTUnlocked>()) steps.push_back({level->panel, {}, [level] { level->Close(); }});
+    if (auto* sell = scene.Get<Vantor::SendToMarket>())
+        steps.push_back({sell->panel,
+                         [sell, shown] { return shown(sell->loading) || shown(sell->cancelLoading); },
+                         [sell] { sell->Hide(); }});
+    if (auto* cart = scene.Get<Vantor::Cart>()) steps.push_back({cart->panel, {}, [cart] { cart->Hide(); }});
+    if (auto* switcher = scene.Get<Vantor::ProjectSwitcher>())
+        steps.push_back({switcher->panel, {}, [switcher] { switcher->Close(); }});
+    steps.push_back({find("Canvas/WalletCreationProcess"), {}, {}});
+    steps.push_back({find("Canvas/WalletCreationPanel"), {}, {}});
+    if (auto* tutorial = scene.Get<Vantor::TutorialPanel>())
+        steps.push_back({tutorial->panel, {}, [tutorial] { tutorial->OnClick_GetStarted(); }});
 }
 
 }  // namespace
@@ -553,10 +593,15 @@ void BuildNftScene(engine::Scene& scene) {
     loadingPanel.loadingTime = values.loadingTime;
     loadingPanel.bar = &Box(*loading.Child("Window"), "Bar", {0, 0}, {520, 40}, "bar_green");
 
-    Node& offline = Screen(scene, "OfflinePanel", {600, 360});
-    Label(*offline.Child("Window"), "Text", "No internet connection.\nWaiting for the network...", {0, 0},
-          {560, 200}, 32);
+    Node& offline = Screen(scene, "OfflinePanel", {600, 420});
+    // Two lines as two labels: a label draws one line.
+    Label(*offline.Child("Window"), "Text", "No internet connection.", {0, 100}, {560, 50}, 32);
+    Label(*offline.Child("Window"), "Waiting", "Waiting for the network...", {0, 40}, {560, 50}, 30);
+    Node& offlineBack = Button(*offline.Child("Window"), "Back", "button_gray", {0, -130}, {340, 90}, "Back to the game", 30);
     scene.Add<Vantor::CheckOnlinePanel>(&managers).panel = &offline;
+    if (auto* nav = scene.Get<Vantor::BottomNavigator>()) {
+        offlineBack.button->AddListener([nav] { nav->OnClick_Back(); });
+    }
 
     Node& error = Screen(scene, "ErrorPanel", {600, 460});
     Node& errorWindow = *error.Child("Window");
@@ -567,6 +612,8 @@ void BuildNftScene(engine::Scene& scene) {
     description.SetParent(error, true);
     errorWindow.Child("OK")->SetParent(error, true);
     scene.Add<Vantor::ErrorPanel>(&error);
+
+    RegisterBackSteps(scene);
 
     // The bar sits over the tabs and under every screen.
     if (Node* bar = scene.Find("Canvas/BottomNavigator"); bar)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -93,11 +94,17 @@ TEST_F(NftLayerTest, PrivacyConsentDisablesAndRestoresTheSignInButtons) {
     for (bool consent : {false, true}) {
         host->Tap("Canvas/AuthPanel/Window/Privacy");
         EXPECT_EQ(auth.privacyConsent, consent);
-        for (engine::Node* b : {auth.googleButton, auth.appleButton, auth.guestButton}) {
-            EXPECT_EQ(b->button->interactable, consent);
-            EXPECT_FLOAT_EQ(b->image->color.a, consent ? 1.f : 0.5f);
+        EXPECT_EQ(auth.guestButton->button->interactable, consent);
+        EXPECT_FLOAT_EQ(auth.guestButton->image->color.a, consent ? 1.f : 0.5f);
+        // This edition has no Google or Apple sign-in: disabled whatever the consent, and said so.
+        for (engine::Node* b : {auth.googleButton, auth.appleButton}) {
+            EXPECT_FALSE(b->button->interactable);
+            EXPECT_FLOAT_EQ(b->image->color.a, 0.5f);
+            EXPECT_FLOAT_EQ(b->Child("Text")->text->color.a, 0.5f);
         }
     }
+    EXPECT_NE(Vantor::TextOf(Scene().Find("Canvas/AuthPanel/Window/SignInNote")).find("not in this edition"),
+              std::string::npos);
     // Without consent the guest button makes no account.
     host->Tap("Canvas/AuthPanel/Window/Privacy");
     host->Tap("Canvas/AuthPanel/Window/Guest");
@@ -233,6 +240,15 @@ TEST_F(NftLayerTest, AMintOrMergeTheServiceDidCountsAsDoneAndTheProgressScreenAl
     orlo::Emulator& service = host->Service()->Emulator();
     auto& board = Get<Vantor::GamePanel>();
 
+    // A refused free mint: nothing was made, the free mint is the player's again.
+    service.FailNext("POST", tenant + "/tokens/mint", 1, 409);
+    FreeMint();
+    EXPECT_EQ(Items().size(), 0u);
+    EXPECT_EQ(Nft()["freeItemsLeft"], 5);
+    EXPECT_EQ(Nft()["progressStep"], 0);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+
     // A free mint: the board finds the token at the service and does not mint a second one.
     service.LoseNextAnswers("POST", tenant + "/tokens/mint", 1);
     FreeMint();
@@ -274,6 +290,144 @@ TEST_F(NftLayerTest, AMintOrMergeTheServiceDidCountsAsDoneAndTheProgressScreenAl
     host->Advance(3);
     ASSERT_EQ(Items().size(), 1u);
     EXPECT_EQ(Items()[0]->Level(), 2);
+}
+
+// The service listed the token but the answer was lost: issued again, it is refused as listed
+// already, and the board reads the listing back instead of an error.
+TEST_F(NftLayerTest, AListingWhoseAnswerWasLostCountsAsListed) {
+    SignIn();
+    FreeMint();
+    const std::string tenant = "/tenants/" + Get<Vantor::BLOCKCHAIN>().Settings().tenantId;
+    host->Service()->Emulator().LoseNextAnswers("POST", tenant + "/orders", 1);
+    Vantor::Item* item = Items()[0];
+    host->Drag(PathOf(item), "Canvas/GamePanel/MarketCell");
+    auto& listing = Get<Vantor::SendToMarket>();
+    ASSERT_TRUE(listing.IsOpen());
+    host->Tap("Canvas/SendToMarket/Window/List");
+    host->Advance(4);
+    EXPECT_FALSE(listing.IsOpen());
+    EXPECT_FALSE(Get<Vantor::ErrorPanel>().IsShown());
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_TRUE(Items()[0]->OnSale());
+    EXPECT_FALSE(Items()[0]->GetCell()->IsEmpty);
+    ASSERT_FALSE(Items()[0]->asset.orders.sell_orders.empty());
+
+    // Its cancel then goes through.
+    host->Drag(PathOf(Items()[0]), "Canvas/GamePanel/MarketCell");
+    ASSERT_TRUE(listing.cancelWindow->ActiveSelf());
+    host->Tap("Canvas/SendToMarket/Window/CancelWindow/Cancel");
+    host->Advance(2);
+    EXPECT_FALSE(Items()[0]->OnSale());
+}
+
+TEST_F(NftLayerTest, ARefusedTradeEndsThePurchaseWithItsScreenClosable) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    const std::string tenant = "/tenants/" + Get<Vantor::BLOCKCHAIN>().Settings().tenantId;
+    host->Service()->Emulator().FailNext("POST", tenant + "/tokens/buy", 1, 409);
+    host->Tap("Canvas/MarketPanel/List/Row0");
+    host->Tap("Canvas/MarketPanel/CartButton");
+    host->Tap("Canvas/Cart/Sliding/BuyNow");
+    host->Advance(3);
+    EXPECT_TRUE(Get<Vantor::ErrorPanel>().IsShown());
+    host->Tap("Canvas/ErrorPanel/OK");
+    // Done within the purchase step's delay: the confirmed screen still shows every step done.
+    const auto& steps = Get<Vantor::PurchaseLoadingProcess>().parts.steps;
+    for (const auto& step : steps) {
+        EXPECT_EQ(step.icon->image->sprite, "step_active");
+        EXPECT_EQ(step.bar->image->sprite, "bar_green");
+    }
+    host->Tap("Canvas/PurchaseLoadingProcess/Window/OK");
+    EXPECT_FALSE(Active("Canvas/PurchaseLoadingProcess"));
+    EXPECT_FALSE(Active("Canvas/Purchase"));
+    EXPECT_EQ(Get<Vantor::MarketPanel>().Rows().size(), 6u);  // nothing was bought
+}
+
+// Before an account exists, the sign-in screen leaves by its close button and by the back key;
+// so do the other screens, each to where it leads.
+TEST_F(NftLayerTest, EveryScreenHasAWayBackToTheClassicGame) {
+    ASSERT_TRUE(Active("Canvas/AuthPanel"));
+    host->Tap("Canvas/AuthPanel/Window/Close");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(1.5);
+    ASSERT_TRUE(Active("Canvas/AuthPanel"));
+    host->Key("back");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+
+    // Offline: the blocking panel has its own way back.
+    host->Dev({{"action", "reachability"}, {"online", false}});
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(1.5);
+    ASSERT_TRUE(Active("Canvas/OfflinePanel"));
+    host->Tap("Canvas/OfflinePanel/Window/Back");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+    host->Dev({{"action", "reachability"}, {"online", true}});
+
+    // On the board, back closes the topmost screen first, then leaves.
+    host->Dev({{"action", "nft_enter"}});
+    host->Advance(1.5);
+    host->Tap("Canvas/AuthPanel/Window/Guest");
+    host->Advance(6);
+    host->Tap("Canvas/TutorialPanel/Window/Skip");  // the tutorial is skipped to the board
+    host->Advance(2);
+    EXPECT_FALSE(Active("Canvas/TutorialPanel"));
+    FreeMint();
+    host->Dev({{"action", "nft_sell"}, {"cell", 0}});
+    ASSERT_TRUE(Get<Vantor::SendToMarket>().IsOpen());
+    host->Key("back");
+    EXPECT_FALSE(Get<Vantor::SendToMarket>().IsOpen());
+    EXPECT_FALSE(Items()[0]->GetCell()->IsEmpty);  // the item is home again
+    EXPECT_EQ(host->Dump()["scene"], "Nft");
+    host->Key("back");
+    host->Frames(2);
+    EXPECT_EQ(host->Dump()["scene"], "Main");
+}
+
+// Three items: the grid's ten cells are centred and fit above the free-mint button, the last
+// row of one cell centred too.
+TEST_F(NftLayerTest, TheGridIsCentredAndItsRowsStayAboveTheButtons) {
+    SignIn();
+    for (int i = 0; i < 3; ++i) FreeMint();
+    auto& grid = Get<Vantor::Grid>();
+    ASSERT_EQ(grid.cells.size(), 10u);
+    host->Frames(1);
+    float left = 1e9f, right = -1e9f, bottom = 1e9f;
+    for (Vantor::Cell* cell : grid.cells) {
+        const engine::Vec2 c = host->NodeCentre(cell->GetNode()->Path());
+        const engine::Vec2 size = cell->GetNode()->sizeDelta;
+        left = std::min(left, c.x - size.x / 2);
+        right = std::max(right, c.x + size.x / 2);
+        bottom = std::min(bottom, c.y - size.y / 2);
+    }
+    const engine::Vec2 button = host->NodeCentre("Canvas/GamePanel/AirdropButton");
+    const float buttonTop = button.y + Get<Vantor::GamePanel>().airdropButton->sizeDelta.y / 2;
+    EXPECT_NEAR(left + right, sim::HeadlessHost::kCanvasWidth, 2.f);  // centred
+    EXPECT_GT(bottom, buttonTop + 10);
+    const engine::Vec2 lone = host->NodeCentre(grid.cells.back()->GetNode()->Path());
+    EXPECT_NEAR(lone.x, sim::HeadlessHost::kCanvasWidth / 2, 2.f);
+}
+
+TEST_F(NftLayerTest, TheMarketHeaderKeepsTheBalanceClearOfTheProjectIcon) {
+    SignIn();
+    host->Tap("Canvas/BottomNavigator/Market");
+    host->Advance(2);
+    ASSERT_NE(Vantor::TextOf(Get<Vantor::MarketPanel>().valueLabel).find("($"), std::string::npos);
+    auto rect = [this](const std::string& path) {
+        const engine::Vec2 c = host->NodeCentre(path);
+        const engine::Vec2 size = Scene().Find(path)->sizeDelta;
+        return std::array<float, 4>{c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
+    };
+    const auto icon = rect("Canvas/MarketPanel/Header/ProjectIcon");
+    for (const char* label : {"Value", "TotalSupply", "BurnedSupply"}) {
+        const auto r = rect(std::string("Canvas/MarketPanel/Header/") + label);
+        const bool apart = r[2] <= icon[0] || icon[2] <= r[0] || r[3] <= icon[1] || icon[3] <= r[1];
+        EXPECT_TRUE(apart) << label;
+    }
 }
 
 TEST_F(NftLayerTest, TheLastFreeMintTurnsTheButtonGrayAndStartsTheCountdown) {
