@@ -1,5 +1,7 @@
 #include "scenes/MinigamePanels.hpp"
 
+#include "render/TextLayout.hpp"
+
 #include <functional>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "persistence/Tuning.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
+#include "render/TextLayout.hpp"
 #include "ui/ArrowCollect.hpp"
 #include "scenes/PanelParts.hpp"
 
@@ -22,7 +25,7 @@ using namespace parts;
 namespace {
 
 // The pinata's speed-up badge shares the column under the tickets button with the claim timer.
-constexpr float kSpeedUpColumnX = 210;
+constexpr float kSpeedUpColumnX = 213;
 
 
 // A button that covers its parent and shows nothing: it catches taps anywhere on it.
@@ -133,16 +136,17 @@ void BuildPinata(engine::Scene& scene, engine::Node& managers) {
     // The seconds the speed-up has left, in the column under the tickets button, with its name.
     engine::Node& badge = scene.Root().AddChild("PinataSpeedUpBadge");
     badge.anchorMin = badge.anchorMax = {0.5f, 1};
-    badge.anchoredPosition = {kSpeedUpColumnX, -269};
-    badge.sizeDelta = {96, 50};
+    badge.anchoredPosition = {kSpeedUpColumnX, -270};
+    badge.sizeDelta = {100, 52};
     badge.AddImage("counter_frame").raycastTarget = false;
-    Label(badge, "Title", Term(scene, "SPEED X2"), 16, {88, 20}, {0, 13});
+    // At the least readable size, so the name and the seconds under it keep apart.
+    Label(badge, "Title", Term(scene, "SPEED X2"), render::kMinTextSize, {96, 22}, {0, 12});
     badge.SetActive(false);
     pinata.timerBadge = &badge;
     engine::Node& left = scene.Root().AddChild("PinataTimer");
     left.anchorMin = left.anchorMax = {0.5f, 1};
-    left.anchoredPosition = {kSpeedUpColumnX, -277};
-    left.sizeDelta = {88, 24};
+    left.anchoredPosition = {kSpeedUpColumnX, -282};
+    left.sizeDelta = {96, 22};
     left.AddText("").fontSize = 20;
     pinata.timerText = &left;
 }

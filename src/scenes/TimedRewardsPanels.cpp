@@ -180,10 +180,9 @@ void BuildFreeCoins(engine::Scene& scene, engine::Node& holder) {
     free.timer = &timer;
     engine::Node& button = SideButton(scene, "FreeCoinsButton", "button_free_coins", 138, [&free] { free.OnClick_OpenPanel(); });
     Picture(button, "Icon", "icon_coin", {44, 44}, {0, 11});
-    // The time to the next reward and the "FREE!" of an available one share the foot of the
-    // button: one of them is empty, or both say "FREE!".
-    free.rewardOnSceneText = &Label(button, "Label", "", 18, kSideLabelBox, {0, kSideLabelY});
-    timer.timer2Text = &Label(button, "Timer", "", 18, kSideLabelBox, {0, kSideLabelY});
+    // The time to the next reward and the "FREE!" of an available one are one label at the foot
+    // of the button: while the reward is available the timer has ended on "FREE!" too.
+    free.rewardOnSceneText = timer.timer2Text = &Label(button, "Timer", "", 18, kSideLabelBox, {0, kSideLabelY});
     free.button = &button;
     button.SetActive(false);
 

@@ -1078,7 +1078,7 @@ void ExpectTopRowsClear(Screens& t, const char* picture) {
         t.Find(std::string("Canvas/") + name).SetActive(true);
     // The widest texts each label shows.
     const std::pair<const char*, const char*> texts[] = {
-        {"TicketsButton/NextTicketIn", "11h:59m"}, {"TicketsButton/Count", "999"}, {"FreeCoinsButton/Label", ""},
+        {"TicketsButton/NextTicketIn", "11h:59m"}, {"TicketsButton/Count", "999"},
         {"PinataTimer", "40"},                     {"FreeCoinsButton/Timer", "1h:58m"},
         {"GiftButton/Timer", "2:59"},              {"DoubleProductionButton/BoostText", "1h:59m"},
         {"GemsRainTimer/Text", "X-COINS STORM IN 59:59"}, {"LevelBar/Label", "LEVEL UP!"}};
