@@ -73,6 +73,34 @@ std::vector<std::string> NodeSubtrees(const nlohmann::json& c, int line) {
     throw ScriptError(line, "\"nodes\" must be a node path or a list of node paths");
 }
 
+// `text` after a first column `lead`, wrapped at word boundaries onto lines indented to `column`.
+void AppendWrapped(std::string& help, const std::string& lead, const std::string& text, std::size_t column) {
+    constexpr std::size_t kWidth = 100;
+    std::string line = lead;
+    if (line.size() + 1 > column) {
+        help += line + '\n';
+        line.clear();
+    }
+    line.resize(column, ' ');
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            help += line + '\n';
+            line.assign(column, ' ');
+            first = true;
+        }
+        if (!first) line += ' ';
+        line += word;
+        first = false;
+        start = end + 1;
+    }
+    help += line + '\n';
+}
+
 }  // namespace
 
 void ScriptRunner::Run(std::istream& script) {
@@ -166,38 +194,6 @@ void ScriptRunner::Execute(const nlohmann::json& c, int line) {
         throw ScriptError(line, std::string("bad argument: ") + e.what());
     }
 }
-
-namespace {
-
-// `text` after a first column `lead`, wrapped at word boundaries onto lines indented to `column`.
-void AppendWrapped(std::string& help, const std::string& lead, const std::string& text, std::size_t column) {
-    constexpr std::size_t kWidth = 100;
-    std::string line = lead;
-    if (line.size() + 1 > column) {
-        help += line + '\n';
-        line.clear();
-    }
-    line.resize(column, ' ');
-    std::size_t start = 0;
-    bool first = true;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!first && line.size() + 1 + word.size() > kWidth) {
-            help += line + '\n';
-            line.assign(column, ' ');
-            first = true;
-        }
-        if (!first) line += ' ';
-        line += word;
-        first = false;
-        start = end + 1;
-    }
-    help += line + '\n';
-}
-
-}  // namespace
 
 std::string ScriptHelp() {
     std::string help = "Script commands (one JSON object per line; docs/HEADLESS.md has the whole contract):\n";
