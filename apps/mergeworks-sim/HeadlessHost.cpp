@@ -316,39 +316,51 @@ void HeadlessHost::Restart() {
     Boot();
 }
 
+const std::vector<HostDevAction>& HeadlessHost::DevActions() {
+    static const std::vector<HostDevAction> actions{
+        {"set_pref", "key + one of int, float, string: writes a stored preference",
+         [](HeadlessHost& host, const nlohmann::json& command) {
+             auto key = command.find("key");
+             if (key == command.end() || !key->is_string()) throw HostError("set_pref needs a \"key\" text");
+             const std::string k = key->get<std::string>();
+             if (command.contains("int")) {
+                 host._prefs->SetInt(k, scenes::RequireInt(command, "int"));
+             } else if (command.contains("float")) {
+                 host._prefs->SetFloat(k, RequireFloat(command, "float"));
+             } else if (command.contains("string")) {
+                 auto s = command.find("string");
+                 if (!s->is_string()) throw HostError("set_pref: \"string\" must be a text");
+                 host._prefs->SetString(k, s->get<std::string>());
+             } else {
+                 throw HostError("set_pref needs one of \"int\", \"float\" or \"string\"");
+             }
+         }},
+        {"timescale", "value (>= 0): sets the game's time scale",
+         [](HeadlessHost& host, const nlohmann::json& command) {
+             float value = RequireFloat(command, "value");
+             if (value < 0) throw HostError("timescale cannot be negative");
+             host.Scene().GetTime().timeScale = value;
+         }},
+        {"wipe", "deletes the save",
+         [](HeadlessHost& host, const nlohmann::json&) {
+             host._prefs->DeleteAll();
+             host._prefs->Save();
+             host._files->Delete("/savedata.dat");
+         }},
+    };
+    return actions;
+}
+
 void HeadlessHost::Dev(const nlohmann::json& command) {
     auto actionIt = command.find("action");
     if (actionIt == command.end() || !actionIt->is_string())
         throw HostError("dev needs an \"action\" text");
     const std::string action = actionIt->get<std::string>();
-    if (action == "set_pref") {
-        auto key = command.find("key");
-        if (key == command.end() || !key->is_string()) throw HostError("set_pref needs a \"key\" text");
-        const std::string k = key->get<std::string>();
-        if (command.contains("int")) {
-            _prefs->SetInt(k, scenes::RequireInt(command, "int"));
-        } else if (command.contains("float")) {
-            _prefs->SetFloat(k, RequireFloat(command, "float"));
-        } else if (command.contains("string")) {
-            auto s = command.find("string");
-            if (!s->is_string()) throw HostError("set_pref: \"string\" must be a text");
-            _prefs->SetString(k, s->get<std::string>());
-        } else {
-            throw HostError("set_pref needs one of \"int\", \"float\" or \"string\"");
+    for (const auto& dev : DevActions()) {
+        if (dev.name == action) {
+            dev.run(*this, command);
+            return;
         }
-        return;
-    }
-    if (action == "timescale") {
-        float value = RequireFloat(command, "value");
-        if (value < 0) throw HostError("timescale cannot be negative");
-        Scene().GetTime().timeScale = value;
-        return;
-    }
-    if (action == "wipe") {
-        _prefs->DeleteAll();
-        _prefs->Save();
-        _files->Delete("/savedata.dat");
-        return;
     }
     for (const auto& dev : scenes::GameDevActions()) {
         if (dev.name == action) {

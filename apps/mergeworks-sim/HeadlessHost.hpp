@@ -53,6 +53,16 @@ public:
     using HostError::HostError;
 };
 
+class HeadlessHost;
+
+// A developer action of the host itself (the store, the time scale), beside the game's own
+// (scenes::GameDevActions); the same shape, run on the host.
+struct HostDevAction {
+    std::string name;
+    std::string help;  // one line for --help
+    std::function<void(HeadlessHost&, const nlohmann::json& args)> run;
+};
+
 struct HostOptions {
     std::uint64_t seed = 1;
     std::string dataDir;              // required: the save lives here
@@ -115,7 +125,9 @@ public:
     void Quit();
     void Restart();
     void ClockAdvance(double seconds);
+    // A developer action: the host's own first, then the game's.
     void Dev(const nlohmann::json& command);
+    static const std::vector<HostDevAction>& DevActions();
     // The state; with subtrees named, also what a player sees of every node in them ("nodes").
     nlohmann::json Dump(const std::vector<std::string>& nodeSubtrees = {});
 

@@ -1,5 +1,6 @@
 #include "ScriptRunner.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -72,6 +73,34 @@ std::vector<std::string> NodeSubtrees(const nlohmann::json& c, int line) {
     throw ScriptError(line, "\"nodes\" must be a node path or a list of node paths");
 }
 
+// `text` after a first column `lead`, wrapped at word boundaries onto lines indented to `column`.
+void AppendWrapped(std::string& help, const std::string& lead, const std::string& text, std::size_t column) {
+    constexpr std::size_t kWidth = 100;
+    std::string line = lead;
+    if (line.size() + 1 > column) {
+        help += line + '\n';
+        line.clear();
+    }
+    line.resize(column, ' ');
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            help += line + '\n';
+            line.assign(column, ' ');
+            first = true;
+        }
+        if (!first) line += ' ';
+        line += word;
+        first = false;
+        start = end + 1;
+    }
+    help += line + '\n';
+}
+
 }  // namespace
 
 void ScriptRunner::Run(std::istream& script) {
@@ -91,50 +120,72 @@ void ScriptRunner::Run(std::istream& script) {
     }
 }
 
+const std::vector<ScriptCommand>& ScriptCommands() {
+    using Json = nlohmann::json;
+    using Context = ScriptContext;
+    constexpr int kLastFinger = HeadlessHost::kMaxFingers - 1;
+    static const std::vector<ScriptCommand> commands{
+        {"advance", R"("seconds":S)", "run frames until S seconds of real time have passed (0 <= S <= 86400)",
+         [](const Context& x, const Json& c) { x.host.Advance(Number(c, "seconds", x.line)); }},
+        {"frames", R"("n":N)", "run N frames of 1/40 s (0 <= N <= 3456000, a day)",
+         [](const Context& x, const Json& c) { x.host.Frames(Integer(c, "n", x.line, 0, HeadlessHost::kMaxFrames)); }},
+        {"tap", R"("node":"PATH")", "press and release at the node's centre (finger 0)",
+         [](const Context& x, const Json& c) { x.host.Tap(Text(c, "node", x.line)); }},
+        {"drag", R"("from":"PATH","to":"PATH")", "finger 0 dragged between two nodes' centres",
+         [](const Context& x, const Json& c) { x.host.Drag(Text(c, "from", x.line), Text(c, "to", x.line)); }},
+        {"drag_cell", R"("from":I,"to":J)", "the same between board cells I and J",
+         [](const Context& x, const Json& c) {
+             x.host.DragCell(Integer(c, "from", x.line), Integer(c, "to", x.line));
+         }},
+        {"down", R"("finger":F,"at":POS)", "finger F (0..9) goes down at POS, then one frame",
+         [](const Context& x, const Json& c) {
+             x.host.PointerDown(Integer(c, "finger", x.line, 0, kLastFinger), RequirePosition(x.host, c, x.line));
+         }},
+        {"move", R"("finger":F,"at":POS)", "finger F moves to POS, then one frame",
+         [](const Context& x, const Json& c) {
+             x.host.PointerMove(Integer(c, "finger", x.line, 0, kLastFinger), RequirePosition(x.host, c, x.line));
+         }},
+        {"up", R"("finger":F)",
+         "finger F lifts (where it is, or at \"at\":POS), then one frame; POS is a node path (its centre) or "
+         "[x, y] on the 720 x 1280 canvas, origin bottom-left, y up",
+         [](const Context& x, const Json& c) {
+             int finger = Integer(c, "finger", x.line, 0, kLastFinger);
+             auto at = c.find("at");
+             x.host.PointerUp(finger, at == c.end() ? std::nullopt : std::optional(Position(x.host, *at, x.line)));
+         }},
+        {"key", R"("key":"back")", "a key press (\"back\" or \"any\")",
+         [](const Context& x, const Json& c) { x.host.Key(Text(c, "key", x.line)); }},
+        {"pause", "", "the app goes to the background; a paused game gets no frames while its wall clock goes on",
+         [](const Context& x, const Json&) { x.host.Pause(); }},
+        {"resume", "", "the app comes back from the background",
+         [](const Context& x, const Json&) { x.host.Resume(); }},
+        {"quit", "", "the app quits (the game saves); later frames do nothing",
+         [](const Context& x, const Json&) { x.host.Quit(); }},
+        {"restart", "", "quit, then start afresh on the same data folder and clock",
+         [](const Context& x, const Json&) { x.host.Restart(); }},
+        {"clock", R"("advance_seconds":S)", "move the wall clock without running frames",
+         [](const Context& x, const Json& c) { x.host.ClockAdvance(Number(c, "advance_seconds", x.line)); }},
+        {"dev", R"("action":A,...)", "a developer action with its arguments beside it (below)",
+         [](const Context& x, const Json& c) { x.host.Dev(c); }},
+        {"dump", "",
+         "print the state as one JSON object on one line; with \"nodes\":\"PATH\" also what a player sees of "
+         "PATH and every node below it (a list of paths is taken too)",
+         [](const Context& x, const Json& c) {
+             x.out << scenes::DumpLine(x.host.Dump(NodeSubtrees(c, x.line))) << '\n';
+             x.out.flush();
+         }},
+    };
+    return commands;
+}
+
 void ScriptRunner::Execute(const nlohmann::json& c, int line) {
     if (!c.is_object()) throw ScriptError(line, "a command must be a JSON object");
     const std::string cmd = Text(c, "cmd", line);
+    const auto& commands = ScriptCommands();
+    auto command = std::find_if(commands.begin(), commands.end(), [&](const ScriptCommand& s) { return s.name == cmd; });
+    if (command == commands.end()) throw ScriptError(line, "unknown command \"" + cmd + "\"");
     try {
-        if (cmd == "advance") {
-            _host.Advance(Number(c, "seconds", line));
-        } else if (cmd == "frames") {
-            _host.Frames(Integer(c, "n", line, 0, HeadlessHost::kMaxFrames));
-        } else if (cmd == "tap") {
-            _host.Tap(Text(c, "node", line));
-        } else if (cmd == "drag") {
-            _host.Drag(Text(c, "from", line), Text(c, "to", line));
-        } else if (cmd == "drag_cell") {
-            _host.DragCell(Integer(c, "from", line), Integer(c, "to", line));
-        } else if (cmd == "down") {
-            _host.PointerDown(Integer(c, "finger", line, 0, HeadlessHost::kMaxFingers - 1),
-                              RequirePosition(_host, c, line));
-        } else if (cmd == "move") {
-            _host.PointerMove(Integer(c, "finger", line, 0, HeadlessHost::kMaxFingers - 1),
-                              RequirePosition(_host, c, line));
-        } else if (cmd == "up") {
-            int finger = Integer(c, "finger", line, 0, HeadlessHost::kMaxFingers - 1);
-            auto at = c.find("at");
-            _host.PointerUp(finger, at == c.end() ? std::nullopt : std::optional(Position(_host, *at, line)));
-        } else if (cmd == "key") {
-            _host.Key(Text(c, "key", line));
-        } else if (cmd == "pause") {
-            _host.Pause();
-        } else if (cmd == "resume") {
-            _host.Resume();
-        } else if (cmd == "quit") {
-            _host.Quit();
-        } else if (cmd == "restart") {
-            _host.Restart();
-        } else if (cmd == "clock") {
-            _host.ClockAdvance(Number(c, "advance_seconds", line));
-        } else if (cmd == "dev") {
-            _host.Dev(c);
-        } else if (cmd == "dump") {
-            _out << scenes::DumpLine(_host.Dump(NodeSubtrees(c, line))) << '\n';
-            _out.flush();
-        } else {
-            throw ScriptError(line, "unknown command \"" + cmd + "\"");
-        }
+        command->run(ScriptContext{_host, _out, line}, c);
     } catch (const HostError& e) {
         throw ScriptError(line, e.what());
     } catch (const scenes::DevError& e) {
@@ -144,35 +195,23 @@ void ScriptRunner::Execute(const nlohmann::json& c, int line) {
     }
 }
 
-const char* ScriptHelp() {
-    return R"(Script commands (one JSON object per line; docs/HEADLESS.md has the whole contract):
-  {"cmd":"advance","seconds":S}          run frames until S seconds of real time have passed
-                                         (0 <= S <= 86400)
-  {"cmd":"frames","n":N}                 run N frames of 1/40 s (0 <= N <= 3456000, a day)
-  {"cmd":"tap","node":"PATH"}            press and release at the node's centre (finger 0)
-  {"cmd":"drag","from":"PATH","to":"PATH"}  finger 0 dragged between two nodes' centres
-  {"cmd":"drag_cell","from":I,"to":J}    the same between board cells I and J
-  {"cmd":"down","finger":F,"at":POS}     finger F (0..9) goes down at POS, then one frame
-  {"cmd":"move","finger":F,"at":POS}     finger F moves to POS, then one frame
-  {"cmd":"up","finger":F}                finger F lifts (where it is, or at "at":POS), then one
-                                         frame; POS is a node path (its centre) or [x, y] on
-                                         the 720 x 1280 canvas, origin bottom-left, y up
-  {"cmd":"key","key":"back"}             a key press ("back" or "any")
-  {"cmd":"pause"} {"cmd":"resume"} {"cmd":"quit"}  the host's notifications; a paused game gets
-                                         no frames while its wall clock goes on
-  {"cmd":"restart"}                      quit, then start afresh on the same data folder and clock
-  {"cmd":"clock","advance_seconds":S}    move the wall clock without running frames
-  {"cmd":"dev","action":A,...}           developer tools:
-      set_pref  key + one of int, float, string
-      timescale value
-      wipe      delete the save
-  {"cmd":"dump"}                         print the state as one JSON object on one line
-  {"cmd":"dump","nodes":"PATH"}          the same, with "nodes": what a player sees of PATH and
-                                         every node below it (a list of paths is taken too)
-Node paths start at the canvas root, e.g. "Canvas/TopBar/CoinsText". The game scene starts 1 s in:
+std::string ScriptHelp() {
+    std::string help = "Script commands (one JSON object per line; docs/HEADLESS.md has the whole contract):\n";
+    for (const auto& command : ScriptCommands()) {
+        std::string shape = "  {\"cmd\":\"" + command.name + "\"";
+        if (!command.arguments.empty()) shape += "," + command.arguments;
+        AppendWrapped(help, shape + "}", command.help, 41);
+    }
+    help += R"(Node paths start at the canvas root, e.g. "Canvas/TopBar/CoinsText". The game scene starts 1 s in:
 advance 2 s before using the board. Dumps write NaN and the infinities as "NaN", "Infinity" and
 "-Infinity". Bad input (malformed JSON, a number too large, a wrong type, a whole number out of
-range, an unknown command, node or cell) stops the run with exit status 2 naming the line.)";
+range, an unknown command, node or cell) stops the run with exit status 2 naming the line.
+Developer actions of the host ({"cmd":"dev","action":A,...}):
+)";
+    for (const auto& action : HeadlessHost::DevActions()) AppendWrapped(help, "      " + action.name, action.help, 24);
+    help += "Game developer actions:\n";
+    for (const auto& action : scenes::GameDevActions()) AppendWrapped(help, "      " + action.name, action.help, 24);
+    return help;
 }
 
 }  // namespace sim

@@ -10,7 +10,6 @@
 #include "ScriptRunner.hpp"
 #include "Tools.hpp"
 #include "platform/AssetsFolder.hpp"
-#include "scenes/DevTools.hpp"
 
 namespace {
 
@@ -28,11 +27,7 @@ std::filesystem::path MakeTemporaryDataDir() {
 int main(int argc, char** argv) {
     CLI::App app{"Mergeworks without a window: scripted play, bots and state dumps."};
     app.require_subcommand(0, 1);
-    std::string footer = sim::ScriptHelp();
-    footer += "\nGame developer actions:\n";
-    for (const auto& action : scenes::GameDevActions())
-        footer += "      " + action.name + "  " + action.help + "\n";
-    app.footer(footer);
+    app.footer(sim::ScriptHelp());
 
     sim::HostOptions options;
     std::string script;

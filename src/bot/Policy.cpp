@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/MinionLevels.hpp"
 #include "engine/Scene.hpp"
 
 namespace bot {
@@ -303,7 +304,7 @@ bool Policy::MergeLowestPair(Hands& hands, const View& view) {
     const CellView* pair[2] = {nullptr, nullptr};
     int best = std::numeric_limits<int>::max();
     for (const CellView& a : view.cells) {
-        if (!a.draggable || a.level < 0 || a.level >= best || a.level >= 504) continue;
+        if (!a.draggable || a.level < 0 || a.level >= best || a.level >= kLastMinionIndex) continue;
         for (const CellView& b : view.cells) {
             if (&b == &a || !b.draggable || b.level != a.level) continue;
             pair[0] = &a;

@@ -10,7 +10,7 @@ const std::array<double, GameMath::EntryCount>& GameMath::BaseTable() {
             built[static_cast<std::size_t>(i)] = value;
         }
         // From level index 11 the growth halves once; the spare last entry keeps its full value.
-        for (int i = 11; i <= 504; ++i) built[static_cast<std::size_t>(i)] *= 0.5;
+        for (int i = 11; i <= kLastMinionIndex; ++i) built[static_cast<std::size_t>(i)] *= 0.5;
         return built;
     }();
     return table;

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "core/MinionLevels.hpp"
+
 // Base coin production per minion level index (paid every 2 s by each minion on the board).
 //
 // The values are grown by repeated multiplication, never by a power function, so that every
@@ -14,8 +16,8 @@ public:
     static constexpr double WeaponStartValue = 3.5;
     // The single-precision 3.2 widened to double: 3.200000047683716, not 3.2.
     static constexpr double WeaponFactor = static_cast<double>(3.2f);
-    // Level indices 0 to 504 can be on the board; the table holds one more (505).
-    static constexpr int EntryCount = 506;
+    // Every level index that can be on the board, and one spare entry after the last.
+    static constexpr int EntryCount = kMinionLevels + 1;
 
     static const std::array<double, EntryCount>& BaseTable();
 
@@ -23,7 +25,7 @@ public:
     void FillList();
     bool IsFilled() const { return !minionsProduceList.empty(); }
 
-    // The entry of a level index; 0 (no production) for an index outside 0..505 or before the
+    // The entry of a level index; 0 (no production) for an index outside the table or before the
     // table is built, so a bad level can never pay out garbage.
     double GetCoinsAmountMinionProduce(int minionIndex) const;
     static bool IsValidIndex(int minionIndex) { return minionIndex >= 0 && minionIndex < EntryCount; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MinionLevels.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Node.hpp"
 #include "engine/SingletonBehaviour.hpp"
@@ -15,7 +16,7 @@ class Minion;
 // discovery of a new highest level with its full-screen presentation.
 class MinionsManager : public engine::SingletonBehaviour<MinionsManager> {
 public:
-    static constexpr int kLevelCount = 505;  // level indices 0..504; 504 shows as "max"
+    static constexpr int kLevelCount = kMinionLevels;
     static constexpr double kProducePeriod = 2.0;
     static constexpr int kFirstLateCell = 12;  // saved minions from here on wait a second
     static constexpr double kLateCellDelay = 1.0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/MinionLevels.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Node.hpp"
 #include "engine/SingletonBehaviour.hpp"
@@ -29,7 +30,7 @@ public:
     static constexpr double kAttemptPeriod = 1.5;
     static constexpr double kAttemptPeriodAfterPrestige = 1;
     static constexpr double kPullSeconds = 0.85;
-    static constexpr int kTopLevel = 504;
+    static constexpr int kTopLevel = kLastMinionIndex;
 
     float duration = 300;
     engine::Node* timerText = nullptr;

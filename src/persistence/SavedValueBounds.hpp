@@ -12,7 +12,7 @@ class Log;
 // a value out of bounds is cut to the nearest bound, and the cut is logged naming `what`.
 namespace SavedValueBounds {
 
-// A level index of the level table, 0 to 504.
+// A level index of the level table, 0 to kLastMinionIndex.
 int LevelIndex(int value, std::string_view what, engine::Log& log);
 // A currency: finite and not negative. Below 0 (or NaN) becomes 0, +Infinity the largest
 // finite amount.

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "core/MinionLevels.hpp"
 #include "render/Painter.hpp"
 
 namespace render {
 
-// The minion pictures: one design per level index 0..504, derived from the level alone. The
+// The minion pictures: one design per level index of the level table, derived from the level alone. The
 // colour walks round the colour wheel by the golden angle so neighbouring levels never look
 // alike; the body shape, eyes, mouth and head piece cycle at different rates; and ornaments
 // join as the level grows (spots from 8, a head piece from 15, a belly from 40, spikes from 60,
@@ -14,7 +15,7 @@ namespace render {
 // rays from 330, sparkles from 420, a golden rim from 450, a rainbow at the top level).
 class MinionArt {
 public:
-    static constexpr int kLevels = 505;
+    static constexpr int kLevels = kMinionLevels;
 
     struct Design {
         int level = 0;
@@ -29,7 +30,7 @@ public:
         std::string Signature() const;  // a text that tells designs apart
     };
 
-    static Design DesignOf(int level);  // levels outside 0..504 are clamped
+    static Design DesignOf(int level);  // levels outside the table are clamped
     static void Paint(Painter& p, int level);
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
+#include "core/MinionLevels.hpp"
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
 #include "render/RewardArt.hpp"
@@ -319,7 +321,8 @@ Bitmap ProceduralArt::Paint(std::string_view sprite, int w, int h) {
 
 const std::vector<std::string>& ProceduralArt::KnownSprites() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{"minion_0", "minion_504", "minion_dead_0", "badge_0", "badge_11"};
+        std::vector<std::string> all{"minion_0", "minion_" + std::to_string(kLastMinionIndex), "minion_dead_0", "badge_0",
+                                     "badge_11"};
         for (const auto& entry : Table()) all.push_back(entry.first);
         return all;
     }();

@@ -18,7 +18,7 @@ namespace render {
 // Every sprite of the game, painted from code at the size it is shown and kept until it has not
 // been used for a while. A sprite is chosen by its exact name (the node image's sprite text):
 // a table declares every name the scenes show, and two families carry a number:
-//   minion_<L>   the minion of level index L (0..504), one design per level
+//   minion_<L>   the minion of level index L (0..kLastMinionIndex), one design per level
 //   badge_<i>    a level badge in colour i (wraps every 12)
 // A name nobody declared is drawn as a loud placeholder and logged once (when a log is set).
 class ProceduralArt {
