@@ -124,9 +124,12 @@ void WebHost::SignOutEarlierVisit() {
 void WebHost::FitCanvas() {
     const float w = static_cast<float>(_canvas->Width()), h = static_cast<float>(_canvas->Height());
     const float height = std::clamp(kReferenceWidth * h / w, kReferenceHeight, kTallestCanvas);
-    _services.canvasWidth = kReferenceWidth;  // for the scenes still to come
-    _services.canvasHeight = height;
-    if (engine::Scene* scene = Scene()) scene->Root().sizeDelta = {kReferenceWidth, height};
+    if (_game) {
+        _game->SetCanvasSize(kReferenceWidth, height);
+    } else {  // the first scene is built on it
+        _services.canvasWidth = kReferenceWidth;
+        _services.canvasHeight = height;
+    }
     _viewport = render::Viewport::Fit(_canvas->Width(), _canvas->Height(), kReferenceWidth, height);
 }
 

@@ -93,7 +93,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
     // A window wider than the portrait shape (a tablet's 3:4) gets a wider screen, not bars.
-    _game->SetCanvasWidth(_viewport.refWidth);
+    _game->SetCanvasSize(_viewport.refWidth, _viewport.refHeight);
 }
 
 DesktopHost::~DesktopHost() {
@@ -208,7 +208,7 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 _canvas->Resize(e.window.data1, e.window.data2);
                 _viewport = render::Viewport::Widening(e.window.data1, e.window.data2);
-                _game->SetCanvasWidth(_viewport.refWidth);
+                _game->SetCanvasSize(_viewport.refWidth, _viewport.refHeight);
                 _renderer.Invalidate();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 _damage.assign(1, {0, 0, _canvas->Width(), _canvas->Height()});  // shown again whole

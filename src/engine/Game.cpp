@@ -22,7 +22,6 @@ void Game::Replace(int index) {
     std::uint64_t sceneSeed = _seed * 0x9E3779B97F4A7C15ull + (++_loads);
     _scene = _factory(*this, index);
     if (_scene) {
-        _scene->Root().sizeDelta.x = _canvasWidth;  // before anything starts and measures it
         _scene->GetTime().SetRealtimeSinceStartup(_realtime);
         _scene->GetRandom().Seed(sceneSeed);
         _scene->Begin();
@@ -62,9 +61,10 @@ void Game::LoadScene(std::string_view name) {
     if (_scene) _scene->GetLog().Error("Scene \"" + std::string(name) + "\" does not exist.");
 }
 
-void Game::SetCanvasWidth(float width) {
-    _canvasWidth = width;
-    if (_scene) _scene->Root().sizeDelta.x = width;
+void Game::SetCanvasSize(float width, float height) {
+    _services.canvasWidth = width;  // read by every scene as it is built
+    _services.canvasHeight = height;
+    if (_scene) _scene->Root().sizeDelta = {width, height};
 }
 
 void Game::Pause(bool paused) {

@@ -47,10 +47,9 @@ public:
     int targetFrameRate = -1;
     bool keepScreenAwake = false;
 
-    // The width of the reference canvas (1280 high) of the current scene and of every scene
-    // built later: a host whose window is wider than 9:16 widens it to fill the window.
-    void SetCanvasWidth(float width);
-    float CanvasWidth() const { return _canvasWidth; }
+    // The canvas of the current scene and of every scene built later (the services' canvas
+    // size): a host whose screen is not 9:16 widens or heightens it to fill the screen.
+    void SetCanvasSize(float width, float height);
 
     // Data that lives as long as the process, created on first use.
     template <typename T>
@@ -72,7 +71,6 @@ private:
     std::optional<int> _pending;
     double _realtime = 0;
     bool _paused = false;
-    float _canvasWidth = 720;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _process;
 };
 

@@ -135,7 +135,7 @@ TEST(GameTest, TheCanvasWidthReachesTheCurrentSceneAndEveryLaterOneBeforeItStart
     game.Start(0);
     game.Tick(0.1);
     EXPECT_FLOAT_EQ(seen, 720);
-    game.SetCanvasWidth(960);
+    game.SetCanvasSize(960, 1280);
     EXPECT_FLOAT_EQ(game.CurrentScene()->Root().sizeDelta.x, 960);
     game.CurrentScene()->LoadScene(1);
     game.Tick(0.1);
