@@ -9,7 +9,9 @@
 // open panel stands between: the feature pays each reward when its show ends (Pay, or Take to
 // hand it to another show), and should the game go away first (to the background, a quit, the
 // scene's end) everything still owed is credited here, once, and saved. It lives on its owner's
-// node (Of), so it goes with it, and needs nothing of its owner to settle.
+// node (Of), so it goes with it, and needs nothing of its owner to settle. Made after its owner,
+// it hears the pause, the quit and the scene's end after it: an owner that pays in its own way
+// on the way out (the pinata's pause) does so first, and then nothing is owed here.
 class OwedReward : public engine::Component {
 public:
     using Id = std::uint64_t;
