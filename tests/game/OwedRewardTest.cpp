@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SaveFixture.hpp"
+#include "core/FeatureHooks.hpp"
 #include "core/OwedReward.hpp"
 #include "platform/StoredDouble.hpp"
 
@@ -98,4 +99,17 @@ TEST(OwedRewardTest, ItGoesWithItsOwnersNodeAndSettlesThen) {
     EXPECT_DOUBLE_EQ(f.StoredCoins(), coins + 40);
     f.GoAway(Leave::Pause);
     EXPECT_DOUBLE_EQ(f.Wallet().TotalCoins, coins + 40);
+}
+
+// A coin still flying to the counter, and one waiting its turn behind it, are the player's when
+// the scene ends without a pause or a quit (another scene loads): both are credited and saved.
+TEST(OwedRewardTest, CoinsStillFlyingWhenTheSceneEndsAreCreditedAndSaved) {
+    OwedFixture f;
+    const double coins = f.Wallet().TotalCoins;
+    hooks::PlayCoinRewardEffect(*f.scene, 500);
+    hooks::PlayCoinRewardEffect(*f.scene, 70);  // within 3 s: it waits its turn
+    f.Seconds(0.5);
+    ASSERT_DOUBLE_EQ(f.Wallet().TotalCoins, coins);
+    f.GoAway(Leave::SceneEnd);
+    EXPECT_DOUBLE_EQ(f.StoredCoins(), coins + 570);
 }
