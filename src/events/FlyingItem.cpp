@@ -5,6 +5,7 @@
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/OwedReward.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Node.hpp"
 #include "engine/Time.hpp"
@@ -172,12 +173,14 @@ void Reward::OnVideoWatched() {
     };
     const std::string message = term("YOU GOT") + " " + amount + " " + term("COINS BOOST! NICE!");
     hooks::SendAnalyticsEvent(scene, "rewarded_shown_flying_item", {});
-    _owed = rewardValue;
+    // The player caught the item and watched the video: the coins are theirs even when the game
+    // goes away before they close the panel.
+    if (rewardValue > 0) OwedReward::Of(*this, _owed).Owe(rewardValue);
     auto closed = [this, amount] {
         events::SetText(coinsRewardEffectText, amount);
         // Nothing to fly when the app going away has credited it already.
-        if (_owed > 0) hooks::PlayCoinRewardEffect(GetScene(), _owed);
-        _owed = 0;
+        const double coins = _owed ? _owed->Take().coins : 0;
+        if (coins > 0) hooks::PlayCoinRewardEffect(GetScene(), coins);
         if (timer) timer->Restart();
     };
     if (auto* effect = Get<VideoWatchedEffect>())
@@ -186,23 +189,7 @@ void Reward::OnVideoWatched() {
         closed();
 }
 
-// The player caught the item and watched the video: the coins are theirs even when the game
-// goes away before they close the panel. Credited here once; the panel's close then only closes.
-void Reward::CreditOwed() {
-    if (_owed <= 0) return;
-    const double coins = _owed;
-    _owed = 0;
-    if (auto* gm = Get<GameManager>()) gm->AddCoins(coins);
-    hooks::SaveGame(GetScene());
-}
-
-void Reward::OnApplicationPause(bool paused) {
-    if (paused) CreditOwed();
-}
-
-void Reward::OnApplicationQuit() { CreditOwed(); }
-
-void Reward::OnDestroy() { CreditOwed(); }
+double Reward::Owed() const { return _owed ? _owed->Total().coins : 0; }
 
 void ButtonHandler::OnClick() {
     if (!timer || !timer->move || !timer->move->flying) return;

@@ -8,6 +8,7 @@
 #include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
+class OwedReward;
 namespace engine {
 class Node;
 }
@@ -91,17 +92,12 @@ public:
     void Start() override;
     void OnVideoWatched();
     double NextReward() const;
-    // The caught reward its panel still holds (0 when none): credited when the panel closes or,
-    // should the game go away first, when it goes to the background, quits or leaves the scene.
-    double Owed() const { return _owed; }
-
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-    void OnDestroy() override;
+    // The caught reward its panel still holds (0 when none): it flies to the counter when the
+    // panel closes or, should the game go away first, is credited then (OwedReward).
+    double Owed() const;
 
 private:
-    void CreditOwed();
-    double _owed = 0;
+    OwedReward* _owed = nullptr;
 };
 
 // The tap on the flying item.

@@ -14,34 +14,11 @@
 
 namespace Tickets {
 
-namespace {
-
-// Seconds that count on a timer of a frame: a doubled game speed does not shorten it.
-float TimerStep(const engine::Time& time) {
-    const auto dt = static_cast<float>(time.deltaTime);
-    return time.timeScale == 1.f ? dt : dt / 2;
-}
-
-}  // namespace
-
 void MagnetMerge::Start() {
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");
-    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {
-        const float stored = prefs->GetFloat(kTimerKey, 0);
-        if (stored > 0) StartEffect(stored);
-    }
+    RestoreStoredTimer();
 }
-
-void MagnetMerge::StoreTimer() {
-    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) prefs->SetFloat(kTimerKey, isActivated ? timer : 0);
-}
-
-void MagnetMerge::OnApplicationPause(bool paused) {
-    if (paused) StoreTimer();
-}
-void MagnetMerge::OnApplicationQuit() { StoreTimer(); }
-void MagnetMerge::OnDestroy() { StoreTimer(); }
 
 void MagnetMerge::OnClick_Activate() {
     auto* tickets = Get<Tickets>();
@@ -120,7 +97,7 @@ void MagnetMerge::Update() {
         events::SetText(eventTimer, "00:00");
         return;
     }
-    timer -= TimerStep(GetTime());
+    timer -= TimerStep();
     events::SetText(eventTimer, Utilities::FloatToTime(std::max(0.f, timer), "#00:00"));
     if (timer <= 0) {
         timer = 0;

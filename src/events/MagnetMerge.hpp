@@ -5,7 +5,7 @@
 #include "core/MinionLevels.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Node.hpp"
-#include "engine/SingletonBehaviour.hpp"
+#include "events/StoredTimer.hpp"
 #include "events/TicketPrice.hpp"
 
 class Minion;
@@ -21,7 +21,7 @@ class ExtendBonusForVideo;
 // The magnet: every 1.5 s two minions of one level are pulled together and merged, for as long
 // as its timer runs. The timer runs at real-time speed whatever the game speed, and what is left
 // of it is stored in "MagnetTimer" when the app leaves and restarted with the next scene.
-class MagnetMerge : public engine::SingletonBehaviour<MagnetMerge>, public TicketPrice {
+class MagnetMerge : public StoredTimer<MagnetMerge>, public TicketPrice {
 public:
     static constexpr const char* kTimerKey = "MagnetTimer";
     static constexpr float kBoxSeconds = 180;     // a magnet bonus box on a stopped magnet
@@ -39,16 +39,11 @@ public:
     ExtendBonusForVideo* extendBonusForVideo = nullptr;
     engine::Node* magnetTimerIndicator = nullptr;  // simple version only
     Upgrades::BetterBoxes* betterBoxes = nullptr;
-    bool isActivated = false;
-    float timer = 0;
 
     MagnetMerge() : TicketPrice(1) {}
 
     void Start() override;
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-    void OnDestroy() override;  // another scene comes: the time left goes with it
 
     void OnClick_Activate();
     void StartEffect(float seconds);
@@ -64,7 +59,6 @@ public:
     bool IsPulling() const { return _pair.size() == 2; }
 
 private:
-    void StoreTimer();
     void Pull(std::vector<Minion*> pair);
     void ReleasePair();
     Minion* PairMinion(std::size_t i) const;

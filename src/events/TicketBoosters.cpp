@@ -18,11 +18,6 @@ namespace Tickets {
 
 namespace {
 
-float TimerStep(const engine::Time& time) {
-    const auto dt = static_cast<float>(time.deltaTime);
-    return time.timeScale == 1.f ? dt : dt / 2;
-}
-
 bool Spend(engine::Scene& scene, int price) {
     auto* tickets = scene.Get<Tickets>();
     return tickets && tickets->DecreaseTicketsCount(price);
@@ -33,20 +28,8 @@ bool Spend(engine::Scene& scene, int price) {
 void FasterWeaponDrop::Start() {
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");
-    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {
-        const float stored = prefs->GetFloat(kTimerKey, 0);
-        if (stored > 0) StartEffect(stored);
-    }
+    RestoreStoredTimer();
 }
-
-void FasterWeaponDrop::StoreTimer() {
-    if (platform::Prefs* prefs = events::PrefsOf(GetScene())) prefs->SetFloat(kTimerKey, isActivated ? timer : 0);
-}
-void FasterWeaponDrop::OnApplicationPause(bool paused) {
-    if (paused) StoreTimer();
-}
-void FasterWeaponDrop::OnApplicationQuit() { StoreTimer(); }
-void FasterWeaponDrop::OnDestroy() { StoreTimer(); }
 
 void FasterWeaponDrop::SetMusicPitch(float pitch) {
     auto* sound = Get<SoundManager>();
@@ -83,7 +66,7 @@ void FasterWeaponDrop::ExtendBonus() {
 
 void FasterWeaponDrop::Update() {
     if (!isActivated) return;
-    timer -= TimerStep(GetTime());
+    timer -= TimerStep();
     // The effect ends at 0 as well: a timer that lands exactly on 0 would otherwise run forever.
     if (timer <= 0) {
         EndEffect();

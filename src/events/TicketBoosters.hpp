@@ -4,6 +4,7 @@
 
 #include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
+#include "events/StoredTimer.hpp"
 #include "events/TicketPrice.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ class TicketActivated;
 
 // Boxes drop twice as fast while it runs; the music plays faster. Its time left is stored in
 // "FasterWeaponTimer" when the app leaves and restarted with the next scene.
-class FasterWeaponDrop : public engine::SingletonBehaviour<FasterWeaponDrop>, public TicketPrice {
+class FasterWeaponDrop : public StoredTimer<FasterWeaponDrop>, public TicketPrice {
 public:
     static constexpr const char* kTimerKey = "FasterWeaponTimer";
     static constexpr float kExtendSeconds = 600;
@@ -29,16 +30,11 @@ public:
     engine::Node* eventIcon = nullptr;
     engine::Node* eventTimer = nullptr;
     ExtendBonusForVideo* extendBonusForVideo = nullptr;
-    bool isActivated = false;
-    float timer = 0;
 
     FasterWeaponDrop() : TicketPrice(1) {}
 
     void Start() override;
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-    void OnDestroy() override;  // another scene comes: the time left goes with it
 
     void OnClick_Activate();
     void StartEffect(float seconds);
@@ -47,7 +43,6 @@ public:
     bool IsActivated() const { return isActivated; }
 
 private:
-    void StoreTimer();
     void SetMusicPitch(float pitch);
 };
 

@@ -9,6 +9,7 @@
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
+#include "core/OwedReward.hpp"
 #include "engine/Node.hpp"
 #include "engine/Time.hpp"
 #include "events/DoubleCoinsProduction.hpp"
@@ -44,40 +45,31 @@ void WelcomeBack::Start() {
     LoadWithDelay();
 }
 
-// Going to the background credits the open panel's amount and saves, so that a game killed in
-// the background keeps it; the panel stays open, and a video can still multiply it.
+// Going to the background credits the open panel's amount and saves (its OwedReward does, after
+// this), so that a game killed in the background keeps it; the panel stays open, and a video can
+// still multiply it.
 void WelcomeBack::OnApplicationPause(bool paused) {
     if (paused) {
         CancelInvoke(_keepAlive);
         _keepAlive = {};
         RecordQuitTime();
-        CreditOwed();
     } else {
         LoadWithDelay();
     }
 }
 
-// A quit with the panel still open pays what it offered, as closing it does: the time away was
-// measured already (and after a video, the player watched it for the multiplied amount).
+// A quit with the panel still open pays what it offered, as closing it does (its OwedReward
+// credits it, after this): the time away was measured already (and after a video, the player
+// watched it for the multiplied amount).
 void WelcomeBack::OnApplicationQuit() {
     RecordQuitTime();
-    CreditOwed();
     if (IsDoubledShown()) _tripledPaid = true;
     else if (IsShown()) _paid = true;
 }
 
-double WelcomeBack::Owed() const {
-    const bool open = (IsDoubledShown() && !_tripledPaid) || (IsShown() && !_paid);
-    return open ? std::max(0.0, earnedCoins - _credited) : 0.0;
-}
+double WelcomeBack::Owed() const { return _owed ? _owed->Total().coins : 0; }
 
-void WelcomeBack::CreditOwed() {
-    const double owed = Owed();
-    if (!(owed > 0)) return;
-    _credited = earnedCoins;
-    if (auto* gm = Get<GameManager>()) gm->AddCoins(owed);
-    hooks::SaveGame(GetScene());
-}
+double WelcomeBack::TakeOwed() { return _owed ? _owed->Take().coins : 0; }
 
 void WelcomeBack::RecordQuitTime() {
     if (auto now = events::LocalNow(GetScene())) events::WriteDate(GetScene(), kQuitTimeKey, *now);
@@ -180,7 +172,6 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     const int D = std::max(doubleProdTimeSec, 0);
     _paid = false;
     _tripledPaid = false;
-    _credited = 0;
     events::SetTaps(watchVideoBtn, true);
     events::SetTaps(collectBtn, true);
     if (collectBtn) collectBtn->localScale = {0, 0};
@@ -193,6 +184,7 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     events::Trigger(Panel, "Open");
 
     earnedCoins = OfflineEarnings(ProductionPerPass(), W, D, Percent(), CapSeconds());
+    if (earnedCoins > 0) OwedReward::Of(*this, _owed).Owe(earnedCoins);
     events::SetText(RewardEffectEarnedAmountText, Utilities::NiceCurrencyFormat(earnedCoins, 2));
     if (!arrowMultiplierEnabled)
         events::SetText(RewardEffectTripleAmountText, Utilities::NiceCurrencyFormat(earnedCoins * coinsMultiplier, 2));
@@ -245,6 +237,10 @@ void WelcomeBack::OnVideoWatched() {
         DoubledPanel->SetActive(true);
         DoubledPanel->SetAsLastSibling();
     }
+    // What the video adds is owed on its own: the base may have been credited already, when the
+    // game went to the background.
+    const double added = earnedCoins * (_tapMultiplier - 1);
+    if (added > 0) OwedReward::Of(*this, _owed).Owe(added);
     earnedCoins *= _tapMultiplier;
     events::SetText(RewardEffectTripleAmountText, Utilities::NiceCurrencyFormat(earnedCoins, 2));
     if (tripleRewardEffect) tripleRewardEffect->SetStartPositionAndDisplayCoinWithDelay(static_cast<float>(kCoinShowDelay));
@@ -258,8 +254,7 @@ void WelcomeBack::OnClick_PlayCoinEffect() {
     events::SetTaps(collectBtn, false);
     events::SetTaps(watchVideoBtn, false);
     if (arrowCollect) arrowCollect->Stop();
-    const double owed = std::max(0.0, earnedCoins - _credited);
-    _credited = earnedCoins;
+    const double owed = TakeOwed();
     if (owed > 0) PlayCoins(GetScene(), rewardEffect, owed);
     events::Show(Panel, false);
     FillEmptyCells();
@@ -269,8 +264,7 @@ void WelcomeBack::OnClick_PlayTripleCoinEffect() {
     if (!IsDoubledShown() || _tripledPaid) return;
     _tripledPaid = true;
     // Less the base amount a trip to the background credited already.
-    const double owed = std::max(0.0, earnedCoins - _credited);
-    _credited = earnedCoins;
+    const double owed = TakeOwed();
     if (owed > 0) PlayCoins(GetScene(), tripleRewardEffect, owed);
     events::Show(DoubledPanel, false);
     FillEmptyCells();

@@ -13,6 +13,7 @@ namespace GameEvents {
 class RewardEffect;
 }
 class ArrowCollect;
+class OwedReward;
 
 // The panel that pays coins for the time away: the base amount at once, or a multiple of it
 // after a rewarded video (x3, or the swinging arrow's multiplier in the arrow variant).
@@ -86,19 +87,18 @@ public:
     bool IsShown() const;
     bool IsDoubledShown() const;
     int PendingMultiplier() const { return _tapMultiplier; }
-    // The open panel's coins not credited yet: all of them, less what the game going to the
-    // background credited already (the base amount), so a collect or a video adds only the rest.
+    // The open panel's coins not credited yet (OwedReward): all of them, less what the game going
+    // away credited already (the base amount), so a collect or a video adds only the rest.
     double Owed() const;
 
 private:
     void LoadWithDelay();
     void CheckAbsenceAfter(double seconds);
-    // Credits what the open panel owes and saves, once; the panel stays open.
-    void CreditOwed();
+    double TakeOwed();  // for the coin flight of a collect
     engine::CallHandle _check{};
     engine::CallHandle _keepAlive{};
     bool _paid = false;
     bool _tripledPaid = false;
-    double _credited = 0;  // of the open panel's coins, already in the wallet
+    OwedReward* _owed = nullptr;
     int _tapMultiplier = 3;
 };

@@ -7,6 +7,7 @@
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MapSettings.hpp"
+#include "core/OwedReward.hpp"
 #include "engine/Scene.hpp"
 #include "ui/Utilities.hpp"
 
@@ -68,7 +69,7 @@ void CoinsReward::SetRewardsToBoxes(std::vector<IBox*>& boxes) {
 void CoinsReward::NullifySettings() {
     _picked = _offered = _tripled = _watchRequested = false;
     currReward = 0;
-    _credited = 0;
+    if (_owed) _owed->Pay();  // a game left open unpaid: what was picked is still the player's
     Show(_watchAdText, false);
     for (IBox* box : boxesLst)
         if (engine::Node* reward = box->GetRewardGO(); reward && reward->image) reward->image->sprite = defaultCoinsSpr;
@@ -86,6 +87,8 @@ void CoinsReward::GiveRewardToUser(IBox& picked) {
     std::any value = picked.GetRewardValue();
     amount = std::any_cast<double>(&value);
     currReward = amount ? *amount : 0;
+    // The picked box's coins are the player's from the pick on.
+    if (currReward > 0) OwedReward::Of(*this, _owed).Owe(currReward);
     if (engine::Node* reward = picked.GetRewardGO(); reward && reward->image) reward->image->sprite = glowCoinsSpr;
     for (IBox* box : boxesLst) {
         engine::Node* node = box->GetBoxGO();
@@ -122,6 +125,9 @@ void CoinsReward::OnVideoWatched() {
     _tripled = true;
     Show(_watchBtnGo, false);
     SetText(_watchAdText, kTripled);
+    // The extra is owed on its own: a trip to the background before the video credited the
+    // picked amount already, and the close pays only what the triple adds.
+    if (currReward > 0) OwedReward::Of(*this, _owed).Owe(2 * currReward);
     currReward *= 3;
     SetText(rewardAmountText, Utilities::NiceCurrencyFormat(currReward, 2));
     for (IBox* box : boxesLst)
@@ -133,29 +139,12 @@ void CoinsReward::OnClick_Close() {
     if (!_offered) return;
     _offered = false;
     _watchRequested = false;
-    const double owed = Owed();
-    _credited = currReward;
+    const double owed = _owed ? _owed->Take().coins : 0;
     if (owed > 0) hooks::PlayCoinRewardEffect(GetScene(), owed);
     Show(panel, false);
 }
 
-// The picked box's coins are the player's from the pick on: the game going away before the take
-// credits them once, and the take then pays only what a triple added since.
-void CoinsReward::CreditOwed() {
-    const double owed = Owed();
-    if (!(owed > 0)) return;
-    _credited = currReward;
-    if (auto* gm = Get<GameManager>()) gm->AddCoins(owed);
-    hooks::SaveGame(GetScene());
-}
-
-void CoinsReward::OnApplicationPause(bool paused) {
-    if (paused) CreditOwed();
-}
-
-void CoinsReward::OnApplicationQuit() { CreditOwed(); }
-
-void CoinsReward::OnDestroy() { CreditOwed(); }
+double CoinsReward::Owed() const { return _owed ? _owed->Total().coins : 0; }
 
 void Game::Open() {
     if (!panel || IsOpen()) return;

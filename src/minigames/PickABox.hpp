@@ -13,6 +13,7 @@ namespace engine {
 class Node;
 }
 class Cell;
+class OwedReward;
 
 // Pick-a-box: closed boxes each hide seconds of production; the player picks one, all open,
 // and the player takes the picked amount or triples it by video. Boxes and reward kinds meet
@@ -92,18 +93,13 @@ public:
 
     bool Picked() const { return _picked; }
     bool Tripled() const { return _tripled; }
-    // The picked coins not paid yet: credited when the panel closes or, should the game go away
-    // first, when it goes to the background, quits or leaves the scene (a triple after that pays
-    // the rest at the close).
-    double Owed() const { return _picked ? currReward - _credited : 0; }
-
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-    void OnDestroy() override;
+    // The picked coins not paid yet: they fly to the counter when the panel closes or, should the
+    // game go away first, are credited then (OwedReward); a triple after that pays only what it
+    // adds, at the close.
+    double Owed() const;
 
 private:
-    void CreditOwed();
-    double _credited = 0;
+    OwedReward* _owed = nullptr;
     bool _picked = false;
     bool _offered = false;
     bool _tripled = false;

@@ -9,6 +9,7 @@
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MapSettings.hpp"
+#include "core/OwedReward.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/SoundManager.hpp"
@@ -139,41 +140,38 @@ void Pinata::Update() {
     if (timer <= 0) EndTimeSpeed();
 }
 
-// Leaving the scene credits a broken pinata's take and ends a running speed-up: the music plays on
-// at its own pitch.
+// Leaving the scene ends a running speed-up: the music plays on at its own pitch. A broken
+// pinata's take is credited by its OwedReward, which goes with the scene too.
 void Pinata::OnDestroy() {
-    CreditOwed(false);
     if (!isActivated) return;
     isActivated = false;
     GetScene().GetTime().timeScale = 1;
     SetMusicPitch(1);
 }
 
-// Going to the background takes the reward for the player (the speed-up then runs on when the
-// game comes back); a quit or the scene's end credits the gems and coins, the speed-up goes with
-// the game.
-void Pinata::CreditOwed(bool startSpeedUp) {
-    if (!_rewardOwed) return;
+bool Pinata::RewardOwed() const { return _owed && _owed->Owing(); }
+
+// The cards and their buttons stop coming: the take is being credited as the game goes away.
+void Pinata::StopRewardScreen() {
     CancelInvoke(_cardsCall);
     CancelInvoke(_allowCloseCall);
-    if (startSpeedUp) {
-        OnCloseInterstitial();
-    } else {
-        _rewardOwed = false;
-        canCloseEffect = false;
-        if (auto* gm = Get<GameManager>()) {
-            gm->AddGems(kGems);
-            if (hooks::SimpleVersionEnabled(GetScene())) gm->AddCoins(gm->CoinsSec * kSimpleVersionCoinSeconds);
-        }
-    }
-    hooks::SaveGame(GetScene());
+    canCloseEffect = false;
 }
 
+// Going to the background takes the reward for the player: credited and saved now, and the
+// speed-up then runs on when the game comes back.
 void Pinata::OnApplicationPause(bool paused) {
-    if (paused) CreditOwed(true);
+    if (!paused || !RewardOwed()) return;
+    StopRewardScreen();
+    _owed->Settle();
+    OnCloseInterstitial();
 }
 
-void Pinata::OnApplicationQuit() { CreditOwed(false); }
+// A quit credits the gems and coins (the OwedReward does, after this); the speed-up goes with
+// the game.
+void Pinata::OnApplicationQuit() {
+    if (RewardOwed()) StopRewardScreen();
+}
 
 void Pinata::SetMusicPitch(float pitch) {
     auto* sound = Get<SoundManager>();
@@ -276,7 +274,6 @@ void Pinata::StartEffect() {
     canTap = true;
     canCloseEffect = false;
     _cardsShown = false;
-    _rewardOwed = false;
     ++gameSessionsPinataCount;
 
     if (hooks::SimpleVersionEnabled(scene)) Show(CoinLabel(), false);
@@ -304,7 +301,10 @@ void Pinata::OnTap_Pinata() {
         Show(explosion, true);
         Trigger(explosion, "Start");
         Show(finger, false);
-        _rewardOwed = true;
+        auto* gm = Get<GameManager>();
+        const double coins =
+            gm && hooks::SimpleVersionEnabled(scene) ? gm->CoinsSec * kSimpleVersionCoinSeconds : 0;
+        OwedReward::Of(*this, _owed).Owe(coins, kGems);
         _cardsCall = Invoke(kCardsDelay, [this] { ShowRewardCards(); });
         _allowCloseCall = Invoke(kAllowCloseDelay, [this] { canCloseEffect = true; });
         return;
@@ -365,8 +365,11 @@ void Pinata::ShowRewardCards() {
                 if (hooks::SimpleVersionEnabled(GetScene())) {
                     engine::Node* label = CoinLabel();
                     auto* gm = Get<GameManager>();
-                    if (label && label->text && gm)
-                        label->text->text = Utilities::NiceCurrencyFormat(gm->CoinsSec * kSimpleVersionCoinSeconds, 2);
+                    // The coins owed since the break, which the take pays.
+                    const double coins = RewardOwed() ? _owed->Total().coins
+                                         : gm            ? gm->CoinsSec * kSimpleVersionCoinSeconds
+                                                         : 0;
+                    if (label && label->text) label->text->text = Utilities::NiceCurrencyFormat(coins, 2);
                     Show(label, true);
                 }
                 Trigger(card1, "Floating");
@@ -375,7 +378,7 @@ void Pinata::ShowRewardCards() {
                 Show(cardEventTitle, true);
                 Show(cardEventDescription, true);
                 Invoke(kButtonsDelay, [this] {
-                    if (!_rewardOwed) return;  // credited meanwhile: the screen is gone
+                    if (!RewardOwed()) return;  // credited meanwhile: the screen is gone
                     Show(tapToContinueInvisibleBtn, true);
                     Show(closeButton, true);
                     _cardsShown = true;
@@ -402,20 +405,14 @@ void Pinata::HideRewardScreen() {
 
 void Pinata::OnCloseInterstitial() {
     engine::Scene& scene = GetScene();
-    _rewardOwed = false;
     HideRewardScreen();
     StartTimeSpeed(kSpeedUpSeconds);
-    auto* gm = Get<GameManager>();
-    if (gm) gm->AddGems(kGems);
+    if (_owed) _owed->Pay();  // the gems, and in the simple version the coins the card shows
     Show(pinataParent, false);
     hooks::PlaySound(scene, Sounds::GotGift);
     canCloseEffect = false;
     Show(eventStartedAnimator, true);
-    if (hooks::SimpleVersionEnabled(scene)) {
-        if (gm) gm->AddCoins(gm->CoinsSec * kSimpleVersionCoinSeconds);
-    } else {
-        Trigger(eventStartedAnimator, "Start");
-    }
+    if (!hooks::SimpleVersionEnabled(scene)) Trigger(eventStartedAnimator, "Start");
     CancelInvoke(_bannerHide);
     _bannerHide = Invoke(kBannerSeconds, [this] { Show(eventStartedAnimator, false); });
 }
@@ -430,7 +427,7 @@ void Pinata::OnClick_WatchVideoToDoublePinata() {
 void Pinata::VideoWatched() {
     if (!canCloseEffect) return;
     canCloseEffect = false;
-    _rewardOwed = false;  // the doubled reward below takes its place
+    if (_owed) _owed->Take();  // the doubled reward below takes its place
     Show(tapToContinueInvisibleBtn, false);
     Show(closeButton, false);
     _videoGrantPending = true;

@@ -12,6 +12,7 @@ namespace engine {
 class Node;
 }
 class Cell;
+class OwedReward;
 
 // The pinata: a timed tapping event. When its timer runs out and no panel is open, a full-screen
 // pinata appears (in the simple version first a head box on the board that must be tapped
@@ -135,10 +136,11 @@ public:
     void Update() override;
     void OnDestroy() override;
     // A broken pinata's take (its gems, and in the simple version its coins) is the player's from
-    // the breaking tap on: the game going away before the take credits it once.
+    // the breaking tap on (OwedReward): the game going away before the take credits it once. Going
+    // to the background also takes it for the player, so the speed-up runs when the game is back.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    bool RewardOwed() const { return _rewardOwed; }
+    bool RewardOwed() const;
 
     void AllowToStartEffect() { allowToStartEffect = true; }
     void StartEffect();
@@ -169,10 +171,10 @@ private:
     void PlayConfetti();
     void SetMusicPitch(float pitch);
     engine::Node* CoinLabel() const;
-    void CreditOwed(bool startSpeedUp);
+    void StopRewardScreen();
 
     bool _cardsShown = false;
-    bool _rewardOwed = false;  // broken, and neither taken nor doubled yet
+    OwedReward* _owed = nullptr;  // broken, and neither taken nor doubled yet
     engine::CallHandle _cardsCall;
     engine::CallHandle _allowCloseCall;
     bool _videoGrantPending = false;  // the doubled reward of a watched video is still owed

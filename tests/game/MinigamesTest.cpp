@@ -220,6 +220,25 @@ TEST(PinataTest, TheSimpleVersionGoesThroughTheHeadBoxAndPaysThreeHundredSeconds
     EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, coins + 300000);
 }
 
+// The simple version's coins are owed from the breaking tap: production that changes before the
+// take changes neither the card nor the payment.
+TEST(PinataTest, TheSimpleVersionsCoinsAreThoseOfTheBreakingTap) {
+    MinigamesFixture f(/*simulateAds=*/false);
+    f.scene.Get<SimpleVersion>()->Enabled = true;
+    f.wallet().CoinsSec = 1000;
+    f.PinataNow();
+    ASSERT_NE(f.pinata().HeadBox(), nullptr);
+    f.pinata().HeadBox()->OnClick_Unbox();
+    f.Frames(1);
+    for (int i = 0; i < Pinata::Pinata::kTapsToBreak; ++i) f.pinata().OnTap_Pinata();
+    f.wallet().CoinsSec = 2000;
+    f.Seconds(3);
+    EXPECT_EQ(f.TextAt("Canvas/PinataScreen/Card1/CoinsLabel"), "300.00 K");
+    const double coins = f.wallet().TotalCoins;
+    f.pinata().OnClick_TapToContinue();
+    EXPECT_DOUBLE_EQ(f.wallet().TotalCoins, coins + 300000);
+}
+
 // A broken pinata's take is the player's from the breaking tap on: going to the background takes
 // it for them (gems and the speed-up, the cards gone, no second take); a quit credits and saves the
 // gems once.
