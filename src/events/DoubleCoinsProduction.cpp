@@ -7,6 +7,7 @@
 #include "core/FeatureHooks.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "platform/Clock.hpp"
 #include "ui/Utilities.hpp"
 
@@ -38,6 +39,9 @@ std::string DoubleCoinsProduction::LengthInWords(int minutes, engine::Log* log) 
 }
 
 void DoubleCoinsProduction::Start() {
+    ConfigHandler::BindIn(*this, "x2_boost_length", [this](const ConfigValue& value) {
+        if (auto minutes = value.Int()) SetX2BoostLength(*minutes);
+    });
     events::RegisterReward(GetScene(), Ads::VideoType::DoubleCoinsProduction, [this] { VideoWatchedCallback(); });
     // Restored at every start: a boost the player watched for keeps running after a relaunch.
     Init();

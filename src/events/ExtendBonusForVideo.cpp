@@ -4,10 +4,14 @@
 #include "events/EventsUi.hpp"
 #include "events/MagnetMerge.hpp"
 #include "events/TicketBoosters.hpp"
+#include "persistence/ConfigHandler.hpp"
 
 namespace Tickets {
 
 void ExtendBonusForVideo::Start() {
+    ConfigHandler::BindIn(*this, "extend_bonus_for_rv", &FeatureEnabled);
+    ConfigHandler::BindIn(*this, "extend_bonus_frequency", &FrequencyTimerSec);
+    ConfigHandler::BindIn(*this, "extend_bonus_seconds_left_to_display_offer", &SecondsLeftToDisplayOffer);
     events::RegisterReward(GetScene(), Ads::VideoType::ExtendBonus, [this] { OnVideoWatched(); });
 }
 

@@ -25,6 +25,7 @@ float TimerStep(const engine::Time& time) {
 }  // namespace
 
 void MagnetMerge::Start() {
+    BindCost(*this, "magnet_tickets_cost");
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");
     if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {

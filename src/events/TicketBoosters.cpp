@@ -31,6 +31,7 @@ bool Spend(engine::Scene& scene, int price) {
 }  // namespace
 
 void FasterWeaponDrop::Start() {
+    BindCost(*this, "faster_weapon_drop_tickets_cost");
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");
     if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {

@@ -54,6 +54,7 @@ private:
 class DropWeaponBox : public engine::SingletonBehaviour<DropWeaponBox>, public TicketPrice {
 public:
     DropWeaponBox() : TicketPrice(2) {}
+    void Start() override { BindCost(*this, "weapon_box_tickets_cost"); }
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
 };
@@ -68,6 +69,7 @@ public:
     double lastPayout = 0;
 
     FastForwardTime() : TicketPrice(5) {}
+    void Start() override { BindCost(*this, "fast_forward_tickets_cost"); }
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
     double Payout() const;

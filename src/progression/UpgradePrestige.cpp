@@ -7,6 +7,7 @@
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -29,6 +30,7 @@ std::string Term(engine::Scene& scene, const std::string& term) {
 }  // namespace
 
 void UpgradePrestige::Start() {
+    ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled);
     platform::Prefs* prefs = GetScene().Services().prefs;
     if (!prefs) return;
     prestigesCounter = prefs->GetInt(kCounterKey);
