@@ -26,9 +26,6 @@ void AdsManager::Awake() {
     AdProvider& provider = Provider();
     provider.InitializeAds(GetScene().Services().ads);
     provider.Attach(*this);
-}
-
-void AdsManager::Start() {
     // A record also hides a banner it switches off; a cohort value only sets the switch.
     ConfigHandler::BindIn(*this, "banner_enabled", [this](const ConfigValue& value) {
         if (value.FromRecord())
@@ -36,8 +33,9 @@ void AdsManager::Start() {
         else
             BannerEnabledInConfig = value.True();
     });
-    RegisterSceneHandlers();
 }
+
+void AdsManager::Start() { RegisterSceneHandlers(); }
 
 void AdsManager::OnDestroy() { Provider().Detach(*this); }
 

@@ -44,8 +44,9 @@ void BindConfiguration(BoxesSpawner& spawner) {
 
 }  // namespace
 
+void BoxesSpawner::Awake() { BindConfiguration(*this); }
+
 void BoxesSpawner::Start() {
-    BindConfiguration(*this);
     Invoke(kInitDelay, [this] { Init(); });
     if (hooks::SimpleVersionEnabled(GetScene()))
         Invoke(kSimpleTemplatesDelay, [this] { AddSimpleVersionTemplates(); });

@@ -38,10 +38,13 @@ std::string DoubleCoinsProduction::LengthInWords(int minutes, engine::Log* log) 
     return std::to_string(hours) + "." + digits + " HOURS";
 }
 
-void DoubleCoinsProduction::Start() {
+void DoubleCoinsProduction::Awake() {
     ConfigHandler::BindIn(*this, "x2_boost_length", [this](const ConfigValue& value) {
         if (auto minutes = value.Int()) SetX2BoostLength(*minutes);
     });
+}
+
+void DoubleCoinsProduction::Start() {
     events::RegisterReward(GetScene(), Ads::VideoType::DoubleCoinsProduction, [this] { VideoWatchedCallback(); });
     // Restored at every start: a boost the player watched for keeps running after a relaunch.
     Init();

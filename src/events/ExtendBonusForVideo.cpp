@@ -8,10 +8,13 @@
 
 namespace Tickets {
 
-void ExtendBonusForVideo::Start() {
+void ExtendBonusForVideo::Awake() {
     ConfigHandler::BindIn(*this, "extend_bonus_for_rv", &FeatureEnabled);
     ConfigHandler::BindIn(*this, "extend_bonus_frequency", &FrequencyTimerSec);
     ConfigHandler::BindIn(*this, "extend_bonus_seconds_left_to_display_offer", &SecondsLeftToDisplayOffer);
+}
+
+void ExtendBonusForVideo::Start() {
     events::RegisterReward(GetScene(), Ads::VideoType::ExtendBonus, [this] { OnVideoWatched(); });
 }
 

@@ -24,8 +24,9 @@ float TimerStep(const engine::Time& time) {
 
 }  // namespace
 
+void MagnetMerge::Awake() { BindCost(*this, "magnet_tickets_cost"); }
+
 void MagnetMerge::Start() {
-    BindCost(*this, "magnet_tickets_cost");
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");
     if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {

@@ -43,6 +43,7 @@ public:
 
     MagnetMerge() : TicketPrice(1) {}
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;

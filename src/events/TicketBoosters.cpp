@@ -30,8 +30,9 @@ bool Spend(engine::Scene& scene, int price) {
 
 }  // namespace
 
+void FasterWeaponDrop::Awake() { BindCost(*this, "faster_weapon_drop_tickets_cost"); }
+
 void FasterWeaponDrop::Start() {
-    BindCost(*this, "faster_weapon_drop_tickets_cost");
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");
     if (platform::Prefs* prefs = events::PrefsOf(GetScene())) {

@@ -32,6 +32,7 @@ public:
 
     FasterWeaponDrop() : TicketPrice(1) {}
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
@@ -54,7 +55,7 @@ private:
 class DropWeaponBox : public engine::SingletonBehaviour<DropWeaponBox>, public TicketPrice {
 public:
     DropWeaponBox() : TicketPrice(2) {}
-    void Start() override { BindCost(*this, "weapon_box_tickets_cost"); }
+    void Awake() override { BindCost(*this, "weapon_box_tickets_cost"); }
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
 };
@@ -69,7 +70,7 @@ public:
     double lastPayout = 0;
 
     FastForwardTime() : TicketPrice(5) {}
-    void Start() override { BindCost(*this, "fast_forward_tickets_cost"); }
+    void Awake() override { BindCost(*this, "fast_forward_tickets_cost"); }
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
     double Payout() const;

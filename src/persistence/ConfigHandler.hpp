@@ -17,9 +17,9 @@ class Node;
 }
 
 // Keeps the configuration's values and pushes them into the features that bound their keys.
-// A feature binds its keys when it starts; a record or cohort value applied before that is
-// kept and handed to the feature as it binds, in the order it came, so the feature ends with
-// the same values either way. Values of keys nobody has bound yet stay stored. A value of the
+// A feature binds its keys in its Awake (which every component gets, on an inactive node too,
+// before any Start); a record or cohort value applied before that is kept and handed to the
+// feature as it binds, in the order it came, so the feature ends with the same values either way. Values of keys nobody has bound yet stay stored. A value of the
 // wrong kind (a fraction or a text in a whole-number key, a text in a number key, a negative
 // time or price) is logged with its key and the feature keeps its value.
 class ConfigHandler : public engine::SingletonBehaviour<ConfigHandler> {

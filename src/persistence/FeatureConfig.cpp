@@ -3,7 +3,7 @@
 #include "core/FeatureHooks.hpp"
 #include "persistence/ConfigHandler.hpp"
 
-void FeatureConfig::Start() {
+void FeatureConfig::Awake() {
     auto* config = Get<ConfigHandler>();
     if (!config) return;
     auto bind = [&](std::string_view key, auto* field) { config->Bind(*this, key, field); };

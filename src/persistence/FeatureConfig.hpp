@@ -11,7 +11,7 @@
 // keeps its scene value. A feature that lands binds its keys itself and leaves this list.
 class FeatureConfig : public engine::SingletonBehaviour<FeatureConfig> {
 public:
-    void Start() override;
+    void Awake() override;
 
     std::optional<bool> interstitialsLevelUp, interstitialsUpgrade, interstitialsNewWeaponDiscovery;
     std::optional<bool> bannerEnabled;

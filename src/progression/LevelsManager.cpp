@@ -34,7 +34,7 @@ void SetText(engine::Node* node, const std::string& text) {
 
 }  // namespace
 
-void LevelsManager::Start() {
+void LevelsManager::Awake() {
     ConfigHandler::BindIn(*this, "level_up", [this](const ConfigValue& value) {
         if (auto on = value.Switch()) {
             if (*on)
@@ -49,6 +49,9 @@ void LevelsManager::Start() {
             ShowRestoredPoints();  // the bar against the new threshold
         }
     });
+}
+
+void LevelsManager::Start() {
     EnableLevels();
     InitExpPoints(kDefaultFactor);
     RefreshLabel();

@@ -10,7 +10,7 @@
 
 namespace Upgrades {
 
-void SuperUpgrade::Start() {
+void SuperUpgrade::Awake() {
     ConfigHandler::BindIn(*this, "super_upgrade_frequency", &Frequency);
     ConfigHandler::BindIn(*this, "super_upgrade_chance", &Chance);
     ConfigHandler::BindIn(*this, "super_upgrade_power", &Power);

@@ -7,7 +7,7 @@
 
 namespace Upgrades {
 
-void UpgradeForVideoIfNotEnoughCoins::Start() {
+void UpgradeForVideoIfNotEnoughCoins::Awake() {
     ConfigHandler::BindIn(*this, "not_enough_money_upgrade_for_rv", &FeatureEnabled);
     ConfigHandler::BindIn(*this, "not_enough_money_upgrade_for_rv_frequency", &FrequencySec);
 }

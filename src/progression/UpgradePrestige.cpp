@@ -29,8 +29,9 @@ std::string Term(engine::Scene& scene, const std::string& term) {
 
 }  // namespace
 
+void UpgradePrestige::Awake() { ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled); }
+
 void UpgradePrestige::Start() {
-    ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled);
     platform::Prefs* prefs = GetScene().Services().prefs;
     if (!prefs) return;
     prestigesCounter = prefs->GetInt(kCounterKey);

@@ -48,8 +48,9 @@ void BindConfiguration(UpgradesManager& upgrades) {
 
 }  // namespace
 
+void UpgradesManager::Awake() { BindConfiguration(*this); }
+
 void UpgradesManager::Start() {
-    BindConfiguration(*this);
     Invoke(kFirstRefreshDelay, [this] { UpdateUpgradesUI(); });
     Invoke(kFirstMarkersDelay, [this] { ShowExclamationIfEnoughCoins(); });
 }
