@@ -56,24 +56,26 @@ void ConfigHandler::ApplyParametherFromABTest(const std::string& key, const std:
     debugText += "\n\nABTests: " + key + " " + value;
     if (key == "simple_version_enabled")
         ApplySimpleVersion(value, ConfigSource::Cohort);
-    else if (const ConfigKey* definition = FindConfigKey(key); definition && definition->applyAt > 0)
+    else if (const ConfigKey* definition = FindConfigKey(key);
+             definition && definition->applyAt > 0)
         Receive(*definition, value, ConfigSource::Cohort);
     RefreshLabel();
 }
 
 void ConfigHandler::Receive(const ConfigKey& key, const std::string& text, ConfigSource source) {
     if (auto problem = ConfigValue::Problem(key, text))
-        GetScene().GetLog().Warning("config: " + std::string(key.name) + " = \"" + text + "\" " + *problem +
-                                    "; the feature keeps its value");
+        GetScene().GetLog().Warning("config: " + std::string(key.name) + " = \"" + text + "\" " +
+                                    *problem + "; the feature keeps its value");
     std::vector<Received>& received = _received[key.name];
     if (source == ConfigSource::Record) received.clear();  // a record starts the key afresh
     received.push_back({text, source});
     auto bound = _bindings.find(key.name);
     if (bound == _bindings.end()) return;  // stored until its feature binds
-    // By index: a feature may bind more keys while it takes a value.
+    // Copies and by index: a feature may bind or apply more while it takes the value.
+    const Received value = received.back();
     for (std::size_t i = 0; i < bound->second.size(); ++i) {
         const Binding binding = bound->second[i];
-        Run(binding, key, received.back());
+        Run(binding, key, value);
     }
 }
 
@@ -83,7 +85,8 @@ void ConfigHandler::Run(const Binding& binding, const ConfigKey& key, const Rece
     binding.apply(ConfigValue(key, value.text, value.source));
 }
 
-void ConfigHandler::Bind(const engine::Component& owner, std::string_view key, Apply apply, Condition when) {
+void ConfigHandler::Bind(const engine::Component& owner, std::string_view key, Apply apply,
+                         Condition when) {
     const ConfigKey* definition = FindConfigKey(key);
     if (!definition) {
         GetScene().GetLog().Error("config: " + owner.TypeName() + " binds \"" + std::string(key) +

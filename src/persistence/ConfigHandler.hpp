@@ -19,9 +19,10 @@ class Node;
 // Keeps the configuration's values and pushes them into the features that bound their keys.
 // A feature binds its keys in its Awake (which every component gets, on an inactive node too,
 // before any Start); a record or cohort value applied before that is kept and handed to the
-// feature as it binds, in the order it came, so the feature ends with the same values either way. Values of keys nobody has bound yet stay stored. A value of the
-// wrong kind (a fraction or a text in a whole-number key, a text in a number key, a negative
-// time or price) is logged with its key and the feature keeps its value.
+// feature as it binds, in the order it came, so the feature ends with the same values either way.
+// Values of keys nobody has bound yet stay stored. A value of the wrong kind (a fraction or a text
+// in a whole-number key, a text in a number key, a negative time or price) is logged with its key
+// and the feature keeps its value.
 class ConfigHandler : public engine::SingletonBehaviour<ConfigHandler> {
 public:
     using Apply = std::function<void(const ConfigValue&)>;
@@ -38,17 +39,21 @@ public:
 
     // Binds a key to what `owner` does with its values; `when`, if given, must hold at the time a
     // value comes, or the value leaves the feature alone. The binding ends with its owner.
-    void Bind(const engine::Component& owner, std::string_view key, Apply apply, Condition when = {});
+    void Bind(const engine::Component& owner, std::string_view key, Apply apply,
+              Condition when = {});
     // Binds a key to a field: a switch takes "true" (any letter case) as on and every other text
     // as off; a number takes the key's valid numbers only.
     template <typename T>
     void Bind(const engine::Component& owner, std::string_view key, T* field, Condition when = {}) {
-        Bind(owner, key, [field](const ConfigValue& value) { Assign(value, *field); }, std::move(when));
+        Bind(
+            owner, key, [field](const ConfigValue& value) { Assign(value, *field); },
+            std::move(when));
     }
     // The same from a feature that may be in a scene without configuration.
     template <typename... Args>
     static void BindIn(const engine::Component& owner, std::string_view key, Args&&... args) {
-        if (auto* handler = owner.Get<ConfigHandler>()) handler->Bind(owner, key, std::forward<Args>(args)...);
+        if (auto* handler = owner.Get<ConfigHandler>())
+            handler->Bind(owner, key, std::forward<Args>(args)...);
     }
 
 private:

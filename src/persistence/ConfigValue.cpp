@@ -9,8 +9,12 @@ constexpr double kFloatLimit = 3.0e38;
 
 }  // namespace
 
-bool ConfigValue::True() const { return ConfigTrue(_text); }
-bool ConfigValue::False() const { return ConfigFalse(_text); }
+bool ConfigValue::True() const {
+    return ConfigTrue(_text);
+}
+bool ConfigValue::False() const {
+    return ConfigFalse(_text);
+}
 
 std::optional<std::string> ConfigValue::Problem(const ConfigKey& key, std::string_view text) {
     const bool positive = key.Has(kPositive);
@@ -21,7 +25,8 @@ std::optional<std::string> ConfigValue::Problem(const ConfigKey& key, std::strin
     } else if (key.kind == ConfigKind::Float) {
         auto number = ConfigFloat(text);
         if (!number) return "is not a number";
-        if (*number < 0 || (positive && *number <= 0) || *number > kFloatLimit) return "is out of range";
+        if (*number < 0 || (positive && *number <= 0) || *number > kFloatLimit)
+            return "is out of range";
     }
     return std::nullopt;
 }

@@ -29,7 +29,8 @@ public:
 
 TEST(ConfigBinding, AFeatureThatBindsLateGetsTheRecordAndTheCohortValuesInTheirOrder) {
     EventsFixture f;
-    ASSERT_TRUE(f.Apply(R"("BoosterBoxTimeMin": "70", "speed_upgrade_cost_factor": "2.5", "level_up": "maybe")"));
+    ASSERT_TRUE(f.Apply(
+        R"("BoosterBoxTimeMin": "70", "speed_upgrade_cost_factor": "2.5", "level_up": "maybe")"));
     auto& handler = f.Get<ConfigHandler>();
     handler.ApplyParametherFromABTest("level_up", "TRUE");
     handler.ApplyParametherFromABTest("level_up", "maybe");  // a cohort value: changes nothing
@@ -46,7 +47,8 @@ TEST(ConfigBinding, AFeatureThatBindsLateGetsTheRecordAndTheCohortValuesInTheirO
     // A later record starts every key afresh, for the late feature too.
     ASSERT_TRUE(f.Apply(R"("BoosterBoxTimeMin": "80")"));
     EXPECT_EQ(late.boxWait, 80);
-    EXPECT_EQ(late.levelSwitches, (std::vector<std::string>{"off", "on", "off"}));  // the record keeps "maybe"
+    EXPECT_EQ(late.levelSwitches,
+              (std::vector<std::string>{"off", "on", "off"}));  // the record keeps "maybe"
 }
 
 TEST(ConfigBinding, ValuesNobodyBoundStayStoredAndAGoneFeatureIsLeftAlone) {
@@ -55,7 +57,8 @@ TEST(ConfigBinding, ValuesNobodyBoundStayStoredAndAGoneFeatureIsLeftAlone) {
     f.Frames(1);
     f.scene->Destroy(early);
     f.Frames(1);
-    ASSERT_TRUE(f.Apply(R"("BoosterBoxTimeMin": "75")"));  // reaches the spawner, not the destroyed feature
+    ASSERT_TRUE(
+        f.Apply(R"("BoosterBoxTimeMin": "75")"));  // reaches the spawner, not the destroyed feature
 
     auto& late = f.scene->Add<LateFeature>();
     f.Frames(1);
@@ -67,24 +70,60 @@ TEST(ConfigBinding, ValuesNobodyBoundStayStoredAndAGoneFeatureIsLeftAlone) {
 }
 
 TEST(ConfigKeys, ARecordAppliesItsKeysInTheGamesOrder) {
-    const std::vector<std::string_view> expected{
-        "interstitials_level_up", "interstitials_upgrade", "interstitials_new_weapon_discovery",
-        "banner_enabled", "interstitials_frequency", "interstitials_first_time_delay",
-        "interstitials_first_level_up", "weapons_delivery_weapons_count", "bonus_frequency_pinata_first",
-        "bonus_frequency_pinata_second", "bonus_frequency_pinata_third", "BoosterBoxTimeMin", "BoosterBoxTimeMax",
-        "instant_bonus_fast_spawn", "instant_bonus_coins", "instant_bonus_magnet", "x2timeboost_bonus",
-        "level_up", "not_enough_money_upgrade_for_rv", "not_enough_money_upgrade_for_rv_frequency",
-        "x2_boost_length", "fast_forward_tickets_cost", "weapon_box_tickets_cost", "magnet_tickets_cost",
-        "faster_weapon_drop_tickets_cost", "extend_bonus_for_rv", "extend_bonus_frequency",
-        "extend_bonus_seconds_left_to_display_offer", "instant_bonus_boogiebomb",
-        "boogiebomb_multiplyspeed_factor", "boogiebomb_multiplyprofit_factor", "boogiebomb_frequency",
-        "boogiebomb_duration", "weapons_delivery_first_spawn_time", "weapons_delivery_frequency",
-        "super_upgrade_frequency", "super_upgrade_chance", "super_upgrade_power", "golden_weapons_box",
-        "golden_weapons_box_frequency", "round_boosters_frequency", "round_booster_duration",
-        "speed_round_booster_enable", "coins_round_booster_enable", "magnet_round_booster_enable",
-        "speed_upgrade_cost_factor", "weapons_upgrade_cost_factor", "profit_upgrade_cost_factor",
-        "flying_item_enabled", "flying_item_frequency", "flying_item_speed", "xp_to_level_up_factor",
-        "upgrades_prestige_enabled", "ab_test_new_users"};
+    const std::vector<std::string_view> expected{"interstitials_level_up",
+                                                 "interstitials_upgrade",
+                                                 "interstitials_new_weapon_discovery",
+                                                 "banner_enabled",
+                                                 "interstitials_frequency",
+                                                 "interstitials_first_time_delay",
+                                                 "interstitials_first_level_up",
+                                                 "weapons_delivery_weapons_count",
+                                                 "bonus_frequency_pinata_first",
+                                                 "bonus_frequency_pinata_second",
+                                                 "bonus_frequency_pinata_third",
+                                                 "BoosterBoxTimeMin",
+                                                 "BoosterBoxTimeMax",
+                                                 "instant_bonus_fast_spawn",
+                                                 "instant_bonus_coins",
+                                                 "instant_bonus_magnet",
+                                                 "x2timeboost_bonus",
+                                                 "level_up",
+                                                 "not_enough_money_upgrade_for_rv",
+                                                 "not_enough_money_upgrade_for_rv_frequency",
+                                                 "x2_boost_length",
+                                                 "fast_forward_tickets_cost",
+                                                 "weapon_box_tickets_cost",
+                                                 "magnet_tickets_cost",
+                                                 "faster_weapon_drop_tickets_cost",
+                                                 "extend_bonus_for_rv",
+                                                 "extend_bonus_frequency",
+                                                 "extend_bonus_seconds_left_to_display_offer",
+                                                 "instant_bonus_boogiebomb",
+                                                 "boogiebomb_multiplyspeed_factor",
+                                                 "boogiebomb_multiplyprofit_factor",
+                                                 "boogiebomb_frequency",
+                                                 "boogiebomb_duration",
+                                                 "weapons_delivery_first_spawn_time",
+                                                 "weapons_delivery_frequency",
+                                                 "super_upgrade_frequency",
+                                                 "super_upgrade_chance",
+                                                 "super_upgrade_power",
+                                                 "golden_weapons_box",
+                                                 "golden_weapons_box_frequency",
+                                                 "round_boosters_frequency",
+                                                 "round_booster_duration",
+                                                 "speed_round_booster_enable",
+                                                 "coins_round_booster_enable",
+                                                 "magnet_round_booster_enable",
+                                                 "speed_upgrade_cost_factor",
+                                                 "weapons_upgrade_cost_factor",
+                                                 "profit_upgrade_cost_factor",
+                                                 "flying_item_enabled",
+                                                 "flying_item_frequency",
+                                                 "flying_item_speed",
+                                                 "xp_to_level_up_factor",
+                                                 "upgrades_prestige_enabled",
+                                                 "ab_test_new_users"};
     std::vector<std::string_view> order;
     for (const ConfigKey* key : ConfigApplyOrder()) order.push_back(key->name);
     EXPECT_EQ(order, expected);
