@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "persistence/ConfigHandler.hpp"
 #include "persistence/ConfigKeys.hpp"
 #include "persistence/parseJSON.hpp"
+#include "progression/UpgradeBase.hpp"
+#include "progression/UpgradesManager.hpp"
 
 namespace {
 
@@ -67,6 +70,24 @@ TEST(ConfigBinding, ValuesNobodyBoundStayStoredAndAGoneFeatureIsLeftAlone) {
 
     f.Get<ConfigHandler>().Bind(late, "no_such_key", [](const ConfigValue&) { FAIL(); });
     EXPECT_TRUE(f.log.Contains(engine::LogLevel::Error, "no_such_key"));
+}
+
+// A device whose language writes decimal commas.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(ConfigBinding, NumbersAreReadWithAPointWhateverTheDevicesLanguage) {
+    struct GlobalLocale {
+        std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+        ~GlobalLocale() { std::locale::global(previous); }
+    } commaDecimals;
+    EventsFixture f;
+    auto& upgrades = f.Get<Upgrades::UpgradesManager>();
+    ASSERT_TRUE(f.Apply(R"("weapons_upgrade_cost_factor": "4.25", "speed_upgrade_cost_factor": "2,5")"));
+    EXPECT_DOUBLE_EQ(upgrades.At(Upgrades::kBetterBoxesPosition)->PriceMultiplier, 4.25);
+    EXPECT_DOUBLE_EQ(upgrades.At(Upgrades::kFasterBoxesPosition)->PriceMultiplier, 2);  // "2,5" is refused
+    EXPECT_TRUE(f.log.Contains(engine::LogLevel::Warning, "speed_upgrade_cost_factor"));
 }
 
 TEST(ConfigKeys, ARecordAppliesItsKeysInTheGamesOrder) {
