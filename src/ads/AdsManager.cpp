@@ -7,6 +7,7 @@
 #include "core/FeatureHooks.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "platform/Services.hpp"
 #include "progression/GoldPrestige.hpp"
 #include "progression/LevelsManager.hpp"
@@ -25,6 +26,13 @@ void AdsManager::Awake() {
     AdProvider& provider = Provider();
     provider.InitializeAds(GetScene().Services().ads);
     provider.Attach(*this);
+    // A record also hides a banner it switches off; a cohort value only sets the switch.
+    ConfigHandler::BindIn(*this, "banner_enabled", [this](const ConfigValue& value) {
+        if (value.FromRecord())
+            OnLoadedBannerSettingsFromConfig(value.True());
+        else
+            BannerEnabledInConfig = value.True();
+    });
 }
 
 void AdsManager::Start() { RegisterSceneHandlers(); }

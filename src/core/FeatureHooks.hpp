@@ -114,8 +114,6 @@ void TwoInOneReward(engine::Scene& scene);
 void GoldenBoxWatchVideo(engine::Scene& scene);
 void RestartWeaponBoxSpawner(engine::Scene& scene);
 void ExtendDoubleProduction(engine::Scene& scene);
-// The configuration's length of one video of double production, in minutes.
-void SetX2BoostLength(engine::Scene& scene, int minutes);
 // The gem storm and the pinata never cover each other: the one that comes due second waits.
 bool GemStormRaining(engine::Scene& scene);
 bool PinataShowing(engine::Scene& scene);
@@ -126,10 +124,8 @@ bool RoundBoosterOfferAvailable(engine::Scene& scene);
 void OfferRoundBooster(engine::Scene& scene, int eventType, float videoWaitSeconds, int durationSeconds);
 void InitLockableCells(engine::Scene& scene);
 
-// What the configuration sets in the player level and the upgrade prestige.
+// The simple version turns the player level on.
 void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
-void SetPlayerLevelExpFactor(engine::Scene& scene, float factor);
-void SetUpgradesPrestigeEnabled(engine::Scene& scene, bool enabled);
 
 // Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
 // minigame may bring, and the pinata head box an upgrade prestige clears from the board.

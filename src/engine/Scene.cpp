@@ -97,6 +97,11 @@ void Scene::Attach(std::unique_ptr<Component> component, Node* node,
     }
 }
 
+bool Scene::Alive(OwnerId owner) const {
+    auto it = _byId.find(owner);
+    return it != _byId.end() && !it->second->IsDestroyed();
+}
+
 std::string Scene::OwnerName(OwnerId owner) const {
     auto it = _byId.find(owner);
     if (it == _byId.end()) return "a destroyed owner";

@@ -96,6 +96,8 @@ public:
     void UnregisterNode(NodeId id);
     void NodeDeactivated(Node& node);
     std::string OwnerName(OwnerId owner) const;
+    // Whether the component with this id is still in the scene and not being destroyed.
+    bool Alive(OwnerId owner) const;
 
 private:
     void Attach(std::unique_ptr<Component> component, Node* node, const std::type_index* single);

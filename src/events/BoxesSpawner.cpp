@@ -10,8 +10,41 @@
 #include "events/EventsUi.hpp"
 #include "events/GameEvents.hpp"
 #include "events/MagnetMerge.hpp"
+#include "persistence/ConfigHandler.hpp"
 
 namespace GameEvents {
+
+namespace {
+
+// The configuration's wait range, bonus-box pool and the simple version's round boosters.
+void BindConfiguration(BoxesSpawner& spawner) {
+    auto* config = spawner.Get<ConfigHandler>();
+    if (!config) return;
+    config->Bind(spawner, "BoosterBoxTimeMin", &spawner.SpawnBoxMinSec);
+    config->Bind(spawner, "BoosterBoxTimeMax", &spawner.SpawnBoxMaxSec);
+    // "false" takes a kind out of the pool, "true" puts it back once; other texts change nothing.
+    auto pool = [&](const char* key, EventType type) {
+        config->Bind(spawner, key, [&spawner, type](const ConfigValue& value) {
+            if (value.False())
+                spawner.RemoveBox(type);
+            else if (value.True())
+                spawner.AddBox(type);
+        });
+    };
+    pool("instant_bonus_fast_spawn", EventType::WeaponBox);
+    pool("instant_bonus_coins", EventType::CoinsBox);
+    pool("instant_bonus_magnet", EventType::MagnetBox);
+    pool("x2timeboost_bonus", EventType::SpeedBoostBox);
+    config->Bind(spawner, "round_boosters_frequency", &spawner.SimpleVersionRoundBoostersFrequency);
+    config->Bind(spawner, "round_booster_duration", &spawner.SimpleVersionRoundBoostersDuration);
+    config->Bind(spawner, "speed_round_booster_enable", &spawner.SpeedRoundBoosterEnable);
+    config->Bind(spawner, "coins_round_booster_enable", &spawner.CoinsRoundBoosterEnable);
+    config->Bind(spawner, "magnet_round_booster_enable", &spawner.MagnetRoundBoosterEnable);
+}
+
+}  // namespace
+
+void BoxesSpawner::Awake() { BindConfiguration(*this); }
 
 void BoxesSpawner::Start() {
     Invoke(kInitDelay, [this] { Init(); });

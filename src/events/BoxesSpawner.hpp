@@ -43,6 +43,7 @@ public:
     float timer = 0;
     bool allowDropBox = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

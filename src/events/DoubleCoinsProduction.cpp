@@ -7,6 +7,7 @@
 #include "core/FeatureHooks.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "platform/Clock.hpp"
 #include "ui/Utilities.hpp"
 
@@ -35,6 +36,12 @@ std::string DoubleCoinsProduction::LengthInWords(int minutes, engine::Log* log) 
     const std::size_t point = digits.find('.');
     digits = point == std::string::npos ? "0" : digits.substr(point + 1, 2);
     return std::to_string(hours) + "." + digits + " HOURS";
+}
+
+void DoubleCoinsProduction::Awake() {
+    ConfigHandler::BindIn(*this, "x2_boost_length", [this](const ConfigValue& value) {
+        if (auto minutes = value.Int()) SetX2BoostLength(*minutes);
+    });
 }
 
 void DoubleCoinsProduction::Start() {

@@ -45,6 +45,7 @@ public:
     // "1 HOUR", "1.5 HOURS", "40 MINUTES"; empty (and logged) for a negative length.
     static std::string LengthInWords(int minutes, engine::Log* log = nullptr);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void Init();

@@ -4,8 +4,15 @@
 #include "events/EventsUi.hpp"
 #include "events/MagnetMerge.hpp"
 #include "events/TicketBoosters.hpp"
+#include "persistence/ConfigHandler.hpp"
 
 namespace Tickets {
+
+void ExtendBonusForVideo::Awake() {
+    ConfigHandler::BindIn(*this, "extend_bonus_for_rv", &FeatureEnabled);
+    ConfigHandler::BindIn(*this, "extend_bonus_frequency", &FrequencyTimerSec);
+    ConfigHandler::BindIn(*this, "extend_bonus_seconds_left_to_display_offer", &SecondsLeftToDisplayOffer);
+}
 
 void ExtendBonusForVideo::Start() {
     events::RegisterReward(GetScene(), Ads::VideoType::ExtendBonus, [this] { OnVideoWatched(); });

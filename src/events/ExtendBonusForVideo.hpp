@@ -32,6 +32,7 @@ public:
     bool readyToShow = true;
     BonusType bonusToExtend = BonusType::Magnet;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void ShowPanel(BonusType bonus);

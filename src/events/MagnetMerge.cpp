@@ -14,6 +14,8 @@
 
 namespace Tickets {
 
+void MagnetMerge::Awake() { BindCost(*this, "magnet_tickets_cost"); }
+
 void MagnetMerge::Start() {
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");

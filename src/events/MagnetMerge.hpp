@@ -42,6 +42,7 @@ public:
 
     MagnetMerge() : TicketPrice(1) {}
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -25,6 +25,8 @@ bool Spend(engine::Scene& scene, int price) {
 
 }  // namespace
 
+void FasterWeaponDrop::Awake() { BindCost(*this, "faster_weapon_drop_tickets_cost"); }
+
 void FasterWeaponDrop::Start() {
     TicketsCost(ticketsCost);
     events::SetText(eventTimer, "00:00");

@@ -33,6 +33,7 @@ public:
 
     FasterWeaponDrop() : TicketPrice(1) {}
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -55,6 +56,7 @@ public:
     std::vector<engine::Node*> priceParts;
 
     DropWeaponBox() : TicketPrice(2) {}
+    void Awake() override { BindCost(*this, "weapon_box_tickets_cost"); }
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
 };
@@ -69,6 +71,7 @@ public:
     double lastPayout = 0;
 
     FastForwardTime() : TicketPrice(5) {}
+    void Awake() override { BindCost(*this, "fast_forward_tickets_cost"); }
     void OnClick_Activate();
     void OnSpentTicketsPanelOpen();
     double Payout() const;

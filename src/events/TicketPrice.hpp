@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+class Component;
 class Node;
 class Scene;
 }  // namespace engine
@@ -23,6 +24,8 @@ public:
 
     // Sets the price and writes it into the price label.
     void TicketsCost(int cost);
+    // The configuration key of the price, bound for the booster `owner`.
+    void BindCost(const engine::Component& owner, const char* key);
     // The buy button is colourful and takes taps when the balance covers the price.
     void ColourBuyButton(engine::Scene& scene);
 };

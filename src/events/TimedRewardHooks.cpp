@@ -18,10 +18,6 @@ void ExtendDoubleProduction(engine::Scene& scene) {
     if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->ExtendBonus();
 }
 
-void SetX2BoostLength(engine::Scene& scene, int minutes) {
-    if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->SetX2BoostLength(minutes);
-}
-
 bool GemStormRaining(engine::Scene& scene) {
     auto* rain = scene.Get<GemsRain>();
     return rain && rain->rainActivated;

@@ -6,10 +6,13 @@
 
 // Values the configuration sets for features that are not in this scene yet (interstitials, the
 // banner, special boxes, the disco bomb, the flying item, the timed double production, the
-// player level, the upgrade prestige, the A/B cohort share). Each feature reads its own fields
-// when it starts; an empty field was not configured and the feature keeps its scene value.
+// player level, the upgrade prestige, the A/B cohort share). It binds their keys for them; each
+// feature reads its own fields when it starts; an empty field was not configured and the feature
+// keeps its scene value. A feature that lands binds its keys itself and leaves this list.
 class FeatureConfig : public engine::SingletonBehaviour<FeatureConfig> {
 public:
+    void Awake() override;
+
     std::optional<bool> interstitialsLevelUp, interstitialsUpgrade, interstitialsNewWeaponDiscovery;
     std::optional<bool> bannerEnabled;
     std::optional<int> interstitialsFrequency, interstitialsFirstTimeDelay, interstitialsFirstLevelUp;

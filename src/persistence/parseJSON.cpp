@@ -9,11 +9,6 @@
 
 namespace {
 
-// Never read from a document: it keeps its built-in default.
-constexpr std::string_view kBuiltInOnly = "x2timeboost_bonus";
-// Read from "DefaultValues" only, never from a cohort.
-constexpr std::string_view kDefaultsOnly = "ab_test_new_users";
-
 // A value is kept as its text, whatever JSON type it came as.
 std::optional<std::string> ValueText(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -83,7 +78,7 @@ bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log,
     // only inside a longer one ("level_up" in "interstitials_level_up") keeps its value.
     if (auto defaults = doc.find("DefaultValues"); defaults != doc.end() && defaults->is_object()) {
         for (const ConfigKey& key : ConfigKeys()) {
-            if (key.name == kBuiltInOnly) continue;
+            if (key.Has(kBuiltInOnly)) continue;
             auto value = defaults->find(key.name);
             if (value == defaults->end()) continue;
             if (auto text = ValueText(*value))
@@ -110,7 +105,7 @@ bool ProcessJson(parseJSON& record, std::string_view document, engine::Log& log,
                 test.CohortWeight = Weight(*weight);
             if (auto values = element.find("values"); values != element.end() && values->is_object()) {
                 for (const ConfigKey& key : ConfigKeys()) {
-                    if (key.name == kBuiltInOnly || key.name == kDefaultsOnly) continue;
+                    if (key.Has(kBuiltInOnly) || key.Has(kNoCohort)) continue;
                     auto value = values->find(key.name);
                     if (value == values->end()) continue;
                     if (auto text = ValueText(*value)) test.Paramethers.emplace_back(key.name, *text);

@@ -9,6 +9,7 @@
 #include "core/FeatureHooks.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 #include "progression/UpgradeBase.hpp"
@@ -32,6 +33,23 @@ void SetText(engine::Node* node, const std::string& text) {
 }
 
 }  // namespace
+
+void LevelsManager::Awake() {
+    ConfigHandler::BindIn(*this, "level_up", [this](const ConfigValue& value) {
+        if (auto on = value.Switch()) {
+            if (*on)
+                EnableLevels();
+            else
+                DisableLevels();
+        }
+    });
+    ConfigHandler::BindIn(*this, "xp_to_level_up_factor", [this](const ConfigValue& value) {
+        if (auto factor = value.Float()) {
+            InitExpPoints(*factor);
+            ShowRestoredPoints();  // the bar against the new threshold
+        }
+    });
+}
 
 void LevelsManager::Start() {
     EnableLevels();

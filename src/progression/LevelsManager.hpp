@@ -59,6 +59,7 @@ public:
     engine::Node* videoBtn = nullptr;
     ArrowCollect* arrowCollect = nullptr;
 
+    void Awake() override;
     void Start() override;
 
     void EnableLevels();

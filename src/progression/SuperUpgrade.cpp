@@ -5,9 +5,16 @@
 
 #include "core/FeatureHooks.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "progression/UpgradeUIItem.hpp"
 
 namespace Upgrades {
+
+void SuperUpgrade::Awake() {
+    ConfigHandler::BindIn(*this, "super_upgrade_frequency", &Frequency);
+    ConfigHandler::BindIn(*this, "super_upgrade_chance", &Chance);
+    ConfigHandler::BindIn(*this, "super_upgrade_power", &Power);
+}
 
 int SuperUpgrade::LevelsFor(const UpgradeUIItem& row) const {
     const int current = row.GetCurrentLevel();

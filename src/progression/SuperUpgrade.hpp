@@ -26,6 +26,7 @@ public:
     int LevelsFor(const UpgradeUIItem& row) const;
     void ShowRewardOnVideoWatched(UpgradeUIItem& row);
     void OnClick_GetReward();
+    void Awake() override;
 };
 
 }  // namespace Upgrades

@@ -2,9 +2,15 @@
 
 #include "core/FeatureHooks.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "ui/Utilities.hpp"
 
 namespace Upgrades {
+
+void UpgradeForVideoIfNotEnoughCoins::Awake() {
+    ConfigHandler::BindIn(*this, "not_enough_money_upgrade_for_rv", &FeatureEnabled);
+    ConfigHandler::BindIn(*this, "not_enough_money_upgrade_for_rv_frequency", &FrequencySec);
+}
 
 void UpgradeForVideoIfNotEnoughCoins::Update() {
     if (!FeatureEnabled || readyToShow) return;

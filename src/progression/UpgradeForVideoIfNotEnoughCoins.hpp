@@ -24,6 +24,7 @@ public:
     bool readyToShow = true;
     double reward = 0;
 
+    void Awake() override;
     void Update() override;
     void NotEnoughCoins(double notEnoughCoinsToUpgrade);
     void OnClick_WatchVideo();

@@ -7,6 +7,7 @@
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -27,6 +28,8 @@ std::string Term(engine::Scene& scene, const std::string& term) {
 }
 
 }  // namespace
+
+void UpgradePrestige::Awake() { ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled); }
 
 void UpgradePrestige::Start() {
     platform::Prefs* prefs = GetScene().Services().prefs;

@@ -39,6 +39,7 @@ public:
     engine::Node* betterBoxesText = nullptr;
     engine::Node* profitText = nullptr;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

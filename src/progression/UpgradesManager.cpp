@@ -3,6 +3,8 @@
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/ConfigHandler.hpp"
+#include "progression/MoreStorms.hpp"
 #include "progression/OfflineProductionCurrentPercents.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeForVideoIfNotEnoughCoins.hpp"
@@ -10,6 +12,43 @@
 #include "progression/UpgradeWeaponsFingerHelper.hpp"
 
 namespace Upgrades {
+
+namespace {
+
+// The storm frequencies of the more-storms upgrade and the price multipliers of the faster
+// boxes, the better boxes and, in the simple version's longer list, the profit.
+void BindConfiguration(UpgradesManager& upgrades) {
+    auto* config = upgrades.Get<ConfigHandler>();
+    if (!config) return;
+    auto storm = [&](const char* key, float MoreStorms::*frequency) {
+        config->Bind(upgrades, key, [&upgrades, frequency](const ConfigValue& value) {
+            auto* storms = dynamic_cast<MoreStorms*>(upgrades.At(kMoreStormsPosition));
+            auto seconds = value.Int();
+            if (storms && seconds) storms->*frequency = static_cast<float>(*seconds);
+        });
+    };
+    storm("bonus_frequency_pinata_first", &MoreStorms::frequencyPinataFirst);
+    storm("bonus_frequency_pinata_second", &MoreStorms::frequencyPinataSecond);
+    storm("bonus_frequency_pinata_third", &MoreStorms::frequencyPinataThird);
+    auto price = [&](const char* key, int position, ConfigHandler::Condition when = {}) {
+        config->Bind(upgrades, key, [&upgrades, position](const ConfigValue& value) {
+            UpgradeBase* upgrade = upgrades.At(position);
+            auto factor = value.Float();
+            if (!upgrade || !factor) return;
+            upgrade->PriceMultiplier = *factor;
+            upgrades.UpdateUpgradesUI();
+        }, std::move(when));
+    };
+    price("speed_upgrade_cost_factor", kFasterBoxesPosition);
+    price("weapons_upgrade_cost_factor", kBetterBoxesPosition);
+    price("profit_upgrade_cost_factor", kProfitPosition, [&upgrades] {
+        return hooks::SimpleVersionEnabled(upgrades.GetScene()) && upgrades.Upgrades.size() >= 12;
+    });
+}
+
+}  // namespace
+
+void UpgradesManager::Awake() { BindConfiguration(*this); }
 
 void UpgradesManager::Start() {
     Invoke(kFirstRefreshDelay, [this] { UpdateUpgradesUI(); });

@@ -64,6 +64,7 @@ public:
     engine::Node* profitNotification = nullptr;
     UpgradeWeaponsFingerHelper* upgradeWeaponsFingerHelper = nullptr;
 
+    void Awake() override;
     void Start() override;
 
     void UpdateUpgradesUI();

@@ -1,0 +1,43 @@
+#include "persistence/FeatureConfig.hpp"
+
+#include "core/FeatureHooks.hpp"
+#include "persistence/ConfigHandler.hpp"
+
+void FeatureConfig::Awake() {
+    auto* config = Get<ConfigHandler>();
+    if (!config) return;
+    auto bind = [&](std::string_view key, auto* field) { config->Bind(*this, key, field); };
+    bind("interstitials_level_up", &interstitialsLevelUp);
+    bind("interstitials_upgrade", &interstitialsUpgrade);
+    bind("interstitials_new_weapon_discovery", &interstitialsNewWeaponDiscovery);
+    bind("banner_enabled", &bannerEnabled);
+    bind("interstitials_frequency", &interstitialsFrequency);
+    bind("interstitials_first_time_delay", &interstitialsFirstTimeDelay);
+    // A record asks for a fresh interstitial countdown once its first level is set.
+    config->Bind(*this, "interstitials_first_level_up", [this](const ConfigValue& value) {
+        if (auto level = value.Int()) interstitialsFirstLevelUp = *level;
+        if (value.FromRecord()) interstitialTimerRestarted = true;
+    });
+    bind("weapons_delivery_weapons_count", &weaponsToSpawn);
+    config->Bind(*this, "level_up", [this](const ConfigValue& value) {
+        if (auto on = value.Switch()) playerLevelEnabled = *on;
+    });
+    bind("x2_boost_length", &doubleProductionMinutes);
+    bind("instant_bonus_boogiebomb", &discoBombEnabled);
+    bind("boogiebomb_multiplyspeed_factor", &discoBombSpeedFactor);
+    bind("boogiebomb_multiplyprofit_factor", &discoBombProfitFactor);
+    bind("boogiebomb_frequency", &discoBombFrequency);
+    bind("boogiebomb_duration", &discoBombDuration);
+    bind("weapons_delivery_first_spawn_time", &weaponsBoxFirstDropTime);
+    bind("weapons_delivery_frequency", &weaponsBoxFrequency);
+    bind("golden_weapons_box", &goldenBoxEnabled);
+    bind("golden_weapons_box_frequency", &goldenBoxFrequency);
+    // The flying item belongs to the simple version.
+    auto simple = [this] { return hooks::SimpleVersionEnabled(GetScene()); };
+    config->Bind(*this, "flying_item_enabled", &flyingItemEnabled, simple);
+    config->Bind(*this, "flying_item_frequency", &flyingItemFrequency, simple);
+    config->Bind(*this, "flying_item_speed", &flyingItemSpeed, simple);
+    bind("xp_to_level_up_factor", &xpToLevelUpFactor);
+    bind("upgrades_prestige_enabled", &upgradesPrestigeEnabled);
+    bind("ab_test_new_users", &abTestNewUsers);
+}

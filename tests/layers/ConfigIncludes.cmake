@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.20)
+# Fails naming every include of the configuration's files that reaches a feature's folder: the
+# features bind their keys themselves (docs/ARCHITECTURE.md).
+set(allowed core engine platform ui persistence)
+file(GLOB files "${PERSISTENCE_DIR}/Config*.cpp" "${PERSISTENCE_DIR}/Config*.hpp"
+     "${PERSISTENCE_DIR}/FeatureConfig.*" "${PERSISTENCE_DIR}/parseJSON.*" "${PERSISTENCE_DIR}/ABTestsManager.*")
+set(offending "")
+foreach(file ${files})
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    string(REGEX MATCH "^[^/]+" folder "${header}")
+    if(header MATCHES "/" AND NOT folder IN_LIST allowed)
+      get_filename_component(name ${file} NAME)
+      list(APPEND offending "${name}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(offending)
+  list(JOIN offending "\n  " text)
+  message(FATAL_ERROR "the configuration includes feature headers; bind the key in the feature instead:\n  ${text}")
+endif()
+message(STATUS "the configuration includes no feature header (${PERSISTENCE_DIR})")
