@@ -262,8 +262,15 @@ TEST(Monkey, TheTextsOfLongSeededRunsNeitherOverlapNorShrinkTooFar) {
         std::string config;
         std::uint64_t firstSeed, lastSeed;
     };
-    const Game games[] = {{"phone", "phone", "", 207, 212},
-                          {"tablet", "tablet", "", 207, 212},
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers look for memory faults, not layouts: one seed of each game is enough
+    // there, and the optimised build plays them all.
+    constexpr std::uint64_t kSeeds = 1;
+#else
+    constexpr std::uint64_t kSeeds = 6;
+#endif
+    const Game games[] = {{"phone", "phone", "", 207, 207 + kSeeds - 1},
+                          {"tablet", "tablet", "", 207, 207 + kSeeds - 1},
                           {"simple version", "phone", simple.string(), 401, 401}};
     std::vector<std::string> found;
     for (const Game& game : games) {
