@@ -1,4 +1,4 @@
-#include "ui/ArrowCollect.hpp"
+#include "ads/ArrowCollect.hpp"
 
 #include <cmath>
 #include <string>

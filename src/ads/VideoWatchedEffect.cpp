@@ -1,4 +1,4 @@
-#include "ui/VideoWatchedEffect.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 
 #include "core/FeatureHooks.hpp"
 #include "engine/Node.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Sounds.hpp"
-#include "ui/TutorialStep.hpp"
+#include "core/TutorialStep.hpp"
 
 namespace engine {
 class Scene;

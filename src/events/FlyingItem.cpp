@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/VideoWatchedEffect.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
@@ -16,7 +17,6 @@
 #include "progression/UpgradeUIItem.hpp"
 #include "progression/UpgradesManager.hpp"
 #include "ui/Utilities.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace Features::FlyingItem {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "ads/VideoWatchedEffect.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
 #include "events/EventsUi.hpp"
 #include "events/MagnetMerge.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 #include "ui/Utilities.hpp"
 
 namespace GameEvents {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
@@ -18,7 +19,6 @@
 #include "platform/Clock.hpp"
 #include "progression/OfflineProduction.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "ui/ArrowCollect.hpp"
 #include "ui/GameAnims.hpp"
 #include "ui/Utilities.hpp"
 

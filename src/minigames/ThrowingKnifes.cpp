@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsManager.hpp"
+#include "ads/ArrowCollect.hpp"
 #include "analytics/GameAnalytics.hpp"
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
@@ -18,7 +19,6 @@
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeUIItem.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "ui/ArrowCollect.hpp"
 #include "ui/Utilities.hpp"
 
 namespace {

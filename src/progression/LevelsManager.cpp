@@ -4,7 +4,9 @@
 #include <string>
 
 #include "ads/AdsManager.hpp"
+#include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 #include "analytics/GameAnalytics.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/MinionsManager.hpp"
@@ -15,9 +17,7 @@
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeUIItem.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "ui/ArrowCollect.hpp"
 #include "ui/Utilities.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace Levels {
 

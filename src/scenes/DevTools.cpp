@@ -5,22 +5,22 @@
 #include <limits>
 
 #include "core/Cell.hpp"
+#include "core/CellItem.hpp"
 #include "core/Clicker.hpp"
 #include "core/CratesManager.hpp"
-#include "core/CellItem.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
-#include "ui/TutorialManager.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/NftDev.hpp"
-#include "scenes/ProgressionPanels.hpp"
 #include "scenes/NftDev.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
+#include "tutorial/TutorialManager.hpp"
 
 namespace scenes {
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
@@ -15,7 +16,6 @@
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 #include "render/TextLayout.hpp"
-#include "ui/ArrowCollect.hpp"
 #include "scenes/PanelParts.hpp"
 
 namespace scenes {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Node.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
-#include "ui/ArrowCollect.hpp"
 
 namespace scenes::parts {
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "ads/AdsManager.hpp"
+#include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 #include "core/GameManager.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
@@ -19,8 +21,6 @@
 #include "progression/PrestigeSwitcherUI.hpp"
 #include "progression/StarsPrestige.hpp"
 #include "progression/UpgradePrestige.hpp"
-#include "ui/ArrowCollect.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 #include "scenes/PanelParts.hpp"
 
 namespace scenes {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "core/GameManager.hpp"
 #include "core/UIManager.hpp"
@@ -26,9 +27,8 @@
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 #include "scenes/DevTools.hpp"
-#include "ui/ArrowCollect.hpp"
-#include "ui/GameAnims.hpp"
 #include "scenes/PanelParts.hpp"
+#include "ui/GameAnims.hpp"
 
 namespace scenes {
 

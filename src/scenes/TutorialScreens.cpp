@@ -8,8 +8,8 @@
 #include "persistence/SimpleVersion.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
-#include "ui/TutorialManager.hpp"
 #include "scenes/PanelParts.hpp"
+#include "tutorial/TutorialManager.hpp"
 
 namespace scenes {
 

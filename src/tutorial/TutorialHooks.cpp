@@ -1,6 +1,6 @@
 #include "core/FeatureHooks.hpp"
 #include "engine/Scene.hpp"
-#include "ui/TutorialManager.hpp"
+#include "tutorial/TutorialManager.hpp"
 
 namespace hooks {
 

@@ -1,4 +1,4 @@
-#include "ui/TutorialManager.hpp"
+#include "tutorial/TutorialManager.hpp"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "core/TutorialStep.hpp"
 #include "engine/Geometry.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Routine.hpp"
 #include "engine/SingletonBehaviour.hpp"
-#include "ui/TutorialStep.hpp"
 
 namespace engine {
 class Node;

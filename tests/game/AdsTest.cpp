@@ -9,7 +9,7 @@
 #include "platform/Reachability.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeUIItem.hpp"
-#include "ui/TutorialManager.hpp"
+#include "tutorial/TutorialManager.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.hpp"
+#include "ads/ArrowCollect.hpp"
 #include "engine/Node.hpp"
-#include "ui/ArrowCollect.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "EventsFixture.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 #include "core/Minion.hpp"
 #include "events/RewardEffect.hpp"
 #include "events/RewardManagers.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgressionFixture.hpp"
+#include "ads/ArrowCollect.hpp"
 #include "core/Cell.hpp"
 #include "minigames/PickABox.hpp"
 #include "minigames/Pinata.hpp"
@@ -14,7 +15,6 @@
 #include "persistence/SoundManager.hpp"
 #include "platform/StoredDouble.hpp"
 #include "progression/UpgradeBase.hpp"
-#include "ui/ArrowCollect.hpp"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "ProgressionFixture.hpp"
 #include "SaveFixture.hpp"
+#include "ads/ArrowCollect.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 #include "core/FeatureHooks.hpp"
 #include "progression/LevelSystem.hpp"
 #include "progression/SuperUpgrade.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradeUIItem.hpp"
-#include "ui/ArrowCollect.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ProgressionFixture.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
@@ -13,7 +14,6 @@
 #include "events/Tickets.hpp"
 #include "progression/PrestigeEffect.hpp"
 #include "progression/UpgradeBase.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 

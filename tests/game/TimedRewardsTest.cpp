@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TimedRewardsFixture.hpp"
+#include "ads/VideoWatchedEffect.hpp"
 #include "events/DoubleCoinsProduction.hpp"
 #include "events/FlyingItem.hpp"
 #include "events/FreeCoinsWithTimer.hpp"
@@ -19,7 +20,6 @@
 #include "platform/MemoryPrefs.hpp"
 #include "progression/LevelSystem.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "ui/VideoWatchedEffect.hpp"
 
 namespace {
 

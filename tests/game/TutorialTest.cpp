@@ -8,7 +8,7 @@
 #include "core/Minion.hpp"
 #include "platform/Display.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "ui/TutorialManager.hpp"
+#include "tutorial/TutorialManager.hpp"
 
 namespace {
 

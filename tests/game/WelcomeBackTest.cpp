@@ -3,15 +3,15 @@
 #include <string>
 
 #include "TimedRewardsFixture.hpp"
+#include "ads/ArrowCollect.hpp"
+#include "core/Map.hpp"
+#include "core/Minion.hpp"
 #include "events/DoubleCoinsProduction.hpp"
 #include "events/RewardEffect.hpp"
 #include "events/WelcomeBack.hpp"
-#include "core/Map.hpp"
-#include "core/Minion.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "progression/OfflineProduction.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "ui/ArrowCollect.hpp"
 #include "ui/Utilities.hpp"
 
 namespace {
