@@ -1,7 +1,6 @@
 #include "persistence/SimpleVersion.hpp"
 
 #include "core/FeatureHooks.hpp"
-#include "events/ExtendBonusForVideo.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 
@@ -27,8 +26,7 @@ void SimpleVersion::Activate() {
                                settingsButton, speedButton, speedDetails, profitButton, profitDetails})
         Show(node);
     Invoke(kExtendOffDelay, [this] {
-        auto* extend = extendBonus ? extendBonus : Get<Tickets::ExtendBonusForVideo>();
-        if (extend) extend->FeatureEnabled = false;
+        if (turnOffBonusExtension) turnOffBonusExtension();
     });
     hooks::SetPlayerLevelEnabled(GetScene(), true);
     hooks::InitLockableCells(GetScene());

@@ -1,14 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
 class Node;
-}
-namespace Tickets {
-class ExtendBonusForVideo;
 }
 
 // The simple version: a reduced top bar with three upgrade buttons and round boosters instead of
@@ -33,7 +31,9 @@ public:
     engine::Node* profitDetails = nullptr;
     engine::Node* settingsButton = nullptr;
     engine::Node* topBar = nullptr;
-    Tickets::ExtendBonusForVideo* extendBonus = nullptr;
+    // Switches off the events' offer to extend a bonus for a video, kExtendOffDelay after the
+    // simple version is activated (the scene wires it: the events live above this folder).
+    std::function<void()> turnOffBonusExtension;
     std::vector<engine::Node*> lockableCells;
     bool activated = false;
 

@@ -371,7 +371,9 @@ void BuildConfiguration(engine::Scene& scene, engine::Node& managers) {
     scene.Add<ConfigHandler>(&holder);
     auto& simple = scene.Add<SimpleVersion>(&holder);
     simple.Enabled = scene.Name() == SimpleVersion::kSceneName;
-    simple.extendBonus = scene.Get<Tickets::ExtendBonusForVideo>();
+    simple.turnOffBonusExtension = [&scene] {
+        if (auto* extend = scene.Get<Tickets::ExtendBonusForVideo>()) extend->FeatureEnabled = false;
+    };
     BuildSimpleVersionScreen(scene, simple);
 }
 

@@ -7,6 +7,8 @@
 #include "core/Cell.hpp"
 #include "core/GameManager.hpp"
 #include "core/Minion.hpp"
+#include "events/ExtendBonusForVideo.hpp"
+#include "persistence/SimpleVersion.hpp"
 #include "platform/Display.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradePrestige.hpp"
@@ -119,6 +121,20 @@ TEST(SimpleVersionScreen, TheBoardAndTheButtonsKeepTheirPartsApart) {
         EXPECT_TRUE(f.Node("Canvas/TopBar/GemsCounter").ActiveInHierarchy());
         EXPECT_TRUE(f.Node("Canvas/TopBar/GemsText").ActiveInHierarchy());
     }
+}
+
+// The simple version has no offer to extend a bonus for a video: it goes off a few seconds after
+// the simple version is activated, and stays on in the full game.
+TEST(SimpleVersionScreen, TheBonusExtensionOfferGoesOffSoonAfterTheStart) {
+    SimpleScreen simple;
+    auto& extend = simple.Get<Tickets::ExtendBonusForVideo>();
+    ASSERT_TRUE(simple.Get<SimpleVersion>().activated);
+    simple.Seconds(SimpleVersion::kExtendOffDelay);
+    EXPECT_FALSE(extend.FeatureEnabled);
+
+    EventsFixture full;
+    full.Seconds(SimpleVersion::kExtendOffDelay + 2);
+    EXPECT_TRUE(full.Get<Tickets::ExtendBonusForVideo>().FeatureEnabled);
 }
 
 }  // namespace
