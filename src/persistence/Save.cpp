@@ -12,7 +12,6 @@
 #include "persistence/LegacySaveFile.hpp"
 #include "persistence/SavedBoard.hpp"
 #include "persistence/SavedValueBounds.hpp"
-#include "progression/PrestigeRun.hpp"
 #include "platform/Files.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -150,7 +149,7 @@ bool Save::SaveToPreferences() {
         // A prestige pays at once and empties the board a second later: in between, the board
         // is stored as the prestige leaves it, so no save holds the weapons with their price.
         std::vector<SavedBoard::Entry> entries;
-        if (!Prestige::BoardBeingCleared(scene)) entries = SavedBoard::Minions(scene);
+        if (!(boardBeingCleared && boardBeingCleared())) entries = SavedBoard::Minions(scene);
         for (const auto& box : SavedBoard::Boxes(scene)) entries.push_back(box);
         prefs->SetInt(kAllMinionsCount, static_cast<int>(entries.size()));
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -167,7 +166,7 @@ bool Save::SaveToPreferences() {
         }
     }
     // Coins that a prestige is still forcing to zero are stored as the zero they become.
-    if (Get<GameManager>() && Prestige::CoinsBeingZeroed(scene))
+    if (Get<GameManager>() && coinsBeingZeroed && coinsBeingZeroed())
         prefs->SetString(kTotalCoins, platform::StoredDouble::ToText(0));
 
     if (!_legacyPending) prefs->SetInt(kPrefsSaveExist, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,11 @@ public:
 
     // False stops all saving (the developer reset sets it before it wipes the store).
     bool CanSave = true;
+    // Whether a prestige is still emptying the board, or still forcing the coins to zero: a save
+    // then writes the run as the prestige leaves it. The scene wires the prestiges' answers (they
+    // live above this folder); unset, no prestige is under way.
+    std::function<bool()> boardBeingCleared;
+    std::function<bool()> coinsBeingZeroed;
 
     void Start() override;
     void Update() override;

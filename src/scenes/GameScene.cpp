@@ -8,6 +8,7 @@
 #include "persistence/SoundManager.hpp"
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
+#include "progression/PrestigeRun.hpp"
 #include "scenes/Board.hpp"
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/PanelParts.hpp"
@@ -61,7 +62,9 @@ void BuildGameScene(engine::Scene& scene) {
     BuildTimedRewards(scene, managers, tuning);
     BuildConfiguration(scene, managers);
     BuildMinigames(scene, managers, tuning);
-    scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    auto& save = scene.Add<Save>(&managers);  // after the board: it places the saved minions
+    save.boardBeingCleared = [&scene] { return Prestige::BoardBeingCleared(scene); };
+    save.coinsBeingZeroed = [&scene] { return Prestige::CoinsBeingZeroed(scene); };
     BuildWalletButton(scene);
     AddConfigApplier(scene, managers);  // last: every feature has started when it applies
     BuildTutorial(scene, managers);
