@@ -28,12 +28,7 @@ void WeaponCameFromDoubleBox(engine::Scene&) {}
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}
 
-void SpawnRateMeBox(engine::Scene&, int) {}
-void DropCardBox(engine::Scene&) {}
-void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void CollectionOnNewMinion(engine::Scene&, int) {}
-void InterstitialsOnNewMinion(engine::Scene&, int) {}
 
 bool StrongerMinionActive(engine::Scene&) { return false; }
 void ShowInterstitialAfterMinigame(engine::Scene&) {}

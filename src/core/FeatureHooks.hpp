@@ -69,7 +69,6 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;
 // Tutorial: its step (Finished until the tutorial exists) and what the board tells it.
 TutorialStep TutorialCurrentStep(engine::Scene& scene);
 void TutorialOnSecondCrateUnlock(engine::Scene& scene);
-void TutorialOnMinionsMerged(engine::Scene& scene);
 void HideTutorialFourthStep(engine::Scene& scene);
 
 // Upgrades the drop reads: faster boxes (list position 0), better boxes (1), doubled boxes (3),
@@ -94,17 +93,7 @@ void OpenNftPackOffer(engine::Scene& scene);
 void HideNftPackOffer(engine::Scene& scene);
 
 // Features a discovery starts when its screen closes (level index L).
-void SpawnRateMeBox(engine::Scene& scene, int level);
-void DropCardBox(engine::Scene& scene);
-void StartWeaponsBoxFirstDrop(engine::Scene& scene);
 void StartDiscoBombTimer(engine::Scene& scene);
-void StartBonusBoxTimer(engine::Scene& scene);
-void StartFlyingItemTimer(engine::Scene& scene);
-void CollectionOnNewMinion(engine::Scene& scene, int level);
-void GoldPrestigeOnNewMinion(engine::Scene& scene, int level);
-void TicketsOnNewMinion(engine::Scene& scene, int level);
-void InterstitialsOnNewMinion(engine::Scene& scene, int level);
-void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
 
 // Weapon deliveries and special boxes that the bonus boxes and tickets hand over to.
 bool CanStartWeaponDelivery(engine::Scene& scene);

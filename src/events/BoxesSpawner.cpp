@@ -2,6 +2,7 @@
 
 #include "core/Cell.hpp"
 #include "core/DeviceType.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
@@ -44,7 +45,15 @@ void BindConfiguration(BoxesSpawner& spawner) {
 
 }  // namespace
 
-void BoxesSpawner::Awake() { BindConfiguration(*this); }
+void BoxesSpawner::Awake() {
+    BindConfiguration(*this);
+    // The bonus boxes start with the fourth minion of a first run, after the weapons box and the
+    // disco bomb timer, before the flying item.
+    Discoveries::Of(GetScene()).Join(*this, 320, [this](int level) {
+        auto* gm = Get<GameManager>();
+        if (level == 3 && gm && gm->TotalGold == 0 && gm->TotalStars == 0) StartTimer();
+    });
+}
 
 void BoxesSpawner::Start() {
     Invoke(kInitDelay, [this] { Init(); });

@@ -23,14 +23,6 @@ bool MagnetMergeRunning(engine::Scene& scene) {
     return magnet && magnet->IsActivated();
 }
 
-void StartBonusBoxTimer(engine::Scene& scene) {
-    if (auto* spawner = scene.Get<GameEvents::BoxesSpawner>()) spawner->StartTimer();
-}
-
-void TicketsOnNewMinion(engine::Scene& scene, int level) {
-    if (auto* tickets = scene.Get<Tickets::Tickets>()) tickets->OnNewMinion(level);
-}
-
 void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
     auto* manager = scene.Get<GameEvents::CoinsBoxManager>();
     if (manager && manager->coinsRewardEffect) {

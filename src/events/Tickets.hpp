@@ -43,6 +43,7 @@ public:
     FasterWeaponDrop* fasterWeaponDrop = nullptr;
     ClaimTicketsEffect* claimEffect = nullptr;
 
+    void Awake() override;
     void Start() override;
 
     void AddTickets(int n);

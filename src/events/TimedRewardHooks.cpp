@@ -35,8 +35,4 @@ void StartGiftBox(engine::Scene& scene) {
     if (auto* gift = scene.Get<GiftBox>()) gift->StartIfAvailable();
 }
 
-void StartFlyingItemTimer(engine::Scene& scene) {
-    if (auto* timer = scene.Get<Features::FlyingItem::Timer>()) timer->StartTimer();
-}
-
 }  // namespace hooks

@@ -6,6 +6,7 @@
 #include "analytics/GameAnalytics.hpp"
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
@@ -349,6 +350,11 @@ void ThrowingKnifesManager::OnClick_Close() {
 }
 
 bool ThrowingKnifesBoxSpawner::TriggersAt(int level) { return level == 3 || (level >= 4 && (level + 1) % 3 == 0); }
+
+void ThrowingKnifesBoxSpawner::Awake() {
+    // Last of the close-out, after the tickets and the interstitials.
+    Discoveries::Of(GetScene()).Join(*this, 1100, [this](int level) { OnNewMinionDiscovered(level); });
+}
 
 void ThrowingKnifesBoxSpawner::OnNewMinionDiscovered(int lastUnlockedMinion) {
     if (TriggersAt(lastUnlockedMinion)) SpawnBox();

@@ -7,6 +7,7 @@
 #include "ads/AdsManager.hpp"
 #include "analytics/GameAnalytics.hpp"
 #include "core/Clicker.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
@@ -40,6 +41,15 @@ int SaturatingAdd(int a, int b) {
 
 // The saved game (the last unlocked level) is loaded by a component that starts after this one:
 // the button and the gun parts are looked at once every component has started.
+void GoldPrestige::Awake() {
+    // A new minion may bring the prestige button and changes the gold a prestige would give.
+    Discoveries::Of(GetScene()).Join(*this, 800, [this](int) {
+        CheckPrestigeBtnAvailability();
+        CalculateGoldAfterPrestige();
+        if (IsPanelOpen()) RefreshPanel();
+    });
+}
+
 void GoldPrestige::Start() {
     Invoke(0, [this] {
         CalculateGoldAfterPrestige();

@@ -16,14 +16,6 @@ double IncomeFactor(engine::Scene& scene) {
     return prestige ? prestige->GetIncomeFactor() : 1.0;
 }
 
-void GoldPrestigeOnNewMinion(engine::Scene& scene, int) {
-    auto* gold = scene.Get<Prestige::GoldPrestige>();
-    if (!gold) return;
-    gold->CheckPrestigeBtnAvailability();
-    gold->CalculateGoldAfterPrestige();
-    if (gold->IsPanelOpen()) gold->RefreshPanel();
-}
-
 void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade) {
     if (auto* prestige = scene.Get<Prestige::UpgradePrestige>()) prestige->OnUpgrade(upgrade);
 }

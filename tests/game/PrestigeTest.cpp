@@ -6,6 +6,7 @@
 
 #include "ProgressionFixture.hpp"
 #include "core/Cell.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
 #include "engine/EventSystem.hpp"
@@ -173,10 +174,10 @@ TEST(PrestigeTest, GemUpgradesSurviveAndTheBonusShowsOnTheNextMinions) {
 TEST(PrestigeTest, ThePrestigeButtonShowsAboveLevel8OrAfterTheFirstPrestige) {
     ProgressionFixture f;
     engine::Node& button = *f.scene.Find("Canvas/PrestigeButton");
-    hooks::GoldPrestigeOnNewMinion(f.scene, 8);
+    Discoveries::Of(f.scene).Run(f.scene, 8);
     EXPECT_FALSE(button.ActiveSelf());
     f.minions().LastUnlockedMinion = 9;
-    hooks::GoldPrestigeOnNewMinion(f.scene, 9);
+    Discoveries::Of(f.scene).Run(f.scene, 9);
     EXPECT_TRUE(button.ActiveSelf());
 
     ProgressionFixture returning;
