@@ -7,8 +7,6 @@
 namespace hooks {
 
 bool DiscoBombEnabled(engine::Scene&) { return false; }
-double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
-bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
 void UnlockShopItemsUpTo(engine::Scene&, int) {}

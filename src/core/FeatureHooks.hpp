@@ -23,16 +23,11 @@ namespace hooks {
 // Upgrades: refresh the marker that an upgrade is affordable.
 void ShowExclamationIfEnoughCoins(engine::Scene& scene);
 
-// Production multipliers of one minion's production step.
-double StarsFactor(engine::Scene& scene);           // prestige tanks
-bool DoubleProductionActive(engine::Scene& scene);  // timed double production
+// Whether the disco bomb, the simple version and the x10 coin booster are on (the production
+// factors themselves are registered in core/ProductionFactors.hpp).
 bool DiscoBombEnabled(engine::Scene& scene);
-double DiscoBombProfitFactor(engine::Scene& scene);
 bool SimpleVersionEnabled(engine::Scene& scene);
-double IncomeFactor(engine::Scene& scene);          // upgrade prestiges + 1
-bool CoinsBoosterActivated(engine::Scene& scene);
 bool CoinsBoosterX10Activated(engine::Scene& scene);
-bool BoostedProductionActive(engine::Scene& scene);  // the ticket booster's x3
 
 // Sound effects through the sound manager (silent while the scene has none).
 void PlaySound(engine::Scene& scene, Sounds sound);

@@ -13,11 +13,6 @@
 
 namespace hooks {
 
-bool BoostedProductionActive(engine::Scene& scene) {
-    auto* boosted = scene.Get<Tickets::BoostedProduction>();
-    return boosted && boosted->isActivated;
-}
-
 bool MagnetMergeRunning(engine::Scene& scene) {
     auto* magnet = scene.Get<Tickets::MagnetMerge>();
     return magnet && magnet->IsActivated();

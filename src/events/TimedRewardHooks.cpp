@@ -9,11 +9,6 @@
 
 namespace hooks {
 
-bool DoubleProductionActive(engine::Scene& scene) {
-    auto* boost = scene.Get<DoubleCoinsProduction>();
-    return boost && boost->IsActivated();
-}
-
 void ExtendDoubleProduction(engine::Scene& scene) {
     if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->ExtendBonus();
 }

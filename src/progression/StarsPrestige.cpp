@@ -2,6 +2,7 @@
 
 #include "core/Clicker.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/ProductionFactors.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "progression/GoldPrestige.hpp"
@@ -40,6 +41,11 @@ bool StarsPrestige::CanBuildNextTank() const {
 }
 
 // More tanks than the list holds (a stored count from a longer list) keep the last factor.
+void StarsPrestige::Awake() {
+    // The stars' factor is the first one of the production after the gold bonus.
+    ProductionFactors::Of(GetScene()).Register(*this, 100, "stars", [this] { return GetXFactor(); });
+}
+
 double StarsPrestige::GetXFactor() const {
     const int built = Built();
     if (built <= 0 || tankPrestigesList.empty()) return 1;

@@ -4,6 +4,7 @@
 #include "analytics/GameAnalytics.hpp"
 #include "core/Clicker.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/ProductionFactors.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
@@ -29,7 +30,13 @@ std::string Term(engine::Scene& scene, const std::string& term) {
 
 }  // namespace
 
-void UpgradePrestige::Awake() { ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled); }
+void UpgradePrestige::Awake() {
+    ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled);
+    // Each upgrade prestige adds one to the simple version's income factor.
+    ProductionFactors::Of(GetScene()).Register(*this, 300, "upgrade prestiges", [this] {
+        return hooks::SimpleVersionEnabled(GetScene()) ? static_cast<double>(GetIncomeFactor()) : 1.0;
+    });
+}
 
 void UpgradePrestige::Start() {
     platform::Prefs* prefs = GetScene().Services().prefs;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "GameFixture.hpp"
 #include "core/Discoveries.hpp"
+#include "core/ProductionFactors.hpp"
 #include "engine/Component.hpp"
 
 namespace {
@@ -53,4 +55,25 @@ TEST(FeatureSeams, ADestroyedOrDepartedFeatureNoLongerReacts) {
     discoveries.Run(f.scene, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"killer", "killer"}));
     EXPECT_EQ(discoveries.Size(), 1u) << "the destroyed ones are dropped from the list";
+}
+
+TEST(FeatureSeams, ProductionFactorsMultiplyInTheirPlacesAndAGoneFeatureCountsOne) {
+    GameFixture f;
+    auto& stars = f.scene.Add<Listener>();
+    auto& booster = f.scene.Add<Listener>();
+    auto& doubled = f.scene.Add<Listener>();
+    ProductionFactors& factors = ProductionFactors::Of(f.scene);
+    std::vector<std::string> order;
+    factors.Register(doubled, ProductionFactors::kDoubleProduction, "double", [&] { order.push_back("double"); return 2.0; });
+    factors.Register(booster, 600, "x3", [&] { order.push_back("x3"); return 3.0; });
+    factors.Register(stars, 100, "stars", [&] { order.push_back("stars"); return 1.5; });
+
+    EXPECT_DOUBLE_EQ(factors.Apply(f.scene, 10, INT_MIN, ProductionFactors::kDoubleProduction), 45);
+    EXPECT_DOUBLE_EQ(factors.Apply(f.scene, 45, ProductionFactors::kDoubleProduction, INT_MAX), 90);
+    EXPECT_EQ(order, (std::vector<std::string>{"stars", "x3", "double"}));
+    EXPECT_DOUBLE_EQ(factors.Factor(f.scene, "x3"), 3);
+
+    f.scene.Destroy(booster);
+    EXPECT_DOUBLE_EQ(factors.Apply(f.scene, 10, INT_MIN, INT_MAX), 30);
+    EXPECT_DOUBLE_EQ(factors.Factor(f.scene, "x3"), 1) << "a factor nobody answers is neutral";
 }

@@ -9,6 +9,7 @@
 #include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
+#include "core/ProductionFactors.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Node.hpp"
 #include "events/Tickets.hpp"
@@ -206,7 +207,7 @@ TEST(PrestigeTest, ATankIsBuiltOnlyWhenPaidForAndTheListEnds) {
     EXPECT_EQ(f.wallet().TotalCoins, 0);
     EXPECT_EQ(f.wallet().CoinsSec, 0) << "the board is emptied: nothing is produced";
     EXPECT_EQ(stars.GetXFactor(), 2.5);
-    EXPECT_DOUBLE_EQ(hooks::StarsFactor(f.scene), 2.5);
+    EXPECT_DOUBLE_EQ(ProductionFactors::Of(f.scene).Factor(f.scene, "stars"), 2.5);
 
     stars.OnClick_CompletelyRestartGame();  // locked for 2 s
     EXPECT_EQ(f.wallet().TotalStars, 1);
