@@ -47,7 +47,6 @@ void InitLockableCells(engine::Scene&) {}
 // Prestige.
 namespace hooks {
 
-void StopWeaponsDelivery(engine::Scene&) {}
 bool CardsEventPrestigeFree(engine::Scene&) { return false; }
 
 }  // namespace hooks

@@ -111,11 +111,10 @@ void InitLockableCells(engine::Scene& scene);
 // The simple version turns the player level on.
 void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
 
-// Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
-// minigame may bring, and the pinata head box an upgrade prestige clears from the board.
+// Minigames: the cards event's stronger minion in the knives fight, and the interstitial a closed
+// minigame may bring.
 bool StrongerMinionActive(engine::Scene& scene);
 void ShowInterstitialAfterMinigame(engine::Scene& scene);
-void DestroyPinataHeadBox(engine::Scene& scene);
 
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
@@ -140,17 +139,12 @@ void PlayCoinRewardEffect(engine::Scene& scene, double coins);
 
 }  // namespace hooks
 
-// Prestige: what it asks of features built later (tickets, the magnet booster, the weapons
-// delivery, the cards event, and everything an upgrade prestige resets).
+// Prestige: what it asks of the tickets and the cards event (the features that react to a
+// prestige join core/PrestigeListeners.hpp).
 namespace hooks {
 
 int TicketsCount(engine::Scene& scene);
 void SpendTickets(engine::Scene& scene, int tickets);
-void PauseMagnetAfterPrestige(engine::Scene& scene);
-void StopWeaponsDelivery(engine::Scene& scene);
 bool CardsEventPrestigeFree(engine::Scene& scene);
-// Bonus boxes, the box-removal helper, the pinata head box, the weapons-delivery timer, the
-// golden box, the round boosters and the bonus-box spawner after an upgrade prestige.
-void OnUpgradesPrestige(engine::Scene& scene);
 
 }  // namespace hooks

@@ -36,18 +36,4 @@ void SpendTickets(engine::Scene& scene, int tickets) {
     if (auto* wallet = scene.Get<Tickets::Tickets>()) wallet->DecreaseTicketsCount(tickets);
 }
 
-void PauseMagnetAfterPrestige(engine::Scene& scene) {
-    if (auto* magnet = scene.Get<Tickets::MagnetMerge>()) magnet->SetMagnetToPauseAfterPrestige();
-}
-
-// The bonus boxes on the board go (their cells are freed), then the spawner starts counting again.
-void OnUpgradesPrestige(engine::Scene& scene) {
-    std::vector<GameEvents::GameEventObject*> boxes;
-    for (const auto& c : scene.Components())
-        if (auto* box = dynamic_cast<GameEvents::GameEventObject*>(c.get()); box && !box->IsDestroyed())
-            boxes.push_back(box);
-    for (auto* box : boxes) box->RemoveObject();
-    if (auto* spawner = scene.Get<GameEvents::BoxesSpawner>()) spawner->OnUpgradesPrestige();
-}
-
 }  // namespace hooks

@@ -10,8 +10,4 @@ bool PinataShowing(engine::Scene& scene) {
     return pinata && pinata->IsShowing();
 }
 
-void DestroyPinataHeadBox(engine::Scene& scene) {
-    if (auto* pinata = scene.Get<Pinata::Pinata>()) pinata->DestroyHeadBox();
-}
-
 }  // namespace hooks

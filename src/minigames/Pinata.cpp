@@ -6,6 +6,7 @@
 #include "analytics/GameAnalytics.hpp"
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MapSettings.hpp"
@@ -100,6 +101,13 @@ float Pinata::Interval() const {
     const float seconds = storms->GetTimeBetweenStorms();
     // An interval bought down to nothing would start a pinata every frame.
     return seconds > 0 ? seconds : Timer::kUnset;
+}
+
+void Pinata::Awake() {
+    // An upgrade prestige clears the pinata head box from the board, before the bonus boxes go.
+    PrestigeListeners::Of(GetScene()).Join(*this, 200, [this](PrestigeKind kind, PrestigeMoment moment) {
+        if (kind == PrestigeKind::Upgrades && moment == PrestigeMoment::RunReset) DestroyHeadBox();
+    });
 }
 
 void Pinata::Start() {

@@ -9,6 +9,7 @@
 #include "core/Clicker.hpp"
 #include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
@@ -158,7 +159,7 @@ void GoldPrestige::Prestige() {
     Invoke(kButtonLock, [this] { canClickPrestigeButtonFlag = true; });
     RecordHighestLevel(scene);
     TakeAllCoins(scene);
-    hooks::PauseMagnetAfterPrestige(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Gold, PrestigeMoment::CoinsTaken);
     ScheduleMinionRemovals(*this, cleanup);
 
     SetLastUnlockedMinion(scene, 0);
@@ -181,7 +182,7 @@ void GoldPrestige::Prestige() {
     if (areYouSurePanel) areYouSurePanel->SetActive(false);
     CancelInvoke(_refresh);
     if (auto* effect = Get<PrestigeEffect>()) effect->ShowEffect(PrestigeType::Guns, lastPrestigeGoldAmount);
-    hooks::StopWeaponsDelivery(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Gold, PrestigeMoment::RunReset);
     // The prestige is stored whole at once: gun parts, the emptied board and the reset run.
     hooks::SaveGame(scene);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Clicker.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "core/ProductionFactors.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
@@ -73,12 +74,13 @@ void StarsPrestige::OnClick_CompletelyRestartGame() {
     // so they are zero, as after the other prestiges.
     gm->ResetCoinsSec();
     gm->TotalStars += 1;
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Tanks, PrestigeMoment::CoinsTaken);
 
     ScheduleMinionRemovals(*this, cleanup);
     SetLastUnlockedMinion(scene, 0);
     if (auto* upgrades = Get<Upgrades::UpgradesManager>()) upgrades->ResetAllCoinsUpgrades();
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
-    hooks::StopWeaponsDelivery(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Tanks, PrestigeMoment::RunReset);
     if (panel) panel->SetActive(false);
     if (auto* gold = Get<GoldPrestige>()) gold->CalculateGoldAfterPrestige();
     if (auto* effect = Get<PrestigeEffect>()) effect->ShowEffect(PrestigeType::Tanks, 0);

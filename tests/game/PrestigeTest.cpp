@@ -9,6 +9,7 @@
 #include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "core/ProductionFactors.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Node.hpp"
@@ -321,3 +322,28 @@ TEST(PrestigeTest, TheDiscoveryScreenStaysOverThePrestigePanelsAndUnderAVideo) {
 }
 
 }  // namespace
+
+// Features hear of a gold and a tank prestige twice: the coins taken before the board empties
+// (the coins are already gone), and the reset run just before it is saved.
+TEST(PrestigeTest, ListenersHearTheCoinsTakenThenTheResetRunOfEachPrestige) {
+    ProgressionFixture f;
+    struct Ear : engine::Component {};
+    auto& ear = f.scene.Add<Ear>();
+    std::vector<std::string> heard;
+    PrestigeListeners::Of(f.scene).Join(ear, 0, [&](PrestigeKind kind, PrestigeMoment moment) {
+        heard.push_back(std::string(kind == PrestigeKind::Gold ? "gold" : kind == PrestigeKind::Tanks ? "tanks" : "upgrades") +
+                        (moment == PrestigeMoment::CoinsTaken ? " coins taken at " : " run reset at ") +
+                        std::to_string(static_cast<long long>(f.wallet().TotalCoins)));
+    });
+    f.minions().LastUnlockedMinion = 10;
+    f.wallet().AddCoins(1e6);
+    f.gold().CalculateGoldAfterPrestige();
+    f.gold().OnClick_Prestige();
+    f.Seconds(3);
+    f.stars().tankPrestigesList = {{1, 2.5}};
+    f.wallet().TotalGold = 100;
+    f.wallet().AddCoins(500);
+    f.stars().OnClick_CompletelyRestartGame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"gold coins taken at 0", "gold run reset at 0",
+                                               "tanks coins taken at 0", "tanks run reset at 0"}));
+}
