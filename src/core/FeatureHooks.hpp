@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Sounds.hpp"
+#include "core/VideoType.hpp"
 #include "ui/TutorialStep.hpp"
 
 namespace engine {
@@ -130,7 +131,7 @@ class UpgradeUIItem;
 namespace hooks {
 
 bool IsVideoAvailable(engine::Scene& scene);  // false without a provider that has a video
-void ShowRewardedVideo(engine::Scene& scene, int videoType);
+void ShowRewardedVideo(engine::Scene& scene, Ads::VideoType type);  // nothing without the ads
 void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row);
 void IncreasePlayerLevelBy(engine::Scene& scene, int levels);
 void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade);

@@ -241,7 +241,7 @@ void Pinata::OnClick_PinataHead() {
         return;
     }
     _headVideoPending = true;
-    hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::PinataHead));
+    hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::PinataHead);
 }
 
 void Pinata::OnPinataHeadVideoWatched() {
@@ -427,7 +427,7 @@ void Pinata::OnCloseInterstitial() {
 
 void Pinata::OnClick_WatchVideoToDoublePinata() {
     if (!canCloseEffect) return;
-    hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::DoublePinata));
+    hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::DoublePinata);
 }
 
 // One video pays one doubled reward: the cards stop taking "take" taps at once, and the panel's

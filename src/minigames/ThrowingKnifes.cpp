@@ -327,7 +327,7 @@ void ThrowingKnifesManager::OnClick_Watch() {
     if (arrowCollect) arrowCollect->Stop();
     _videoRequested = true;
     _videoCall = Invoke(kWatchDelay, [this] {
-        hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::KnifesMinigame));
+        hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::KnifesMinigame);
     });
 }
 
