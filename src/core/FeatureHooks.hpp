@@ -98,7 +98,6 @@ void WeaponBoxReward(engine::Scene& scene, bool free);
 void TwoInOneReward(engine::Scene& scene);
 void GoldenBoxWatchVideo(engine::Scene& scene);
 void RestartWeaponBoxSpawner(engine::Scene& scene);
-void ExtendDoubleProduction(engine::Scene& scene);
 // The gem storm and the pinata never cover each other: the one that comes due second waits.
 bool GemStormRaining(engine::Scene& scene);
 bool PinataShowing(engine::Scene& scene);
@@ -122,10 +121,8 @@ void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const Eve
 
 }  // namespace hooks
 
-// Upgrades: what the panel asks of features built later (rewarded videos, the player level, the
-// upgrade prestige, the coin-reward effect).
+// Upgrades: what the panel asks of features built later (rewarded videos, the coin-reward effect).
 namespace Upgrades {
-class UpgradeBase;
 class UpgradeUIItem;
 }  // namespace Upgrades
 namespace hooks {
@@ -133,8 +130,6 @@ namespace hooks {
 bool IsVideoAvailable(engine::Scene& scene);  // false without a provider that has a video
 void ShowRewardedVideo(engine::Scene& scene, Ads::VideoType type);  // nothing without the ads
 void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row);
-void IncreasePlayerLevelBy(engine::Scene& scene, int levels);
-void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade);
 // The coin that flies to the counter; until it exists the coins are credited at once.
 void PlayCoinRewardEffect(engine::Scene& scene, double coins);
 

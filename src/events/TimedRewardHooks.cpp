@@ -9,10 +9,6 @@
 
 namespace hooks {
 
-void ExtendDoubleProduction(engine::Scene& scene) {
-    if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->ExtendBonus();
-}
-
 bool GemStormRaining(engine::Scene& scene) {
     auto* rain = scene.Get<GemsRain>();
     return rain && rain->rainActivated;
