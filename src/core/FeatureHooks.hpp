@@ -51,9 +51,6 @@ void UnlockShopItemsUpTo(engine::Scene& scene, int lastItem);       // items 0 t
 void RestoreShopPurchases(engine::Scene& scene, const std::vector<std::int32_t>& counts);
 void RestoreAchievements(engine::Scene& scene, const std::vector<std::int32_t>& levels,
                          const std::vector<std::int32_t>& points, const std::vector<bool>& rewards);
-void StartMysteryBoxTimer(engine::Scene& scene);
-void StartCoinsBoxTimer(engine::Scene& scene);  // after its own delay
-void StartGiftBox(engine::Scene& scene);
 
 }  // namespace hooks
 

@@ -14,16 +14,4 @@ bool GemStormRaining(engine::Scene& scene) {
     return rain && rain->rainActivated;
 }
 
-void StartMysteryBoxTimer(engine::Scene& scene) {
-    if (auto* box = scene.Get<MysteryBox>()) box->StartTimer();
-}
-
-void StartCoinsBoxTimer(engine::Scene& scene) {
-    if (auto* box = scene.Get<CoinsBox>()) box->StartTimerWithDelay();
-}
-
-void StartGiftBox(engine::Scene& scene) {
-    if (auto* gift = scene.Get<GiftBox>()) gift->StartIfAvailable();
-}
-
 }  // namespace hooks
