@@ -4,9 +4,9 @@
 
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
-#include "core/PrestigeListeners.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "events/Tickets.hpp"

@@ -4,10 +4,10 @@
 
 #include "core/Clicker.hpp"
 #include "core/FeatureHooks.hpp"
-#include "core/ProductionFactors.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
+#include "core/ProductionFactors.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "events/Tickets.hpp"

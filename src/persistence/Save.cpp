@@ -13,11 +13,11 @@
 #include "persistence/LegacySaveFile.hpp"
 #include "persistence/SavedBoard.hpp"
 #include "persistence/SavedValueBounds.hpp"
-#include "progression/PrestigeRun.hpp"
 #include "platform/Files.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 #include "platform/StoredDouble.hpp"
+#include "progression/PrestigeRun.hpp"
 
 namespace {
 

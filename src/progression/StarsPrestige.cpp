@@ -2,9 +2,9 @@
 
 #include "core/Clicker.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/GameManager.hpp"
 #include "core/PrestigeListeners.hpp"
 #include "core/ProductionFactors.hpp"
-#include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "progression/GoldPrestige.hpp"
 #include "progression/PrestigeEffect.hpp"
