@@ -19,6 +19,8 @@ class Scene;
 // progression/UpgradeHooks.cpp); hooks whose feature is still to come answer the neutral value
 // (factor 1, flag off, nothing done) in core/FeatureHooks.cpp. When a feature lands, its hooks'
 // bodies move out of that file into the feature's folder, so the core never includes a feature.
+// Where several features react to one event they join a seam instead (core/Discoveries.hpp,
+// core/PrestigeListeners.hpp, core/SaveFileLoads.hpp, core/ProductionFactors.hpp).
 namespace hooks {
 
 // Upgrades: refresh the marker that an upgrade is affordable.
@@ -85,7 +87,7 @@ void SaveGame(engine::Scene& scene);
 void OpenNftPackOffer(engine::Scene& scene);
 void HideNftPackOffer(engine::Scene& scene);
 
-// Features a discovery starts when its screen closes (level index L).
+// The disco bomb's timer, which the bonus boxes start.
 void StartDiscoBombTimer(engine::Scene& scene);
 
 // Weapon deliveries and special boxes that the bonus boxes and tickets hand over to.

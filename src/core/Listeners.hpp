@@ -37,6 +37,12 @@ public:
     }
 
     std::size_t Size() const { return _entries.size(); }
+    // Who joined, in the order they run (for the log and the tests).
+    std::vector<std::pair<int, engine::OwnerId>> Order() const {
+        std::vector<std::pair<int, engine::OwnerId>> order;
+        for (const Entry& e : _entries) order.emplace_back(e.priority, e.owner);
+        return order;
+    }
 
 private:
     struct Entry {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "GameFixture.hpp"
+#include "ProgressionFixture.hpp"
 #include "core/Discoveries.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "core/ProductionFactors.hpp"
 #include "engine/Component.hpp"
 
@@ -76,4 +78,24 @@ TEST(FeatureSeams, ProductionFactorsMultiplyInTheirPlacesAndAGoneFeatureCountsOn
     f.scene.Destroy(booster);
     EXPECT_DOUBLE_EQ(factors.Apply(f.scene, 10, INT_MIN, INT_MAX), 30);
     EXPECT_DOUBLE_EQ(factors.Factor(f.scene, "x3"), 1) << "a factor nobody answers is neutral";
+}
+
+// The game scene's features react to a discovery and a prestige in the order the close-out and
+// the prestiges have always had; a feature joining with another priority breaks it.
+TEST(FeatureSeams, TheGameSceneJoinsItsFeaturesInTheCloseOutOrder) {
+    ProgressionFixture f;
+    auto named = [&](const auto& order) {
+        std::vector<std::string> names;
+        for (const auto& [priority, owner] : order) {
+            std::string name = f.scene.OwnerName(owner);
+            names.push_back(std::to_string(priority) + " " + name.substr(0, name.find(" on ")));
+        }
+        return names;
+    };
+    EXPECT_EQ(named(Discoveries::Of(f.scene).Order()),
+              (std::vector<std::string>{"320 GameEvents::BoxesSpawner", "400 Features::FlyingItem::Timer",
+                                        "600 TutorialManager", "700 MinionsManager", "800 Prestige::GoldPrestige",
+                                        "900 Tickets::Tickets", "1100 ThrowingKnifesBoxSpawner"}));
+    EXPECT_EQ(named(PrestigeListeners::Of(f.scene).Order()),
+              (std::vector<std::string>{"100 Tickets::MagnetMerge", "200 Pinata::Pinata", "300 GameEvents::BoxesSpawner"}));
 }
