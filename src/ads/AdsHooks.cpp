@@ -9,15 +9,8 @@ bool IsVideoAvailable(engine::Scene& scene) {
     return ads && ads->IsVideoAvailable();
 }
 
-// Numbers outside the list of purposes are refused and logged: no reward could reach them.
-void ShowRewardedVideo(engine::Scene& scene, int videoType) {
-    auto* ads = scene.Get<Ads::AdsManager>();
-    if (!ads) return;
-    if (!Ads::IsVideoType(videoType)) {
-        scene.GetLog().Error("rewarded video of unknown purpose " + std::to_string(videoType) + " refused");
-        return;
-    }
-    ads->ShowRewardedVideo(static_cast<Ads::VideoType>(videoType));
+void ShowRewardedVideo(engine::Scene& scene, Ads::VideoType type) {
+    if (auto* ads = scene.Get<Ads::AdsManager>()) ads->ShowRewardedVideo(type);
 }
 
 void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row) {

@@ -7,8 +7,6 @@
 namespace hooks {
 
 bool DiscoBombEnabled(engine::Scene&) { return false; }
-double DiscoBombProfitFactor(engine::Scene&) { return 1.0; }
-bool CoinsBoosterActivated(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
@@ -28,12 +26,7 @@ void WeaponCameFromDoubleBox(engine::Scene&) {}
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}
 
-void SpawnRateMeBox(engine::Scene&, int) {}
-void DropCardBox(engine::Scene&) {}
-void StartWeaponsBoxFirstDrop(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
-void CollectionOnNewMinion(engine::Scene&, int) {}
-void InterstitialsOnNewMinion(engine::Scene&, int) {}
 
 bool StrongerMinionActive(engine::Scene&) { return false; }
 void ShowInterstitialAfterMinigame(engine::Scene&) {}
@@ -54,7 +47,6 @@ void InitLockableCells(engine::Scene&) {}
 // Prestige.
 namespace hooks {
 
-void StopWeaponsDelivery(engine::Scene&) {}
 bool CardsEventPrestigeFree(engine::Scene&) { return false; }
 
 }  // namespace hooks

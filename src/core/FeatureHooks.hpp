@@ -8,6 +8,7 @@
 
 #include "core/Sounds.hpp"
 #include "core/TutorialStep.hpp"
+#include "core/VideoType.hpp"
 
 namespace engine {
 class Scene;
@@ -18,21 +19,18 @@ class Scene;
 // progression/UpgradeHooks.cpp); hooks whose feature is still to come answer the neutral value
 // (factor 1, flag off, nothing done) in core/FeatureHooks.cpp. When a feature lands, its hooks'
 // bodies move out of that file into the feature's folder, so the core never includes a feature.
+// Where several features react to one event they join a seam instead (core/Discoveries.hpp,
+// core/PrestigeListeners.hpp, core/SaveFileLoads.hpp, core/ProductionFactors.hpp).
 namespace hooks {
 
 // Upgrades: refresh the marker that an upgrade is affordable.
 void ShowExclamationIfEnoughCoins(engine::Scene& scene);
 
-// Production multipliers of one minion's production step.
-double StarsFactor(engine::Scene& scene);           // prestige tanks
-bool DoubleProductionActive(engine::Scene& scene);  // timed double production
+// Whether the disco bomb, the simple version and the x10 coin booster are on (the production
+// factors themselves are registered in core/ProductionFactors.hpp).
 bool DiscoBombEnabled(engine::Scene& scene);
-double DiscoBombProfitFactor(engine::Scene& scene);
 bool SimpleVersionEnabled(engine::Scene& scene);
-double IncomeFactor(engine::Scene& scene);          // upgrade prestiges + 1
-bool CoinsBoosterActivated(engine::Scene& scene);
 bool CoinsBoosterX10Activated(engine::Scene& scene);
-bool BoostedProductionActive(engine::Scene& scene);  // the ticket booster's x3
 
 // Sound effects through the sound manager (silent while the scene has none).
 void PlaySound(engine::Scene& scene, Sounds sound);
@@ -55,9 +53,6 @@ void UnlockShopItemsUpTo(engine::Scene& scene, int lastItem);       // items 0 t
 void RestoreShopPurchases(engine::Scene& scene, const std::vector<std::int32_t>& counts);
 void RestoreAchievements(engine::Scene& scene, const std::vector<std::int32_t>& levels,
                          const std::vector<std::int32_t>& points, const std::vector<bool>& rewards);
-void StartMysteryBoxTimer(engine::Scene& scene);
-void StartCoinsBoxTimer(engine::Scene& scene);  // after its own delay
-void StartGiftBox(engine::Scene& scene);
 
 }  // namespace hooks
 
@@ -69,7 +64,6 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;
 // Tutorial: its step (Finished until the tutorial exists) and what the board tells it.
 TutorialStep TutorialCurrentStep(engine::Scene& scene);
 void TutorialOnSecondCrateUnlock(engine::Scene& scene);
-void TutorialOnMinionsMerged(engine::Scene& scene);
 void HideTutorialFourthStep(engine::Scene& scene);
 
 // Upgrades the drop reads: faster boxes (list position 0), better boxes (1), doubled boxes (3),
@@ -93,18 +87,8 @@ void SaveGame(engine::Scene& scene);
 void OpenNftPackOffer(engine::Scene& scene);
 void HideNftPackOffer(engine::Scene& scene);
 
-// Features a discovery starts when its screen closes (level index L).
-void SpawnRateMeBox(engine::Scene& scene, int level);
-void DropCardBox(engine::Scene& scene);
-void StartWeaponsBoxFirstDrop(engine::Scene& scene);
+// The disco bomb's timer, which the bonus boxes start.
 void StartDiscoBombTimer(engine::Scene& scene);
-void StartBonusBoxTimer(engine::Scene& scene);
-void StartFlyingItemTimer(engine::Scene& scene);
-void CollectionOnNewMinion(engine::Scene& scene, int level);
-void GoldPrestigeOnNewMinion(engine::Scene& scene, int level);
-void TicketsOnNewMinion(engine::Scene& scene, int level);
-void InterstitialsOnNewMinion(engine::Scene& scene, int level);
-void KnivesBoxOnNewMinion(engine::Scene& scene, int level);
 
 // Weapon deliveries and special boxes that the bonus boxes and tickets hand over to.
 bool CanStartWeaponDelivery(engine::Scene& scene);
@@ -113,7 +97,6 @@ void WeaponBoxReward(engine::Scene& scene, bool free);
 void TwoInOneReward(engine::Scene& scene);
 void GoldenBoxWatchVideo(engine::Scene& scene);
 void RestartWeaponBoxSpawner(engine::Scene& scene);
-void ExtendDoubleProduction(engine::Scene& scene);
 // The gem storm and the pinata never cover each other: the one that comes due second waits.
 bool GemStormRaining(engine::Scene& scene);
 bool PinataShowing(engine::Scene& scene);
@@ -127,46 +110,36 @@ void InitLockableCells(engine::Scene& scene);
 // The simple version turns the player level on.
 void SetPlayerLevelEnabled(engine::Scene& scene, bool enabled);
 
-// Minigames: the cards event's stronger minion in the knives fight, the interstitial a closed
-// minigame may bring, and the pinata head box an upgrade prestige clears from the board.
+// Minigames: the cards event's stronger minion in the knives fight, and the interstitial a closed
+// minigame may bring.
 bool StrongerMinionActive(engine::Scene& scene);
 void ShowInterstitialAfterMinigame(engine::Scene& scene);
-void DestroyPinataHeadBox(engine::Scene& scene);
 
 // Analytics: a named event with its parameters.
 void SendAnalyticsEvent(engine::Scene& scene, const std::string& name, const EventParams& params);
 
 }  // namespace hooks
 
-// Upgrades: what the panel asks of features built later (rewarded videos, the player level, the
-// upgrade prestige, the coin-reward effect).
+// Upgrades: what the panel asks of features built later (rewarded videos, the coin-reward effect).
 namespace Upgrades {
-class UpgradeBase;
 class UpgradeUIItem;
 }  // namespace Upgrades
 namespace hooks {
 
 bool IsVideoAvailable(engine::Scene& scene);  // false without a provider that has a video
-void ShowRewardedVideo(engine::Scene& scene, int videoType);
+void ShowRewardedVideo(engine::Scene& scene, Ads::VideoType type);  // nothing without the ads
 void ShowRewardedVideoForSuperUpgrade(engine::Scene& scene, Upgrades::UpgradeUIItem& row);
-void IncreasePlayerLevelBy(engine::Scene& scene, int levels);
-void UpgradePrestigeOnUpgrade(engine::Scene& scene, Upgrades::UpgradeBase& upgrade);
 // The coin that flies to the counter; until it exists the coins are credited at once.
 void PlayCoinRewardEffect(engine::Scene& scene, double coins);
 
 }  // namespace hooks
 
-// Prestige: what it asks of features built later (tickets, the magnet booster, the weapons
-// delivery, the cards event, and everything an upgrade prestige resets).
+// Prestige: what it asks of the tickets and the cards event (the features that react to a
+// prestige join core/PrestigeListeners.hpp).
 namespace hooks {
 
 int TicketsCount(engine::Scene& scene);
 void SpendTickets(engine::Scene& scene, int tickets);
-void PauseMagnetAfterPrestige(engine::Scene& scene);
-void StopWeaponsDelivery(engine::Scene& scene);
 bool CardsEventPrestigeFree(engine::Scene& scene);
-// Bonus boxes, the box-removal helper, the pinata head box, the weapons-delivery timer, the
-// golden box, the round boosters and the bonus-box spawner after an upgrade prestige.
-void OnUpgradesPrestige(engine::Scene& scene);
 
 }  // namespace hooks

@@ -1,11 +1,13 @@
 #include "core/Minion.hpp"
 
+#include <climits>
 #include <string>
 
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
+#include "core/ProductionFactors.hpp"
 #include "engine/Scene.hpp"
 
 namespace {
@@ -36,14 +38,11 @@ void Minion::ProduceCoins() {
     auto* gm = Get<GameManager>();
     if (!gm) return;
     double base = gm->Math().GetCoinsAmountMinionProduce(Index);
-    double c = (base + base / 100 * gm->TotalGold) * hooks::StarsFactor(scene);
-    if (hooks::DiscoBombEnabled(scene)) c *= hooks::DiscoBombProfitFactor(scene);
-    if (hooks::SimpleVersionEnabled(scene)) c *= hooks::IncomeFactor(scene);
-    if (hooks::CoinsBoosterActivated(scene)) c *= 2;
-    if (hooks::CoinsBoosterX10Activated(scene)) c *= 10;
-    if (hooks::BoostedProductionActive(scene)) c *= 3;
+    // The gold bonus, then the registered factors (stars, boosters, ...), the double last.
+    const ProductionFactors& factors = ProductionFactors::Of(scene);
+    double c = factors.Apply(scene, base + base / 100 * gm->TotalGold, INT_MIN, ProductionFactors::kDoubleProduction);
     _produceCoinsWithoutDouble = c;
-    if (hooks::DoubleProductionActive(scene)) c *= 2;
+    c = factors.Apply(scene, c, ProductionFactors::kDoubleProduction, INT_MAX);
     _produceCoins = c;
     gm->AddCoins(c);
     hooks::AddLevelPoints(scene, c);

@@ -4,6 +4,7 @@
 
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
@@ -15,16 +16,16 @@
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 
-namespace {
-
-// Levels of the close-out table (0-based).
-bool IsRateMeLevel(int level) {
-    for (int l : {5, 12, 18, 24, 30, 40, 55})
-        if (level == l) return true;
-    return false;
+void MinionsManager::Awake() {
+    // The core's own notice of a discovery, between the features that react before it and after.
+    Discoveries::Of(GetScene()).Join(*this, Discoveries::kCoreNotice, [this](int level) {
+        engine::Scene& scene = GetScene();
+        hooks::SendAnalyticsEvent(scene, "last_unlocked_minion", {{"index", std::to_string(level)}});
+        if (tapToContinue) tapToContinue->SetActive(false);
+        _canTapToContinue = false;
+        hooks::PlaySound(scene, Sounds::GotNewMinion);
+    });
 }
-
-}  // namespace
 
 void MinionsManager::Start() {
     InvokeRepeating(kProducePeriod, kProducePeriod, [this] { ProduceCoins(); });
@@ -279,26 +280,7 @@ void MinionsManager::CloseNewMinionScreen() {
     _newMinionDiscoveredActivated = false;
 
     const int L = LastUnlockedMinion;
-    auto* gm = Get<GameManager>();
-    if (IsRateMeLevel(L) && PrefInt("GoldPrestigeWasActivated") == 0) hooks::SpawnRateMeBox(scene, L);
-    if (L == 7 && PrefInt("UpgradePrestigesCounter") == 0) hooks::DropCardBox(scene);
-    if (L == 3 && gm && gm->TotalGold == 0 && gm->TotalStars == 0) {
-        hooks::StartWeaponsBoxFirstDrop(scene);
-        hooks::StartDiscoBombTimer(scene);
-        hooks::StartBonusBoxTimer(scene);
-    }
-    if (L == 2 && hooks::SimpleVersionEnabled(scene)) hooks::StartFlyingItemTimer(scene);
-    if (L >= 4) hooks::CollectionOnNewMinion(scene, L);
-    if (hooks::TutorialCurrentStep(scene) == TutorialStep::IdenticalCanBeMerged) hooks::TutorialOnMinionsMerged(scene);
-
-    hooks::SendAnalyticsEvent(scene, "last_unlocked_minion", {{"index", std::to_string(L)}});
-    if (tapToContinue) tapToContinue->SetActive(false);
-    _canTapToContinue = false;
-    hooks::PlaySound(scene, Sounds::GotNewMinion);
-    hooks::GoldPrestigeOnNewMinion(scene, L);
-    hooks::TicketsOnNewMinion(scene, L);
-    hooks::InterstitialsOnNewMinion(scene, L);
-    hooks::KnivesBoxOnNewMinion(scene, L);
+    Discoveries::Of(scene).Run(scene, L);
     if (closeButton) closeButton->SetActive(false);
     _canStartDiscoveredEffect = true;
     hooks::SendAnalyticsEvent(scene, "skin_unlock",

@@ -55,6 +55,7 @@ public:
     bool _canStartDiscoveredEffect = true;
     bool canClickHideKnownWeapon = true;
 
+    void Awake() override;
     void Start() override;
 
     // Places a minion of `index` after `delay` seconds if the cell is really empty; the cell is

@@ -74,6 +74,10 @@ public:
     template <typename T>
     void RegisterInstance(T* instance);  // for components that set their instance themselves
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // The scene's seams between the core and its features (listener lists, production factors):
+    // made on first use, one of each type, gone with the scene.
+    template <typename T>
+    T& Seam();
 
     void Destroy(Component& component);
     void Destroy(Node& node);
@@ -118,6 +122,8 @@ private:
     Scheduler _scheduler;
     std::uint64_t _nextId = 1;
     std::unordered_map<NodeId, Node*> _nodes;
+    // Before the components: one leaving its seam while the scene is torn down still finds it.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _seams;
     std::vector<std::unique_ptr<Component>> _components;
     std::unordered_map<std::type_index, Component*> _singletons;
     std::unordered_map<OwnerId, Component*> _byId;
@@ -152,6 +158,13 @@ template <typename T>
 T* Scene::Get() const {
     auto it = _singletons.find(typeid(T));
     return it == _singletons.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <typename T>
+T& Scene::Seam() {
+    std::shared_ptr<void>& slot = _seams[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
 }
 
 template <typename T>

@@ -1,12 +1,16 @@
 #include "events/BoxesSpawner.hpp"
 
+#include <vector>
+
 #include "core/Cell.hpp"
 #include "core/DeviceType.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MapSettings.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "events/EventsUi.hpp"
 #include "events/GameEvents.hpp"
 #include "events/MagnetMerge.hpp"
@@ -44,7 +48,25 @@ void BindConfiguration(BoxesSpawner& spawner) {
 
 }  // namespace
 
-void BoxesSpawner::Awake() { BindConfiguration(*this); }
+void BoxesSpawner::Awake() {
+    BindConfiguration(*this);
+    // The bonus boxes start with the fourth minion of a first run, after the weapons box and the
+    // disco bomb timer, before the flying item.
+    Discoveries::Of(GetScene()).Join(*this, 320, [this](int level) {
+        auto* gm = Get<GameManager>();
+        if (level == 3 && gm && gm->TotalGold == 0 && gm->TotalStars == 0) StartTimer();
+    });
+    // After an upgrade prestige the bonus boxes on the board go (their cells are freed), then the
+    // spawner starts counting again.
+    PrestigeListeners::Of(GetScene()).Join(*this, 300, [this](PrestigeKind kind, PrestigeMoment moment) {
+        if (kind != PrestigeKind::Upgrades || moment != PrestigeMoment::RunReset) return;
+        std::vector<GameEventObject*> boxes;
+        for (const auto& c : GetScene().Components())
+            if (auto* box = dynamic_cast<GameEventObject*>(c.get()); box && !box->IsDestroyed()) boxes.push_back(box);
+        for (auto* box : boxes) box->RemoveObject();
+        OnUpgradesPrestige();
+    });
+}
 
 void BoxesSpawner::Start() {
     Invoke(kInitDelay, [this] { Init(); });

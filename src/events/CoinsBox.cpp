@@ -4,11 +4,16 @@
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/SaveFileLoads.hpp"
 #include "engine/Random.hpp"
 #include "engine/Time.hpp"
 #include "events/EventsUi.hpp"
 #include "events/TimedCrate.hpp"
 #include "ui/Utilities.hpp"
+
+void CoinsBox::Awake() {
+    SaveFileLoads::Of(GetScene()).Join(*this, 200, [this] { StartTimerWithDelay(); });
+}
 
 void CoinsBox::Start() { StartTimerWithDelay(); }
 

@@ -32,6 +32,7 @@ public:
     double coinsReward = 0;
     std::string crateSprite = "crate_coins";
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void StartTimerWithDelay();

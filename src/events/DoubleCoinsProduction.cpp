@@ -5,6 +5,7 @@
 
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
+#include "core/ProductionFactors.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "persistence/ConfigHandler.hpp"
@@ -39,6 +40,8 @@ std::string DoubleCoinsProduction::LengthInWords(int minutes, engine::Log* log) 
 }
 
 void DoubleCoinsProduction::Awake() {
+    ProductionFactors::Of(GetScene()).Register(*this, ProductionFactors::kDoubleProduction, "double production",
+                                               [this] { return IsActivated() ? 2.0 : 1.0; });
     ConfigHandler::BindIn(*this, "x2_boost_length", [this](const ConfigValue& value) {
         if (auto minutes = value.Int()) SetX2BoostLength(*minutes);
     });

@@ -13,22 +13,9 @@
 
 namespace hooks {
 
-bool BoostedProductionActive(engine::Scene& scene) {
-    auto* boosted = scene.Get<Tickets::BoostedProduction>();
-    return boosted && boosted->isActivated;
-}
-
 bool MagnetMergeRunning(engine::Scene& scene) {
     auto* magnet = scene.Get<Tickets::MagnetMerge>();
     return magnet && magnet->IsActivated();
-}
-
-void StartBonusBoxTimer(engine::Scene& scene) {
-    if (auto* spawner = scene.Get<GameEvents::BoxesSpawner>()) spawner->StartTimer();
-}
-
-void TicketsOnNewMinion(engine::Scene& scene, int level) {
-    if (auto* tickets = scene.Get<Tickets::Tickets>()) tickets->OnNewMinion(level);
 }
 
 void PlayCoinRewardEffect(engine::Scene& scene, double coins) {
@@ -47,20 +34,6 @@ int TicketsCount(engine::Scene& scene) {
 
 void SpendTickets(engine::Scene& scene, int tickets) {
     if (auto* wallet = scene.Get<Tickets::Tickets>()) wallet->DecreaseTicketsCount(tickets);
-}
-
-void PauseMagnetAfterPrestige(engine::Scene& scene) {
-    if (auto* magnet = scene.Get<Tickets::MagnetMerge>()) magnet->SetMagnetToPauseAfterPrestige();
-}
-
-// The bonus boxes on the board go (their cells are freed), then the spawner starts counting again.
-void OnUpgradesPrestige(engine::Scene& scene) {
-    std::vector<GameEvents::GameEventObject*> boxes;
-    for (const auto& c : scene.Components())
-        if (auto* box = dynamic_cast<GameEvents::GameEventObject*>(c.get()); box && !box->IsDestroyed())
-            boxes.push_back(box);
-    for (auto* box : boxes) box->RemoveObject();
-    if (auto* spawner = scene.Get<GameEvents::BoxesSpawner>()) spawner->OnUpgradesPrestige();
 }
 
 }  // namespace hooks

@@ -1,6 +1,7 @@
 #include "events/ExtendBonusForVideo.hpp"
 
 #include "core/FeatureHooks.hpp"
+#include "events/DoubleCoinsProduction.hpp"
 #include "events/EventsUi.hpp"
 #include "events/MagnetMerge.hpp"
 #include "events/TicketBoosters.hpp"
@@ -67,7 +68,7 @@ void ExtendBonusForVideo::OnVideoWatched() {
     switch (bonusToExtend) {
         case BonusType::DoubleCoinsProduction:
             hooks::SendAnalyticsEvent(GetScene(), "video_extend_x2_boost_bonus", {});
-            hooks::ExtendDoubleProduction(GetScene());
+            if (auto* boost = Get<::DoubleCoinsProduction>()) boost->ExtendBonus();
             break;
         case BonusType::FasterBoxes:
             hooks::SendAnalyticsEvent(GetScene(), "video_extend_faster_boxes_bonus", {});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/VideoType.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ enum class BonusType { Magnet = 0, FasterBoxes = 1, DoubleCoinsProduction = 2 };
 class ExtendBonusForVideo : public engine::SingletonBehaviour<ExtendBonusForVideo> {
 public:
     static constexpr double kQuietStartSeconds = 20;
-    static constexpr int kVideoType = 17;  // ExtendBonus
+    static constexpr Ads::VideoType kVideoType = Ads::VideoType::ExtendBonus;
 
     bool FeatureEnabled = true;
     int FrequencyTimerSec = 60;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/VideoWatchedEffect.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
@@ -32,6 +33,13 @@ void ApplyConfig(Timer& timer) {
 }
 
 }  // namespace
+
+void Timer::Awake() {
+    // The simple version's flying item starts with the third minion.
+    Discoveries::Of(GetScene()).Join(*this, 400, [this](int level) {
+        if (level == 2 && hooks::SimpleVersionEnabled(GetScene())) StartTimer();
+    });
+}
 
 void Timer::Start() {
     if (!move) move = Get<Move>();

@@ -36,6 +36,7 @@ public:
     float currTimer = 0;
     bool timerStarted = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void StartTimer();

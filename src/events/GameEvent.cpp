@@ -15,17 +15,17 @@ std::string_view EventTypeName(EventType type) {
     return "unknown";
 }
 
-int VideoTypeOf(EventType type) {
+std::optional<Ads::VideoType> VideoTypeOf(EventType type) {
     switch (type) {
-        case EventType::TicketsBox: return 10;     // TwoInOne
-        case EventType::WeaponBox: return 9;       // WeaponBox
-        case EventType::MagnetBox: return 11;      // MagnetBox
-        case EventType::CoinsBox: return 4;        // CoinsBox
-        case EventType::LevelUpBox: return -1;
-        case EventType::SpeedBoostBox: return 15;  // SpeedBoostBox
-        case EventType::BoogieBomb: return 12;     // DiscoBomb
+        case EventType::TicketsBox: return Ads::VideoType::TwoInOne;
+        case EventType::WeaponBox: return Ads::VideoType::WeaponBox;
+        case EventType::MagnetBox: return Ads::VideoType::MagnetBox;
+        case EventType::CoinsBox: return Ads::VideoType::CoinsBox;
+        case EventType::LevelUpBox: return std::nullopt;
+        case EventType::SpeedBoostBox: return Ads::VideoType::SpeedBoostBox;
+        case EventType::BoogieBomb: return Ads::VideoType::DiscoBomb;
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace GameEvents

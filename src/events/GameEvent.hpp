@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/VideoType.hpp"
 
 namespace GameEvents {
 
@@ -18,7 +21,7 @@ enum class EventType : int {
 
 std::string_view EventTypeName(EventType type);
 // The rewarded-video purpose a tap on a box of this kind asks for; -1 for none.
-int VideoTypeOf(EventType type);
+std::optional<Ads::VideoType> VideoTypeOf(EventType type);  // nullopt: no video
 
 // The description of one box kind: what it looks like and what its panel says.
 struct GameEvent {

@@ -23,8 +23,7 @@ std::string Localised(engine::Scene& scene, const std::string& term) {
 }
 
 void RequestVideo(engine::Scene& scene, EventType type) {
-    const int video = VideoTypeOf(type);
-    if (video >= 0) hooks::ShowRewardedVideo(scene, video);
+    if (const auto video = VideoTypeOf(type)) hooks::ShowRewardedVideo(scene, *video);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/SaveFileLoads.hpp"
 #include "engine/Time.hpp"
 #include "events/EventsUi.hpp"
 #include "events/TimedCrate.hpp"
@@ -18,6 +19,10 @@ float GiftBox::CoolDown(int level) {
         case 2: return 180;
         default: return 0;
     }
+}
+
+void GiftBox::Awake() {
+    SaveFileLoads::Of(GetScene()).Join(*this, 300, [this] { StartIfAvailable(); });
 }
 
 void GiftBox::Start() {

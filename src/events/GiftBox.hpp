@@ -33,6 +33,7 @@ public:
 
     static float CoolDown(int level);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void StartIfAvailable();

@@ -6,6 +6,7 @@
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "events/Tickets.hpp"
@@ -14,7 +15,13 @@
 
 namespace Tickets {
 
-void MagnetMerge::Awake() { BindCost(*this, "magnet_tickets_cost"); }
+void MagnetMerge::Awake() {
+    BindCost(*this, "magnet_tickets_cost");
+    // A running magnet pauses before the board of a gold or upgrade prestige is emptied.
+    PrestigeListeners::Of(GetScene()).Join(*this, 100, [this](PrestigeKind kind, PrestigeMoment moment) {
+        if (moment == PrestigeMoment::CoinsTaken && kind != PrestigeKind::Tanks) SetMagnetToPauseAfterPrestige();
+    });
+}
 
 void MagnetMerge::Start() {
     TicketsCost(ticketsCost);

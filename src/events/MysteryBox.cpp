@@ -7,6 +7,7 @@
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/SaveFileLoads.hpp"
 #include "engine/Random.hpp"
 #include "engine/Time.hpp"
 #include "events/EventsUi.hpp"
@@ -14,6 +15,10 @@
 
 namespace {
 constexpr double kFirstStartDelay = 3;
+}
+
+void MysteryBox::Awake() {
+    SaveFileLoads::Of(GetScene()).Join(*this, 100, [this] { StartTimer(); });
 }
 
 void MysteryBox::Start() {

@@ -49,6 +49,7 @@ public:
     std::string crateSprite = "crate_mystery";
     std::string crateTitle = "MYSTERY BOX";
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void StartTimer();

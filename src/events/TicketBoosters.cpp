@@ -7,6 +7,7 @@
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
+#include "core/ProductionFactors.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "events/Tickets.hpp"
@@ -137,6 +138,12 @@ void FastForwardTime::OnSpentTicketsPanelOpen() { ColourBuyButton(GetScene()); }
 
 // Paid like every other booster: a balance below the price buys nothing. A purchase while it
 // runs adds its time to what is left.
+void BoostedProduction::Awake() {
+    // After the coin boosters, before the timed double production.
+    ProductionFactors::Of(GetScene()).Register(*this, 600, "ticket x3 production",
+                                               [this] { return isActivated ? kFactor : 1.0; });
+}
+
 void BoostedProduction::ColourUseButton(engine::Scene& scene) {
     auto* tickets = scene.Get<Tickets>();
     const bool affordable = tickets && tickets->GetTicketsCount() >= price;

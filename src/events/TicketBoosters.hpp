@@ -96,6 +96,7 @@ public:
     // Colourful and taking taps while the balance pays for it, like the other boosters' buttons.
     void ColourUseButton(engine::Scene& scene);
     double SecondsLeft() const;
+    void Awake() override;
 
 private:
     engine::CallHandle _end;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/MinionsManager.hpp"
 #include "events/EventsUi.hpp"
@@ -23,6 +24,10 @@ constexpr double kCountDelay = 0.5;
 }  // namespace
 
 // The balance survives a restart: every change writes "TicketsCount", and it is read back here.
+void Tickets::Awake() {
+    Discoveries::Of(GetScene()).Join(*this, 900, [this](int level) { OnNewMinion(level); });
+}
+
 void Tickets::Start() {
     if (platform::Prefs* prefs = events::PrefsOf(GetScene()); prefs && prefs->HasKey(kCountKey))
         ticketsCount = std::max(0, prefs->GetInt(kCountKey));

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/VideoType.hpp"
 #include "engine/SingletonBehaviour.hpp"
 #include "platform/DateTime.hpp"
 
@@ -43,6 +44,7 @@ public:
     FasterWeaponDrop* fasterWeaponDrop = nullptr;
     ClaimTicketsEffect* claimEffect = nullptr;
 
+    void Awake() override;
     void Start() override;
 
     void AddTickets(int n);
@@ -128,7 +130,7 @@ public:
     static constexpr double HOURS_TO_ALLOW_WATCH_AGAIN = 3;
     static constexpr const char* kUnlockKey = "TimeToAllowUserWatchVideoForTicket";
     static constexpr double kStartDelay = 0.5;
-    static constexpr int kVideoType = 8;  // Ticket
+    static constexpr Ads::VideoType kVideoType = Ads::VideoType::Ticket;
 
     engine::Node* icon = nullptr;
     engine::Node* ticketsCount = nullptr;

@@ -9,34 +9,9 @@
 
 namespace hooks {
 
-bool DoubleProductionActive(engine::Scene& scene) {
-    auto* boost = scene.Get<DoubleCoinsProduction>();
-    return boost && boost->IsActivated();
-}
-
-void ExtendDoubleProduction(engine::Scene& scene) {
-    if (auto* boost = scene.Get<DoubleCoinsProduction>()) boost->ExtendBonus();
-}
-
 bool GemStormRaining(engine::Scene& scene) {
     auto* rain = scene.Get<GemsRain>();
     return rain && rain->rainActivated;
-}
-
-void StartMysteryBoxTimer(engine::Scene& scene) {
-    if (auto* box = scene.Get<MysteryBox>()) box->StartTimer();
-}
-
-void StartCoinsBoxTimer(engine::Scene& scene) {
-    if (auto* box = scene.Get<CoinsBox>()) box->StartTimerWithDelay();
-}
-
-void StartGiftBox(engine::Scene& scene) {
-    if (auto* gift = scene.Get<GiftBox>()) gift->StartIfAvailable();
-}
-
-void StartFlyingItemTimer(engine::Scene& scene) {
-    if (auto* timer = scene.Get<Features::FlyingItem::Timer>()) timer->StartTimer();
 }
 
 }  // namespace hooks

@@ -5,17 +5,9 @@
 
 namespace hooks {
 
-void KnivesBoxOnNewMinion(engine::Scene& scene, int level) {
-    if (auto* spawner = scene.Get<ThrowingKnifesBoxSpawner>()) spawner->OnNewMinionDiscovered(level);
-}
-
 bool PinataShowing(engine::Scene& scene) {
     auto* pinata = scene.Get<Pinata::Pinata>();
     return pinata && pinata->IsShowing();
-}
-
-void DestroyPinataHeadBox(engine::Scene& scene) {
-    if (auto* pinata = scene.Get<Pinata::Pinata>()) pinata->DestroyHeadBox();
 }
 
 }  // namespace hooks

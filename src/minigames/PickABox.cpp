@@ -115,7 +115,7 @@ void CoinsReward::GiveRewardToUser(IBox& picked) {
 void CoinsReward::OnClick_Watch() {
     if (!_offered || _tripled) return;
     _watchRequested = true;
-    hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::PickABoxMinigame));
+    hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::PickABoxMinigame);
 }
 
 // Only the video this offer asked for triples it, and only once.

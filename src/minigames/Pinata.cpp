@@ -10,6 +10,7 @@
 #include "core/Map.hpp"
 #include "core/MapSettings.hpp"
 #include "core/OwedReward.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/SoundManager.hpp"
@@ -100,6 +101,13 @@ float Pinata::Interval() const {
     const float seconds = storms->GetTimeBetweenStorms();
     // An interval bought down to nothing would start a pinata every frame.
     return seconds > 0 ? seconds : Timer::kUnset;
+}
+
+void Pinata::Awake() {
+    // An upgrade prestige clears the pinata head box from the board, before the bonus boxes go.
+    PrestigeListeners::Of(GetScene()).Join(*this, 200, [this](PrestigeKind kind, PrestigeMoment moment) {
+        if (kind == PrestigeKind::Upgrades && moment == PrestigeMoment::RunReset) DestroyHeadBox();
+    });
 }
 
 void Pinata::Start() {
@@ -233,7 +241,7 @@ void Pinata::OnClick_PinataHead() {
         return;
     }
     _headVideoPending = true;
-    hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::PinataHead));
+    hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::PinataHead);
 }
 
 void Pinata::OnPinataHeadVideoWatched() {
@@ -419,7 +427,7 @@ void Pinata::OnCloseInterstitial() {
 
 void Pinata::OnClick_WatchVideoToDoublePinata() {
     if (!canCloseEffect) return;
-    hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::DoublePinata));
+    hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::DoublePinata);
 }
 
 // One video pays one doubled reward: the cards stop taking "take" taps at once, and the panel's

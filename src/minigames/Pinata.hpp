@@ -132,6 +132,7 @@ public:
     engine::Node* cardEventDescription = nullptr;
     std::string pinataHeadSprite = "pinata_head";
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

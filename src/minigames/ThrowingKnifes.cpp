@@ -7,6 +7,7 @@
 #include "analytics/GameAnalytics.hpp"
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/Map.hpp"
@@ -326,7 +327,7 @@ void ThrowingKnifesManager::OnClick_Watch() {
     if (arrowCollect) arrowCollect->Stop();
     _videoRequested = true;
     _videoCall = Invoke(kWatchDelay, [this] {
-        hooks::ShowRewardedVideo(GetScene(), static_cast<int>(Ads::VideoType::KnifesMinigame));
+        hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::KnifesMinigame);
     });
 }
 
@@ -349,6 +350,11 @@ void ThrowingKnifesManager::OnClick_Close() {
 }
 
 bool ThrowingKnifesBoxSpawner::TriggersAt(int level) { return level == 3 || (level >= 4 && (level + 1) % 3 == 0); }
+
+void ThrowingKnifesBoxSpawner::Awake() {
+    // Last of the close-out, after the tickets and the interstitials.
+    Discoveries::Of(GetScene()).Join(*this, 1100, [this](int level) { OnNewMinionDiscovered(level); });
+}
 
 void ThrowingKnifesBoxSpawner::OnNewMinionDiscovered(int lastUnlockedMinion) {
     if (TriggersAt(lastUnlockedMinion)) SpawnBox();

@@ -125,6 +125,7 @@ public:
     static constexpr double kRetrySeconds = 2;
     std::string boxPrefab = "knives_box";
 
+    void Awake() override;
     void OnNewMinionDiscovered(int lastUnlockedMinion);
     static bool TriggersAt(int level);
     void SpawnBox();

@@ -7,6 +7,7 @@
 
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
+#include "core/SaveFileLoads.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/LegacySaveFile.hpp"
@@ -16,6 +17,7 @@
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 #include "platform/StoredDouble.hpp"
+#include "progression/PrestigeRun.hpp"
 
 namespace {
 
@@ -273,9 +275,7 @@ void Save::LoadFromFile(platform::nrbf::SaveData data) {
     if (data.LastUnlockedMinionIndex > 4)
         hooks::UnlockShopItemsUpTo(scene, data.LastUnlockedMinionIndex - 5);
 
-    hooks::StartMysteryBoxTimer(scene);
-    hooks::StartCoinsBoxTimer(scene);
-    hooks::StartGiftBox(scene);
+    SaveFileLoads::Of(scene).Run(scene);
 
     const std::size_t levels = data.AllMinionsIndexes.size();
     const std::size_t cells = data.AllMinionsCellsIndexes.size();

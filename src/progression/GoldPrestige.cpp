@@ -7,9 +7,11 @@
 #include "ads/AdsManager.hpp"
 #include "analytics/GameAnalytics.hpp"
 #include "core/Clicker.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/PrestigeListeners.hpp"
 #include "engine/Scene.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -40,6 +42,15 @@ int SaturatingAdd(int a, int b) {
 
 // The saved game (the last unlocked level) is loaded by a component that starts after this one:
 // the button and the gun parts are looked at once every component has started.
+void GoldPrestige::Awake() {
+    // A new minion may bring the prestige button and changes the gold a prestige would give.
+    Discoveries::Of(GetScene()).Join(*this, 800, [this](int) {
+        CheckPrestigeBtnAvailability();
+        CalculateGoldAfterPrestige();
+        if (IsPanelOpen()) RefreshPanel();
+    });
+}
+
 void GoldPrestige::Start() {
     Invoke(0, [this] {
         CalculateGoldAfterPrestige();
@@ -148,7 +159,7 @@ void GoldPrestige::Prestige() {
     Invoke(kButtonLock, [this] { canClickPrestigeButtonFlag = true; });
     RecordHighestLevel(scene);
     TakeAllCoins(scene);
-    hooks::PauseMagnetAfterPrestige(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Gold, PrestigeMoment::CoinsTaken);
     ScheduleMinionRemovals(*this, cleanup);
 
     SetLastUnlockedMinion(scene, 0);
@@ -171,7 +182,7 @@ void GoldPrestige::Prestige() {
     if (areYouSurePanel) areYouSurePanel->SetActive(false);
     CancelInvoke(_refresh);
     if (auto* effect = Get<PrestigeEffect>()) effect->ShowEffect(PrestigeType::Guns, lastPrestigeGoldAmount);
-    hooks::StopWeaponsDelivery(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Gold, PrestigeMoment::RunReset);
     // The prestige is stored whole at once: gun parts, the emptied board and the reset run.
     hooks::SaveGame(scene);
 }

@@ -48,6 +48,7 @@ public:
     std::string restartActiveSpr = "button_green";
     std::string restartUnactiveSpr = "button_gray";
 
+    void Awake() override;
     void Start() override;
 
     void CalculateGoldAfterPrestige();

@@ -27,8 +27,4 @@ void SetBoardLevel(engine::Scene& scene, int level, int progress) {
     if (auto* board = scene.Get<LevelSystem>()) board->SetFromSave(level, progress);
 }
 
-void IncreasePlayerLevelBy(engine::Scene& scene, int levels) {
-    if (auto* manager = scene.Get<Levels::LevelsManager>()) manager->IncreaseCurrentLevelBy(levels);
-}
-
 }  // namespace hooks

@@ -3,6 +3,8 @@
 #include "core/Clicker.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
+#include "core/PrestigeListeners.hpp"
+#include "core/ProductionFactors.hpp"
 #include "engine/Scene.hpp"
 #include "progression/GoldPrestige.hpp"
 #include "progression/PrestigeEffect.hpp"
@@ -40,6 +42,11 @@ bool StarsPrestige::CanBuildNextTank() const {
 }
 
 // More tanks than the list holds (a stored count from a longer list) keep the last factor.
+void StarsPrestige::Awake() {
+    // The stars' factor is the first one of the production after the gold bonus.
+    ProductionFactors::Of(GetScene()).Register(*this, 100, "stars", [this] { return GetXFactor(); });
+}
+
 double StarsPrestige::GetXFactor() const {
     const int built = Built();
     if (built <= 0 || tankPrestigesList.empty()) return 1;
@@ -67,12 +74,13 @@ void StarsPrestige::OnClick_CompletelyRestartGame() {
     // so they are zero, as after the other prestiges.
     gm->ResetCoinsSec();
     gm->TotalStars += 1;
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Tanks, PrestigeMoment::CoinsTaken);
 
     ScheduleMinionRemovals(*this, cleanup);
     SetLastUnlockedMinion(scene, 0);
     if (auto* upgrades = Get<Upgrades::UpgradesManager>()) upgrades->ResetAllCoinsUpgrades();
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
-    hooks::StopWeaponsDelivery(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Tanks, PrestigeMoment::RunReset);
     if (panel) panel->SetActive(false);
     if (auto* gold = Get<GoldPrestige>()) gold->CalculateGoldAfterPrestige();
     if (auto* effect = Get<PrestigeEffect>()) effect->ShowEffect(PrestigeType::Tanks, 0);

@@ -39,6 +39,7 @@ public:
 
     // Refused (and nothing changes) while locked, when every tank is built, or when the gun
     // parts do not pay for the next tank.
+    void Awake() override;
     void OnClick_CompletelyRestartGame();
     double GetXFactor() const;
     double GetGunsPartsCost() const;  // price of the tank last built; 0 before the first

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VideoType.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace Upgrades {
 class UpgradeForVideoIfNotEnoughCoins
     : public engine::SingletonBehaviour<UpgradeForVideoIfNotEnoughCoins> {
 public:
-    static constexpr int kVideoType = 16;  // the rewarded-video purpose "NotEnoughCoinsUpgrade"
+    static constexpr Ads::VideoType kVideoType = Ads::VideoType::NotEnoughCoinsUpgrade;
 
     bool FeatureEnabled = false;
     float FrequencySec = 60;

@@ -6,6 +6,8 @@
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "core/MinionsManager.hpp"
+#include "core/PrestigeListeners.hpp"
+#include "core/ProductionFactors.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/ConfigHandler.hpp"
 #include "platform/Localisation.hpp"
@@ -29,7 +31,13 @@ std::string Term(engine::Scene& scene, const std::string& term) {
 
 }  // namespace
 
-void UpgradePrestige::Awake() { ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled); }
+void UpgradePrestige::Awake() {
+    ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled);
+    // Each upgrade prestige adds one to the simple version's income factor.
+    ProductionFactors::Of(GetScene()).Register(*this, 300, "upgrade prestiges", [this] {
+        return hooks::SimpleVersionEnabled(GetScene()) ? static_cast<double>(GetIncomeFactor()) : 1.0;
+    });
+}
 
 void UpgradePrestige::Start() {
     platform::Prefs* prefs = GetScene().Services().prefs;
@@ -109,7 +117,7 @@ void UpgradePrestige::OnVideoWatched() {
     if (platform::Prefs* prefs = scene.Services().prefs) prefs->SetInt(kCounterKey, prestigesCounter);
     RecordHighestLevel(scene);
     TakeAllCoins(scene);
-    hooks::PauseMagnetAfterPrestige(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Upgrades, PrestigeMoment::CoinsTaken);
     ScheduleMinionRemovals(*this, cleanup);
     SetLastUnlockedMinion(scene, 0);
     if (auto* upgrades = Get<Upgrades::UpgradesManager>()) upgrades->ResetAllCoinsUpgrades();
@@ -117,11 +125,9 @@ void UpgradePrestige::OnVideoWatched() {
     if (auto* minions = Get<MinionsManager>()) minions->Minions.clear();
     if (auto* gm = Get<GameManager>()) gm->ResetCoinsSec();
     ScheduleCoinZeroing(*this, cleanup);
-    hooks::StopWeaponsDelivery(scene);
     fasterWeaponsLevel = betterWeaponsLevel = profitLevel = 0;
     if (auto* clicker = Get<Clicker>()) clicker->ResetTimerAfterPrestige();
-    hooks::DestroyPinataHeadBox(scene);
-    hooks::OnUpgradesPrestige(scene);
+    PrestigeListeners::Of(scene).Run(scene, PrestigeKind::Upgrades, PrestigeMoment::RunReset);
     for (engine::Node* label : {fasterBoxesText, betterBoxesText, profitText}) SetText(label, "LVL1");
     GameAnalytics::TrackEvent(scene, "rewarded_shown_prestige");
     // The prestige is stored whole at once: its count, the emptied board and the reset run.

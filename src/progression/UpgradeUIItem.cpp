@@ -7,9 +7,11 @@
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "progression/BuyingFactor.hpp"
+#include "progression/LevelsManager.hpp"
 #include "progression/OfflineProductionCurrentPercents.hpp"
 #include "progression/SuperUpgrade.hpp"
 #include "progression/UpgradeBase.hpp"
+#include "progression/UpgradePrestige.hpp"
 #include "progression/UpgradesManager.hpp"
 #include "ui/Utilities.hpp"
 
@@ -113,7 +115,7 @@ bool UpgradeUIItem::BuyOneLevel() {
 
     if (hooks::SimpleVersionEnabled(GetScene())) {
         ShowPlusOne();
-        hooks::UpgradePrestigeOnUpgrade(GetScene(), bought);
+        if (auto* prestige = Get<Prestige::UpgradePrestige>()) prestige->OnUpgrade(bought);
     }
     return true;
 }
@@ -126,7 +128,7 @@ void UpgradeUIItem::OnVideoWatched() {
     auto* super = Get<SuperUpgrade>();
     if (!super) return;
     super->ShowRewardOnVideoWatched(*this);
-    hooks::IncreasePlayerLevelBy(GetScene(), super->Power / 2);
+    if (auto* levels = Get<Levels::LevelsManager>()) levels->IncreaseCurrentLevelBy(super->Power / 2);
 }
 
 void UpgradeUIItem::ApplySuperUpgrade(int power) {

@@ -14,10 +14,6 @@ void TutorialOnSecondCrateUnlock(engine::Scene& scene) {
     if (auto* tutorial = scene.Get<TutorialManager>()) tutorial->OnSecondCrateUnlock();
 }
 
-void TutorialOnMinionsMerged(engine::Scene& scene) {
-    if (auto* tutorial = scene.Get<TutorialManager>()) tutorial->OnMinionsMerged();
-}
-
 void HideTutorialFourthStep(engine::Scene& scene) {
     if (auto* tutorial = scene.Get<TutorialManager>()) tutorial->HideFourthStep();
 }

@@ -6,6 +6,7 @@
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
 #include "core/Crate.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/MapSettings.hpp"
@@ -136,6 +137,9 @@ void TutorialAnimationPanel::OnClick_Next() {
 
 void TutorialManager::Awake() {
     engine::Scene& scene = GetScene();
+    Discoveries::Of(scene).Join(*this, 600, [this](int) {
+        if (currentStep == TutorialStep::IdenticalCanBeMerged) OnMinionsMerged();
+    });
     platform::Prefs* prefs = scene.Services().prefs;
     if (prefs && !prefs->HasKey(kKey) && !scene.Services().tutorialForNewPlayers) {
         // A save without a step, on a host that starts new players past the tutorial.

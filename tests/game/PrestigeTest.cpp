@@ -7,8 +7,11 @@
 #include "ProgressionFixture.hpp"
 #include "ads/VideoWatchedEffect.hpp"
 #include "core/Cell.hpp"
+#include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
+#include "core/PrestigeListeners.hpp"
+#include "core/ProductionFactors.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Node.hpp"
 #include "events/Tickets.hpp"
@@ -173,10 +176,10 @@ TEST(PrestigeTest, GemUpgradesSurviveAndTheBonusShowsOnTheNextMinions) {
 TEST(PrestigeTest, ThePrestigeButtonShowsAboveLevel8OrAfterTheFirstPrestige) {
     ProgressionFixture f;
     engine::Node& button = *f.scene.Find("Canvas/PrestigeButton");
-    hooks::GoldPrestigeOnNewMinion(f.scene, 8);
+    Discoveries::Of(f.scene).Run(f.scene, 8);
     EXPECT_FALSE(button.ActiveSelf());
     f.minions().LastUnlockedMinion = 9;
-    hooks::GoldPrestigeOnNewMinion(f.scene, 9);
+    Discoveries::Of(f.scene).Run(f.scene, 9);
     EXPECT_TRUE(button.ActiveSelf());
 
     ProgressionFixture returning;
@@ -205,7 +208,7 @@ TEST(PrestigeTest, ATankIsBuiltOnlyWhenPaidForAndTheListEnds) {
     EXPECT_EQ(f.wallet().TotalCoins, 0);
     EXPECT_EQ(f.wallet().CoinsSec, 0) << "the board is emptied: nothing is produced";
     EXPECT_EQ(stars.GetXFactor(), 2.5);
-    EXPECT_DOUBLE_EQ(hooks::StarsFactor(f.scene), 2.5);
+    EXPECT_DOUBLE_EQ(ProductionFactors::Of(f.scene).Factor(f.scene, "stars"), 2.5);
 
     stars.OnClick_CompletelyRestartGame();  // locked for 2 s
     EXPECT_EQ(f.wallet().TotalStars, 1);
@@ -319,3 +322,28 @@ TEST(PrestigeTest, TheDiscoveryScreenStaysOverThePrestigePanelsAndUnderAVideo) {
 }
 
 }  // namespace
+
+// Features hear of a gold and a tank prestige twice: the coins taken before the board empties
+// (the coins are already gone), and the reset run just before it is saved.
+TEST(PrestigeTest, ListenersHearTheCoinsTakenThenTheResetRunOfEachPrestige) {
+    ProgressionFixture f;
+    struct Ear : engine::Component {};
+    auto& ear = f.scene.Add<Ear>();
+    std::vector<std::string> heard;
+    PrestigeListeners::Of(f.scene).Join(ear, 0, [&](PrestigeKind kind, PrestigeMoment moment) {
+        heard.push_back(std::string(kind == PrestigeKind::Gold ? "gold" : kind == PrestigeKind::Tanks ? "tanks" : "upgrades") +
+                        (moment == PrestigeMoment::CoinsTaken ? " coins taken at " : " run reset at ") +
+                        std::to_string(static_cast<long long>(f.wallet().TotalCoins)));
+    });
+    f.minions().LastUnlockedMinion = 10;
+    f.wallet().AddCoins(1e6);
+    f.gold().CalculateGoldAfterPrestige();
+    f.gold().OnClick_Prestige();
+    f.Seconds(3);
+    f.stars().tankPrestigesList = {{1, 2.5}};
+    f.wallet().TotalGold = 100;
+    f.wallet().AddCoins(500);
+    f.stars().OnClick_CompletelyRestartGame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"gold coins taken at 0", "gold run reset at 0",
+                                               "tanks coins taken at 0", "tanks run reset at 0"}));
+}
