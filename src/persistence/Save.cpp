@@ -17,7 +17,6 @@
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 #include "platform/StoredDouble.hpp"
-#include "progression/PrestigeRun.hpp"
 
 namespace {
 
