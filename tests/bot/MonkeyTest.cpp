@@ -43,7 +43,9 @@ TEST(Monkey, FindsAPlantedFaultAndItsCutDownReproducerFailsTheSameWay) {
     sim::MonkeyOptions options;
     options.hours = 0.25;
     options.killEvery = 0;
-    options.shrinkSeconds = 30;
+    // The cut-down stops by itself once no shorter script fails the same way; the budget only
+    // guards against a runaway, so a slow machine (two cores, the sanitizers) still gets there.
+    options.shrinkSeconds = 600;
     // The seeds whose monkey meets the trap before anything else stops it.
     sim::MonkeyResult result;
     std::uint64_t seed = 11;
