@@ -14,12 +14,11 @@
 #include "persistence/ConfigFile.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DiskFiles.hpp"
-#include "platform/Display.hpp"
-#include "platform/Localisation.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/SettableClock.hpp"
+#include "platform/ServicesBuilder.hpp"
 #include "platform/SqlitePrefs.hpp"
 #include "scenes/DevTools.hpp"
 #include "scenes/SceneCatalog.hpp"
@@ -67,11 +66,15 @@ HeadlessHost::HeadlessHost(HostOptions options) : _options(std::move(options)) {
     } else {
         _clock->Set(platform::DateTime::FromUnixSeconds(static_cast<double>(std::time(nullptr))));
     }
-    if (_options.simulateAds)
-        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/false);
-    else
-        _ads = std::make_unique<platform::InertAdProvider>();
-    _analytics = std::make_unique<platform::RecordingAnalytics>();
+    // The simulated videos follow the frames: a script decides how each one ends.
+    _shared = std::make_unique<platform::ServicesBuilder>(
+        _log, platform::HostChoices{.assetsDir = _options.assetsDir,
+                                    .device = _options.device,
+                                    .simulateAds = _options.simulateAds,
+                                    .realTimeAds = false,
+                                    .tutorialForNewPlayers = _options.newPlayerTutorial,
+                                    .configDocument = _configDocument,
+                                    .configSource = _options.configFile});
     Boot();
 }
 
@@ -87,43 +90,32 @@ void HeadlessHost::Boot() {
     else if (!_prefs)
         _prefs = std::make_unique<platform::MemoryPrefs>();
     _audio = std::make_unique<platform::RecordingAudio>();
-    _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
-    _localisation->SetLanguage("en");
-    _display = std::make_unique<platform::Display>(_options.device == "tablet" ? platform::Display::Tablet()
-                                                                             : platform::Display::Phone());
-    _services = {};
-    _services.log = &_log;
-    _services.prefs = _prefs.get();
-    _services.files = _files.get();
-    _services.clock = _clock.get();
-    _services.audio = _audio.get();
-    _services.localisation = _localisation.get();
-    _services.assetsDir = _options.assetsDir;
-    _services.configDocument = _configDocument;
-    _services.configSource = _options.configFile;
-    _services.display = _display.get();
-    _services.pictures = &_pictures;
-    _services.ads = _ads.get();
-    _services.analytics = _analytics.get();
     const std::string keyFolder = _options.dataDir + "/config";
     const std::string document = _options.assetsDir + "/" + local::LocalService::kConfigDocument;
     _network = std::make_unique<local::NetworkServices>(
         _options.localService ? local::NetworkServices::Make(keyFolder, _log)
                               : local::NetworkServices::MakeOffline(keyFolder, document, _log));
-    _services.http = _network->http.get();
-    _services.secrets = _network->secrets.get();
-    _services.reachability = _network->reachability.get();
-    _services.serviceUrl = _options.serviceUrl;
+    std::string serviceUrl = _options.serviceUrl;
     if (_options.serviceUrl.empty() && _options.localService) {
         if (!_localService)
             _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/" + kServiceStore}, _log);
-        if (_localService) _services.serviceUrl = _localService->Url();
+        if (_localService) serviceUrl = _localService->Url();
     }
-    _services.tutorialForNewPlayers = _options.newPlayerTutorial;
+    std::string configUrl;
     if (_options.downloadConfig && _options.localService)
-        _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
+        configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     else if (_options.downloadConfig)
-        _services.configUrl = local::DocumentHttp(document).Url();
+        configUrl = local::DocumentHttp(document).Url();
+    _services = _shared->Build({.prefs = _prefs.get(),
+                                .files = _files.get(),
+                                .clock = _clock.get(),
+                                .audio = _audio.get(),
+                                .http = _network->http.get(),
+                                .secrets = _network->secrets.get(),
+                                .reachability = _network->reachability.get(),
+                                .pictures = &_pictures,
+                                .serviceUrl = serviceUrl,
+                                .configUrl = configUrl});
     engine::Game::SceneFactory factory = scenes::BuildScene;
     if (_options.afterBuild)
         factory = [after = _options.afterBuild](engine::Game& game, int index) {
@@ -148,14 +140,12 @@ void HeadlessHost::Boot() {
 
 void HeadlessHost::Shutdown() {
     // A video left playing would call back into the game being destroyed here.
-    if (auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(_ads.get())) simulated->Abandon();
+    if (auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(&_shared->Ads())) simulated->Abandon();
     _game.reset();
     _network.reset();  // closes the kept-alive connections before the service could stop
     if (!_options.memoryPrefs) _prefs.reset();
     _files.reset();
     _audio.reset();
-    _localisation.reset();
-    _display.reset();
 }
 
 engine::Scene& HeadlessHost::Scene() const {
@@ -313,6 +303,7 @@ void HeadlessHost::Quit() {
 void HeadlessHost::Restart() {
     Quit();
     Shutdown();
+    _shared->Renew();
     Boot();
 }
 
@@ -406,7 +397,7 @@ nlohmann::json HeadlessHost::Dump(const std::vector<std::string>& nodeSubtrees) 
                            {"loop", source.loop},
                            {"playing", source.playing}});
     out["audioSources"] = std::move(sources);
-    out["analytics"] = scenes::DumpAnalytics(*_analytics);
+    out["analytics"] = scenes::DumpAnalytics(_shared->Analytics());
     if (!nodeSubtrees.empty()) out["nodes"] = std::move(nodes);
     scenes::WriteNonFiniteAsText(out);
     return out;

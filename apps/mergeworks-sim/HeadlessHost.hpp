@@ -27,10 +27,7 @@ class DiskFiles;
 class SettableClock;
 class MemoryPrefs;
 class RecordingAudio;
-class Localisation;
-class Display;
-class AdProvider;
-class RecordingAnalytics;
+class ServicesBuilder;
 }  // namespace platform
 
 namespace local {
@@ -152,12 +149,9 @@ private:
     std::unique_ptr<platform::DiskFiles> _files;
     std::unique_ptr<platform::MemoryPrefs> _prefs;
     std::unique_ptr<platform::RecordingAudio> _audio;
-    std::unique_ptr<platform::Localisation> _localisation;
-    std::unique_ptr<platform::Display> _display;
     platform::FilePictureDecoder _pictures;
     // The ad network and the analytics live as long as the host, across restarts.
-    std::unique_ptr<platform::AdProvider> _ads;
-    std::unique_ptr<platform::RecordingAnalytics> _analytics;
+    std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;

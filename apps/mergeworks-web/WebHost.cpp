@@ -14,12 +14,11 @@
 #include "engine/Scene.hpp"
 #include "nft/DataSerializer.hpp"
 #include "nft/UserManager.hpp"
-#include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
-#include "platform/Localisation.hpp"
 #include "platform/MemorySecretBox.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/nrbf/UserData.hpp"
+#include "platform/ServicesBuilder.hpp"
 #include "platform/SoftMixer.hpp"
 #include "platform/SystemClock.hpp"
 #include "scenes/DevTools.hpp"
@@ -55,36 +54,29 @@ WebHost::WebHost(int width, int height, WebOptions options) {
     // in this tab's memory and the store keeps handles only.
     _secrets = std::make_unique<platform::MemorySecretBox>(&_log);
     _reachability = std::make_unique<platform::SwitchableReachability>(options.online);
-    // The simulated videos play in real time on their own screen, as on the desktop.
-    if (options.simulateAds)
-        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/true);
-    else
-        _ads = std::make_unique<platform::InertAdProvider>();
-    _analytics = std::make_unique<platform::RecordingAnalytics>();
     _pictures = std::make_unique<WebPictures>();
     _audio = std::make_unique<platform::SoftMixer>(_log);
-    _localisation = std::make_unique<platform::Localisation>(std::string(kAssetsDir) + "/localisation", _log);
-    _localisation->SetLanguage("en");
     _font = std::make_unique<WebFont>();
     _canvas = std::make_unique<render::SoftwareCanvas>(width, height, _font.get());
-    _display = options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
-    _services.log = &_log;
-    _services.prefs = _prefs.get();
-    _services.files = _files.get();
-    _services.clock = _clock.get();
-    _services.audio = _audio.get();
-    _services.http = _http.get();
-    _services.secrets = _secrets.get();
-    _services.reachability = _reachability.get();
-    _services.ads = _ads.get();
-    _services.analytics = _analytics.get();
-    _services.configUrl = options.configUrl;
-    _services.serviceUrl = options.serviceUrl;
-    _services.pictures = _pictures.get();
-    _services.localisation = _localisation.get();
-    _services.display = &_display;
-    _services.assetsDir = kAssetsDir;
-    _services.tutorialForNewPlayers = !options.skipTutorial;
+    // The simulated videos play in real time on their own screen, as on the desktop.
+    _shared = std::make_unique<platform::ServicesBuilder>(
+        _log, platform::HostChoices{.assetsDir = kAssetsDir,
+                                    .device = options.device,
+                                    .simulateAds = options.simulateAds,
+                                    .realTimeAds = true,
+                                    .tutorialForNewPlayers = !options.skipTutorial,
+                                    .configDocument = {},
+                                    .configSource = {}});
+    _services = _shared->Build({.prefs = _prefs.get(),
+                                .files = _files.get(),
+                                .clock = _clock.get(),
+                                .audio = _audio.get(),
+                                .http = _http.get(),
+                                .secrets = _secrets.get(),
+                                .reachability = _reachability.get(),
+                                .pictures = _pictures.get(),
+                                .serviceUrl = options.serviceUrl,
+                                .configUrl = options.configUrl});
     FitCanvas();  // the first scene is built on the canvas of the page's shape
     if (options.configUrl.empty()) _log.Warning("config: no configuration address; no configuration is downloaded");
     SignOutEarlierVisit();
@@ -232,7 +224,7 @@ nlohmann::json WebHost::State() {
     engine::Scene* scene = Scene();
     if (!scene) return out;
     scenes::DumpSceneState(*scene, _prefs.get(), out);
-    out["analytics"] = scenes::DumpAnalytics(*_analytics);
+    out["analytics"] = scenes::DumpAnalytics(_shared->Analytics());
     // Where each board cell is on the canvas, in canvas pixels, for tests that touch it.
     nlohmann::json centres = nlohmann::json::array();
     for (int i = 0;; ++i) {

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.hpp"
-#include "platform/Display.hpp"
 #include "platform/Services.hpp"
 #include "render/DamageRenderer.hpp"
 #include "render/ProceduralArt.hpp"
@@ -20,10 +19,8 @@ class Scene;
 }  // namespace engine
 
 namespace platform {
-class AdProvider;
-class Localisation;
 class MemorySecretBox;
-class RecordingAnalytics;
+class ServicesBuilder;
 class SoftMixer;
 class SwitchableReachability;
 class SystemClock;
@@ -87,13 +84,10 @@ private:
     std::unique_ptr<WebHttp> _http;
     std::unique_ptr<platform::MemorySecretBox> _secrets;
     std::unique_ptr<platform::SwitchableReachability> _reachability;
-    std::unique_ptr<platform::AdProvider> _ads;
-    std::unique_ptr<platform::RecordingAnalytics> _analytics;
     std::unique_ptr<WebPictures> _pictures;
     std::unique_ptr<platform::SoftMixer> _audio;
-    std::unique_ptr<platform::Localisation> _localisation;
     std::unique_ptr<WebFont> _font;
-    platform::Display _display;
+    std::unique_ptr<platform::ServicesBuilder> _shared;  // the localisation, the screen, the ads, the analytics
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 

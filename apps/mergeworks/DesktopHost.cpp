@@ -17,10 +17,9 @@
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
-#include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/DiskFiles.hpp"
-#include "platform/Localisation.hpp"
+#include "platform/ServicesBuilder.hpp"
 #include "platform/SqlitePrefs.hpp"
 #include "platform/SystemClock.hpp"
 #include "scenes/DevTools.hpp"
@@ -48,49 +47,39 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
     _clock = std::make_unique<platform::SystemClock>();
     _files = std::make_unique<platform::DiskFiles>(_options.dataDir, _log);
     _prefs = std::make_unique<platform::SqlitePrefs>(_options.dataDir + "/" + kPrefsFile, _log);
-    _localisation = std::make_unique<platform::Localisation>(_options.assetsDir + "/localisation", _log);
-    _localisation->SetLanguage("en");
     OpenWindow();
     _audio = std::make_unique<SdlAudio>(_log);
-    _services.log = &_log;
-    _services.prefs = _prefs.get();
-    _services.files = _files.get();
-    _services.clock = _clock.get();
-    _services.audio = _audio.get();
-    _services.localisation = _localisation.get();
-    _services.assetsDir = _options.assetsDir;
-    _services.configDocument = _options.configDocument;
-    _services.configSource = _options.configFile;
-    // The board picks its phone or tablet layout from the screen's diagonal: report the screen
-    // of the chosen device, whatever the size of the window on this desk.
-    _display = _options.device == "tablet" ? platform::Display::Tablet() : platform::Display::Phone();
-    _services.display = &_display;
-    _services.pictures = &_pictures;
     // The simulated videos play in real time on their own screen: the player skips, taps the
     // link or lets the countdown end.
-    if (_options.simulateAds)
-        _ads = std::make_unique<platform::SimulatedAdProvider>(/*realTime=*/true);
-    else
-        _ads = std::make_unique<platform::InertAdProvider>();
-    _analytics = std::make_unique<platform::RecordingAnalytics>();
-    _services.ads = _ads.get();
-    _services.analytics = _analytics.get();
+    _shared = std::make_unique<platform::ServicesBuilder>(
+        _log, platform::HostChoices{.assetsDir = _options.assetsDir,
+                                    .device = _options.device,
+                                    .simulateAds = _options.simulateAds,
+                                    .realTimeAds = true,
+                                    .tutorialForNewPlayers = !_options.skipTutorial,
+                                    .configDocument = _options.configDocument,
+                                    .configSource = _options.configFile});
     // The NFT layer: this machine's own service unless another one is named. Its store sits in
     // the data folder, so accounts, tokens and orders survive restarts.
     _network = std::make_unique<local::NetworkServices>(
         local::NetworkServices::Make(platform::SodiumSecretBox::DefaultKeyFolder(), _log));
-    _services.http = _network->http.get();
-    _services.secrets = _network->secrets.get();
-    _services.reachability = _network->reachability.get();
-    _services.serviceUrl = _options.serviceUrl;
-    if (_options.serviceUrl.empty()) {
+    std::string serviceUrl = _options.serviceUrl;
+    if (serviceUrl.empty()) {
         _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/orlo-service.sqlite"}, _log);
-        if (_localService) _services.serviceUrl = _localService->Url();
+        if (_localService) serviceUrl = _localService->Url();
     }
-    // A save without a tutorial step is a new player; the configuration comes from the local
-    // service's document unless another address is named.
-    _services.tutorialForNewPlayers = !_options.skipTutorial;
-    _services.configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
+    // The configuration comes from the local service's document unless another address is named.
+    _services = _shared->Build({.prefs = _prefs.get(),
+                                .files = _files.get(),
+                                .clock = _clock.get(),
+                                .audio = _audio.get(),
+                                .http = _network->http.get(),
+                                .secrets = _network->secrets.get(),
+                                .reachability = _network->reachability.get(),
+                                .pictures = &_pictures,
+                                .serviceUrl = serviceUrl,
+                                .configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(),
+                                                                      _options.assetsDir, _log)});
     _game = std::make_unique<engine::Game>(_services, scenes::SceneNames(), scenes::BuildScene, _options.seed);
     // A window wider than the portrait shape (a tablet's 3:4) gets a wider screen, not bars.
     _game->SetCanvasSize(_viewport.refWidth, _viewport.refHeight);
@@ -163,7 +152,7 @@ int DesktopHost::Run() {
             _game->Tick(dt);
             _realtime += dt;
         }
-        bool awake = _display.keepScreenAwake || _game->keepScreenAwake;
+        bool awake = _shared->GetDisplay().keepScreenAwake || _game->keepScreenAwake;
         if (awake != _screenSaverOff) {
             _screenSaverOff = awake;
             awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
@@ -338,7 +327,7 @@ nlohmann::json DesktopHost::State() {
     if (!scene) return out;
     scenes::DumpSceneState(*scene, _prefs.get(), out);
     out["paused"] = _paused;
-    out["analytics"] = scenes::DumpAnalytics(*_analytics);
+    out["analytics"] = scenes::DumpAnalytics(_shared->Analytics());
     // Where each board cell is in the window, for tests that click on it.
     nlohmann::json centres = nlohmann::json::array();
     for (int i = 0;; ++i) {

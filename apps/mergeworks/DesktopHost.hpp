@@ -14,7 +14,6 @@
 
 #include "DevScript.hpp"
 #include "engine/Log.hpp"
-#include "platform/Display.hpp"
 #include "platform/pictures/FilePictureDecoder.hpp"
 #include "platform/Services.hpp"
 #include "render/DamageRenderer.hpp"
@@ -31,9 +30,7 @@ namespace platform {
 class DiskFiles;
 class SqlitePrefs;
 class SystemClock;
-class Localisation;
-class AdProvider;
-class RecordingAnalytics;
+class ServicesBuilder;
 }  // namespace platform
 
 namespace local {
@@ -96,11 +93,8 @@ private:
     std::unique_ptr<platform::DiskFiles> _files;
     std::unique_ptr<platform::SqlitePrefs> _prefs;
     std::unique_ptr<SdlAudio> _audio;
-    std::unique_ptr<platform::Localisation> _localisation;
-    platform::Display _display;
     platform::FilePictureDecoder _pictures;
-    std::unique_ptr<platform::AdProvider> _ads;
-    std::unique_ptr<platform::RecordingAnalytics> _analytics;
+    std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;
     platform::Services _services;

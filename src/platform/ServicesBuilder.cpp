@@ -1,0 +1,52 @@
+#include "platform/ServicesBuilder.hpp"
+
+#include "platform/AdProvider.hpp"
+#include "platform/Analytics.hpp"
+#include "platform/Localisation.hpp"
+
+namespace platform {
+
+ServicesBuilder::ServicesBuilder(engine::Log& log, HostChoices choices) : _log(log), _choices(std::move(choices)) {
+    Renew();
+    if (_choices.simulateAds)
+        _ads = std::make_unique<SimulatedAdProvider>(_choices.realTimeAds);
+    else
+        _ads = std::make_unique<InertAdProvider>();
+    _analytics = std::make_unique<RecordingAnalytics>();
+}
+
+ServicesBuilder::~ServicesBuilder() = default;
+
+void ServicesBuilder::Renew() {
+    _localisation = std::make_unique<Localisation>(_choices.assetsDir + "/localisation", _log);
+    _localisation->SetLanguage("en");
+    // The board picks its phone or tablet layout from the screen's diagonal: the screen of the
+    // chosen device, whatever the size of the window or page.
+    _display = _choices.device == "tablet" ? Display::Tablet() : Display::Phone();
+}
+
+Services ServicesBuilder::Build(const HostBackends& backends) {
+    Services services;
+    services.log = &_log;
+    services.prefs = backends.prefs;
+    services.files = backends.files;
+    services.clock = backends.clock;
+    services.audio = backends.audio;
+    services.http = backends.http;
+    services.secrets = backends.secrets;
+    services.reachability = backends.reachability;
+    services.pictures = backends.pictures;
+    services.localisation = _localisation.get();
+    services.display = &_display;
+    services.ads = _ads.get();
+    services.analytics = _analytics.get();
+    services.assetsDir = _choices.assetsDir;
+    services.configDocument = _choices.configDocument;
+    services.configSource = _choices.configSource;
+    services.tutorialForNewPlayers = _choices.tutorialForNewPlayers;
+    services.serviceUrl = backends.serviceUrl;
+    services.configUrl = backends.configUrl;
+    return services;
+}
+
+}  // namespace platform
