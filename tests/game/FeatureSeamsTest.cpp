@@ -43,9 +43,12 @@ TEST(FeatureSeams, ADestroyedOrDepartedFeatureNoLongerReacts) {
     Discoveries& discoveries = Discoveries::Of(f.scene);
     discoveries.Join(gone, 1, [&](int) { calls.push_back("gone"); });
     discoveries.Join(left, 2, [&](int) { calls.push_back("left"); });
+    bool victimDestroyed = false;
     discoveries.Join(killer, 3, [&](int) {
         calls.push_back("killer");
-        f.scene.Destroy(victim);  // one reaction ends a feature later in the same run
+        // One reaction ends a feature later in the same run (once: it is freed after the frame).
+        if (!victimDestroyed) f.scene.Destroy(victim);
+        victimDestroyed = true;
     });
     discoveries.Join(victim, 4, [&](int) { calls.push_back("victim"); });
     f.scene.Destroy(gone);
