@@ -9,11 +9,6 @@
 #include "engine/Scene.hpp"
 #include "persistence/ConfigHandler.hpp"
 #include "platform/Services.hpp"
-#include "progression/GoldPrestige.hpp"
-#include "progression/LevelsManager.hpp"
-#include "progression/UpgradeForVideoIfNotEnoughCoins.hpp"
-#include "progression/UpgradePrestige.hpp"
-#include "progression/UpgradeUIItem.hpp"
 
 namespace Ads {
 
@@ -39,32 +34,16 @@ void AdsManager::Start() { RegisterSceneHandlers(); }
 
 void AdsManager::OnDestroy() { Provider().Detach(*this); }
 
-// The handlers of the features this scene holds from the start; features that arrive later
-// register their own.
+// The features register their own handlers (OfferReward); the super upgrade's video is asked
+// for by a panel row, which is paid through the hook the rows registered.
 void AdsManager::RegisterSceneHandlers() {
-    auto keep = [this](VideoType type, RewardHandler handler) {
-        if (!HasRegisteredHandler(type)) RegisterRewardHandler(type, std::move(handler));
-    };
-    if (Get<Levels::LevelsManager>())
-        keep(VideoType::LevelUp, [this] {
-            if (auto* levels = Get<Levels::LevelsManager>()) levels->OnVideoWatched();
+    if (!HasRegisteredHandler(VideoType::SuperUpgrade))
+        RegisterRewardHandler(VideoType::SuperUpgrade, [this] {
+            if (upgrade && Rewards().superUpgrade) Rewards().superUpgrade(*upgrade);
         });
-    if (Get<Prestige::GoldPrestige>() || Get<Prestige::UpgradePrestige>())
-        keep(VideoType::PrestigeBoost, [this] {
-            if (hooks::SimpleVersionEnabled(GetScene())) {
-                if (auto* prestige = Get<Prestige::UpgradePrestige>()) prestige->OnVideoWatched();
-            } else if (auto* prestige = Get<Prestige::GoldPrestige>()) {
-                prestige->OnVideoWatched();
-            }
-        });
-    if (Get<Upgrades::UpgradeForVideoIfNotEnoughCoins>())
-        keep(VideoType::NotEnoughCoinsUpgrade, [this] {
-            if (auto* offer = Get<Upgrades::UpgradeForVideoIfNotEnoughCoins>()) offer->OnVideoWatched();
-        });
-    keep(VideoType::SuperUpgrade, [this] {
-        if (upgrade) upgrade->OnVideoWatched();
-    });
 }
+
+VideoRewards& AdsManager::Rewards() const { return GetScene().Seam<VideoRewards>(); }
 
 void AdsManager::Update() {
     Provider().Update(GetTime().unscaledDeltaTime);
@@ -147,8 +126,7 @@ void AdsManager::OnRewardedVideoWatched() {
 void AdsManager::OnRewardedVideoCanceled() {
     if (isVideoWasClicked || isVideoWasWatched) return;
     SendWatchEvent("canceled");
-    if (currVideoType == VideoType::LevelUp)
-        if (auto* levels = Get<Levels::LevelsManager>()) levels->OnVideoCanceled();
+    if (auto& cancel = Rewards().cancels[static_cast<std::size_t>(currVideoType)]) cancel();
 }
 
 void AdsManager::GiveReward() {
@@ -156,12 +134,14 @@ void AdsManager::GiveReward() {
     if (!HasRewardHandler(type)) {
         GetScene().GetLog().Info("rewarded video " + std::string(VideoTypeName(type)) +
                                  " has no reward in this game; nothing granted");
-    } else if (!_handlers[static_cast<std::size_t>(type)]) {
+    } else if (!HasRegisteredHandler(type)) {
         GetScene().GetLog().Warning("rewarded video " + std::string(VideoTypeName(type)) +
                                     ": no feature in this scene takes its reward; nothing granted");
     } else {
         ++_rewards;
-        _handlers[static_cast<std::size_t>(type)]();
+        // A copy: the handler may register another in its place.
+        const RewardHandler handler = Rewards().rewards[static_cast<std::size_t>(type)];
+        handler();
     }
     // Counted for every video (the locked cells skip their own type; the interstitials restart
     // their countdown so one never follows a rewarded video closely).
@@ -170,17 +150,43 @@ void AdsManager::GiveReward() {
     if (auto* buttons = Get<VideoButtonsState>()) buttons->CheckVideoAvailability();
 }
 
-void AdsManager::RegisterRewardHandler(VideoType type, RewardHandler handler) {
+namespace {
+
+void WarnIfGrantsNothing(engine::Scene& scene, VideoType type) {
     if (!HasRewardHandler(type))
-        GetScene().GetLog().Warning("rewarded video " + std::string(VideoTypeName(type)) +
-                                    " grants nothing by the rules; its handler is never called");
-    _handlers[static_cast<std::size_t>(type)] = std::move(handler);
+        scene.GetLog().Warning("rewarded video " + std::string(VideoTypeName(type)) +
+                               " grants nothing by the rules; its handler is never called");
 }
 
-void AdsManager::UnregisterRewardHandler(VideoType type) { _handlers[static_cast<std::size_t>(type)] = nullptr; }
+}  // namespace
+
+void AdsManager::RegisterRewardHandler(VideoType type, RewardHandler handler) {
+    WarnIfGrantsNothing(GetScene(), type);
+    Rewards().rewards[static_cast<std::size_t>(type)] = std::move(handler);
+}
+
+void AdsManager::UnregisterRewardHandler(VideoType type) {
+    Rewards().rewards[static_cast<std::size_t>(type)] = nullptr;
+}
 
 bool AdsManager::HasRegisteredHandler(VideoType type) const {
-    return static_cast<bool>(_handlers[static_cast<std::size_t>(type)]);
+    return static_cast<bool>(Rewards().rewards[static_cast<std::size_t>(type)]);
+}
+
+void AdsManager::OfferReward(engine::Scene& scene, VideoType type, RewardHandler handler) {
+    RewardHandler& slot = scene.Seam<VideoRewards>().rewards[static_cast<std::size_t>(type)];
+    if (slot) return;
+    WarnIfGrantsNothing(scene, type);
+    slot = std::move(handler);
+}
+
+void AdsManager::OnCanceled(engine::Scene& scene, VideoType type, RewardHandler handler) {
+    scene.Seam<VideoRewards>().cancels[static_cast<std::size_t>(type)] = std::move(handler);
+}
+
+void AdsManager::OnSuperUpgradeWatched(engine::Scene& scene,
+                                       std::function<void(Upgrades::UpgradeUIItem&)> pay) {
+    scene.Seam<VideoRewards>().superUpgrade = std::move(pay);
 }
 
 void AdsManager::AddAnyRewardListener(std::function<void(VideoType)> listener) {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "ads/AdProvider.hpp"
+#include "ads/VideoRewards.hpp"
 #include "ads/VideoType.hpp"
 #include "engine/Handles.hpp"
 #include "engine/SingletonBehaviour.hpp"
 
 namespace engine {
 class Node;
+class Scene;
 }
 namespace Upgrades {
 class UpgradeUIItem;
@@ -68,6 +70,13 @@ public:
     bool HasRegisteredHandler(VideoType type) const;
     void AddAnyRewardListener(std::function<void(VideoType)> listener);
 
+    // For the features of a scene, in their Awake (the AdsManager may not be made yet, and a
+    // feature on an inactive node starts late): a reward handler that does not replace one
+    // registered already, a handler of a canceled video, and the pay of the super upgrade's row.
+    static void OfferReward(engine::Scene& scene, VideoType type, RewardHandler handler);
+    static void OnCanceled(engine::Scene& scene, VideoType type, RewardHandler handler);
+    static void OnSuperUpgradeWatched(engine::Scene& scene, std::function<void(Upgrades::UpgradeUIItem&)> pay);
+
     // Banner.
     void OnLoadedBannerSettingsFromConfig(bool enabled);
     void ShowBannerWithDelay(int seconds);
@@ -89,9 +98,9 @@ public:
 private:
     void SendWatchEvent(const char* result);
     void RegisterSceneHandlers();
+    VideoRewards& Rewards() const;
     void RefreshVideoScreen();
 
-    std::array<RewardHandler, kVideoTypeCount> _handlers;
     std::vector<std::function<void(VideoType)>> _anyReward;
     AdProvider _ownProvider;
     engine::CallHandle _clickedReset;

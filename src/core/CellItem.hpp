@@ -9,4 +9,6 @@ public:
     virtual ~CellItem() = default;
     virtual std::string_view ItemKind() const = 0;  // "minion", "box", a bonus box's kind
     virtual int ItemLevel() const = 0;              // the level it holds or brings, -1 for none
+    // Opened and gone from its cell, though its node lasts to the end of the frame.
+    virtual bool Spent() const { return false; }
 };

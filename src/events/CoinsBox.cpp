@@ -9,9 +9,16 @@
 #include "engine/Time.hpp"
 #include "events/EventsUi.hpp"
 #include "events/TimedCrate.hpp"
+#include "persistence/KeptBoxes.hpp"
 #include "ui/Utilities.hpp"
 
 void CoinsBox::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes::Of(scene).Keep(kCrateKind, [&scene](Cell& cell) {
+        auto* box = scene.Get<CoinsBox>();
+        if (box) box->RestoreCrate(cell);
+        return box != nullptr;
+    });
     SaveFileLoads::Of(GetScene()).Join(*this, 200, [this] { StartTimerWithDelay(); });
 }
 

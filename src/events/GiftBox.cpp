@@ -9,6 +9,7 @@
 #include "engine/Time.hpp"
 #include "events/EventsUi.hpp"
 #include "events/TimedCrate.hpp"
+#include "persistence/KeptBoxes.hpp"
 #include "progression/LevelSystem.hpp"
 #include "ui/Utilities.hpp"
 
@@ -22,6 +23,12 @@ float GiftBox::CoolDown(int level) {
 }
 
 void GiftBox::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes::Of(scene).Keep(kCrateKind, [&scene](Cell& cell) {
+        auto* box = scene.Get<GiftBox>();
+        if (box) box->RestoreCrate(cell);
+        return box != nullptr;
+    });
     SaveFileLoads::Of(GetScene()).Join(*this, 300, [this] { StartIfAvailable(); });
 }
 

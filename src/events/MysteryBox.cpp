@@ -12,12 +12,25 @@
 #include "engine/Time.hpp"
 #include "events/EventsUi.hpp"
 #include "events/TimedCrate.hpp"
+#include "persistence/KeptBoxes.hpp"
 
 namespace {
 constexpr double kFirstStartDelay = 3;
 }
 
 void MysteryBox::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes& kept = KeptBoxes::Of(scene);
+    kept.Keep(kCrateKind, [&scene](Cell& cell) {
+        auto* box = scene.Get<MysteryBox>();
+        if (box) box->RestoreCrate(cell);
+        return box != nullptr;
+    });
+    // The open boxes are kept in this order: a knives box, a pick-a-box gift, a mystery box.
+    kept.KeepOpened(300, kCrateKind, [&scene]() -> std::optional<int> {
+        if (auto* box = scene.Get<MysteryBox>()) return box->UnclosedCrate();
+        return std::nullopt;
+    });
     SaveFileLoads::Of(GetScene()).Join(*this, 100, [this] { StartTimer(); });
 }
 

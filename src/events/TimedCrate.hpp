@@ -29,6 +29,7 @@ public:
 
     std::string_view ItemKind() const override { return kind; }
     int ItemLevel() const override { return -1; }
+    bool Spent() const override { return _removed; }
 
     void OnClick_Unbox();
     void OnClick_SetTitleText(const std::string& title) { titleText = title; }

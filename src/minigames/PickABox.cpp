@@ -9,6 +9,7 @@
 #include "core/MapSettings.hpp"
 #include "core/OwedReward.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/KeptBoxes.hpp"
 #include "ui/Utilities.hpp"
 
 namespace PickABoxMinigame {
@@ -146,6 +147,15 @@ void CoinsReward::OnClick_Close() {
 
 double CoinsReward::Owed() const { return _owed ? _owed->Total().coins : 0; }
 
+// An unpicked gift is the second of the open boxes a save keeps.
+void Game::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes::Of(scene).KeepOpened(200, "pick_a_box", [&scene]() -> std::optional<int> {
+        if (auto* game = scene.Get<Game>()) return game->UnpickedGift();
+        return std::nullopt;
+    });
+}
+
 void Game::Open() {
     if (!panel || IsOpen()) return;
     hooks::PlaySound(GetScene(), Sounds::OpenGiftPanel);  // a reward panel opens
@@ -195,6 +205,22 @@ void GiftBox::OnClick_Open() {
     if (auto* spawner = Get<GiftBoxSpawner>()) spawner->OnBoxOpened();
     hooks::PlaySound(scene, Sounds::BoxOpen);
     scene.Destroy(*GetNode());
+}
+
+void GiftBoxSpawner::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes::Of(scene).Keep("pick_a_box", [&scene](Cell& cell) {
+        auto* spawner = scene.Get<GiftBoxSpawner>();
+        if (!spawner) return false;
+        if (spawner->BoxOnBoard()) {
+            // One gift at a time: a second (one dropped while the first one's game was open)
+            // is the next one the timer brings.
+            scene.GetLog().Info("Saved game: one pick-a-box gift is on the board already");
+            return true;
+        }
+        spawner->RestoreBox(cell);
+        return true;
+    });
 }
 
 void GiftBoxSpawner::Update() {

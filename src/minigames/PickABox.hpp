@@ -113,6 +113,7 @@ public:
     IReward* reward = nullptr;
     engine::Node* panel = nullptr;
 
+    void Awake() override;
     void Open();  // shows the panel and starts a game
     // The game a gift box opened: until a box is picked the gift is not spent, and a save keeps
     // it on the board (in `cell`, where it lay, if that is still free).
@@ -147,6 +148,7 @@ public:
     bool waiting = false;  // the timer ran out; a box is on its way or on the board
     std::string boxSprite = "gift_box";
 
+    void Awake() override;
     void Update() override;
     void SpawnBox();
     // A saved box back in its cell: it waits there to be tapped, and the timer waits with it.

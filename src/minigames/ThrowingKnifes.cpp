@@ -14,6 +14,8 @@
 #include "core/MapSettings.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/KeptBoxes.hpp"
+#include "persistence/SavedBoard.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
@@ -70,6 +72,15 @@ double ThrowingKnifesManager::Reward() const {
 }
 
 bool ThrowingKnifesManager::IsOpen() const { return panel && panel->ActiveInHierarchy(); }
+
+// The fight of a knives box is the first of the open boxes a save keeps.
+void ThrowingKnifesManager::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes::Of(scene).KeepOpened(100, "knives_box", [&scene]() -> std::optional<int> {
+        if (auto* fight = scene.Get<ThrowingKnifesManager>()) return fight->UndecidedBoxFight();
+        return std::nullopt;
+    });
+}
 
 void ThrowingKnifesManager::Start() {
     if (auto* ads = Get<Ads::AdsManager>())
@@ -352,6 +363,29 @@ void ThrowingKnifesManager::OnClick_Close() {
 bool ThrowingKnifesBoxSpawner::TriggersAt(int level) { return level == 3 || (level >= 4 && (level + 1) % 3 == 0); }
 
 void ThrowingKnifesBoxSpawner::Awake() {
+    engine::Scene& scene = GetScene();
+    KeptBoxes& kept = KeptBoxes::Of(scene);
+    kept.Keep(
+        "knives_box",
+        [&scene](Cell& cell) {
+            auto* spawner = scene.Get<ThrowingKnifesBoxSpawner>();
+            if (!spawner) return false;
+            // Knives boxes do not stack: a second one drops once the first has been opened.
+            if (spawner->BoxOnBoard())
+                spawner->SpawnBoxLater();
+            else
+                spawner->RestoreBox(cell);
+            return true;
+        },
+        [&scene] {
+            if (auto* spawner = scene.Get<ThrowingKnifesBoxSpawner>()) spawner->SpawnBoxLater();
+        });
+    // A knives box that a discovery earned on a full board is still owed (after the open boxes).
+    kept.KeepOwed(400, "knives_box", [&scene]() -> std::optional<int> {
+        auto* spawner = scene.Get<ThrowingKnifesBoxSpawner>();
+        if (!spawner || !spawner->RetryPending()) return std::nullopt;
+        return SavedBoard::kWaitingForCell;  // it drops once a cell is free
+    });
     // Last of the close-out, after the tickets and the interstitials.
     Discoveries::Of(GetScene()).Join(*this, 1100, [this](int level) { OnNewMinionDiscovered(level); });
 }

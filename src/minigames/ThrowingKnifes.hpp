@@ -73,6 +73,7 @@ public:
     std::string halfKnifeSprite2 = "knife_half_2";
     ArrowCollect* arrowCollect = nullptr;
 
+    void Awake() override;
     void Start() override;
 
     void OpenPanel();

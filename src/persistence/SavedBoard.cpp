@@ -11,12 +11,7 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
-#include "events/CoinsBox.hpp"
-#include "events/GiftBox.hpp"
-#include "events/MysteryBox.hpp"
-#include "events/TimedCrate.hpp"
-#include "minigames/PickABox.hpp"
-#include "minigames/ThrowingKnifes.hpp"
+#include "persistence/KeptBoxes.hpp"
 
 bool SavedBoard::Present(engine::Scene& scene) {
     return scene.Get<Map>() && scene.Get<MinionsManager>();
@@ -78,63 +73,9 @@ namespace {
 
 using ItemEntry = SavedBoard::ItemEntry;
 
-// How each kept kind is put back: false when this scene lacks the feature.
-using Restorer = bool (*)(engine::Scene&, Cell&);
-
-template <typename Feature, typename Result>
-bool RestoreWith(engine::Scene& scene, Cell& cell, Result (Feature::*restore)(Cell&)) {
-    Feature* feature = scene.Get<Feature>();
-    if (!feature) return false;
-    (feature->*restore)(cell);
-    return true;
-}
-
-struct KeptKind {
-    std::string_view kind;
-    Restorer restore;
-};
-
-const KeptKind kKeptKinds[] = {
-    {"knives_box",
-     [](engine::Scene& s, Cell& c) {
-         auto* spawner = s.Get<ThrowingKnifesBoxSpawner>();
-         if (!spawner) return false;
-         // Knives boxes do not stack: a second one drops once the first has been opened.
-         if (spawner->BoxOnBoard())
-             spawner->SpawnBoxLater();
-         else
-             spawner->RestoreBox(c);
-         return true;
-     }},
-    {"pick_a_box",
-     [](engine::Scene& s, Cell& c) {
-         auto* spawner = s.Get<PickABoxMinigame::GiftBoxSpawner>();
-         if (!spawner) return false;
-         if (spawner->BoxOnBoard()) {
-             // One gift at a time: a second (one dropped while the first one's game was open)
-             // is the next one the timer brings.
-             s.GetLog().Info("Saved game: one pick-a-box gift is on the board already");
-             return true;
-         }
-         spawner->RestoreBox(c);
-         return true;
-     }},
-    {CoinsBox::kCrateKind, [](engine::Scene& s, Cell& c) { return RestoreWith(s, c, &CoinsBox::RestoreCrate); }},
-    {MysteryBox::kCrateKind, [](engine::Scene& s, Cell& c) { return RestoreWith(s, c, &MysteryBox::RestoreCrate); }},
-    {GiftBox::kCrateKind, [](engine::Scene& s, Cell& c) { return RestoreWith(s, c, &GiftBox::RestoreCrate); }},
-};
-
-const KeptKind* FindKind(std::string_view kind) {
-    for (const KeptKind& kept : kKeptKinds)
-        if (kept.kind == kind) return &kept;
-    return nullptr;
-}
-
 // An opened crate is gone from its cell at once, though its node lasts to the end of the frame.
-bool StillOnTheBoard(engine::Node& node) {
-    if (node.IsBeingDestroyed()) return false;
-    auto* crate = node.GetComponent<TimedCrate>();
-    return !crate || !crate->IsRemoved();
+bool StillOnTheBoard(engine::Node& node, const CellItem& item) {
+    return !node.IsBeingDestroyed() && !item.Spent();
 }
 
 // The cell an opened box is kept in: its own when it is still free, else the first free one.
@@ -156,35 +97,36 @@ std::vector<SavedBoard::ItemEntry> SavedBoard::Items(engine::Scene& scene) {
     std::vector<ItemEntry> items;
     Map* map = scene.Get<Map>();
     if (!map) return items;
+    const KeptBoxes& kept = KeptBoxes::Of(scene);
     for (Cell* cell : map->Cells) {
         if (!cell) continue;
         for (const auto& child : cell->GetNode()->Children()) {
             auto* item = child->GetComponent<CellItem>();
-            if (!item || !StillOnTheBoard(*child)) continue;
+            if (!item || !StillOnTheBoard(*child, *item)) continue;
             std::string kind(item->ItemKind());
-            if (FindKind(kind)) items.push_back({kind, cell->CellIndex});
+            if (kept.Find(kind)) items.push_back({kind, cell->CellIndex});
         }
     }
     // A box whose screen is open but whose reward is not settled yet is not spent: it is kept
-    // where it lay, or in another free cell when that one has been filled since.
+    // where it lay, or in another free cell when that one has been filled since. A box owed
+    // without a cell (a knives box a discovery earned on a full board) is kept as it is.
     std::vector<int> used;
-    auto keepOpened = [&](const char* kind, std::optional<int> cell) {
-        if (!cell) return;
+    for (const KeptBoxes::Unsettled& unsettled : kept.UnsettledBoxes()) {
+        const std::optional<int> cell = unsettled.cell();
+        if (!cell) continue;
+        if (unsettled.owed) {
+            items.push_back({unsettled.kind, *cell});
+            continue;
+        }
         const int at = FreeCellFor(*map, *cell, used);
-        if (at == kWaitingForCell && std::string_view(kind) != "knives_box") {
-            scene.GetLog().Warning(std::string("Saved game: the board is full; the open ") + kind +
-                                   " is not kept");
-            return;
+        const KeptBoxes::Kind* kind = kept.Find(unsettled.kind);
+        if (at == kWaitingForCell && !(kind && kind->later)) {
+            scene.GetLog().Warning("Saved game: the board is full; the open " + unsettled.kind + " is not kept");
+            continue;
         }
         if (at != kWaitingForCell) used.push_back(at);
-        items.push_back({kind, at});
-    };
-    if (auto* fight = scene.Get<ThrowingKnifesManager>()) keepOpened("knives_box", fight->UndecidedBoxFight());
-    if (auto* game = scene.Get<PickABoxMinigame::Game>()) keepOpened("pick_a_box", game->UnpickedGift());
-    if (auto* mystery = scene.Get<MysteryBox>()) keepOpened(MysteryBox::kCrateKind, mystery->UnclosedCrate());
-    // A knives box that a discovery earned on a full board is still owed.
-    if (auto* knives = scene.Get<ThrowingKnifesBoxSpawner>(); knives && knives->RetryPending())
-        items.push_back({"knives_box", kWaitingForCell});
+        items.push_back({unsettled.kind, at});
+    }
     return items;
 }
 
@@ -197,15 +139,16 @@ void SavedBoard::PlaceItems(engine::Scene& scene, const std::vector<ItemEntry>& 
         log.Error("Saved game: the " + item.kind + " of cell " + std::to_string(item.cell) + " " + why +
                   "; it is skipped.");
     };
+    const KeptBoxes& boxes = KeptBoxes::Of(scene);
     for (const ItemEntry& item : items) {
-        const KeptKind* kept = FindKind(item.kind);
+        const KeptBoxes::Kind* kept = boxes.Find(item.kind);
         if (!kept) {
             skip(item, "is not a box this game keeps");
             continue;
         }
         // It looks for a cell once the saved minions are all back (the late ones after 1 s).
-        if (item.cell == kWaitingForCell && item.kind == "knives_box") {
-            if (auto* knives = scene.Get<ThrowingKnifesBoxSpawner>()) knives->SpawnBoxLater();
+        if (item.cell == kWaitingForCell && kept->later) {
+            kept->later();
             continue;
         }
         Cell* cell = map->CellAt(item.cell);
@@ -215,7 +158,7 @@ void SavedBoard::PlaceItems(engine::Scene& scene, const std::vector<ItemEntry>& 
             skip(item, "names no cell of this board");
         } else if (heldByMinion || !cell->IsEmpty || !cell->IsReallyEmpty()) {
             skip(item, "shares its cell with another item");
-        } else if (!kept->restore(scene, *cell)) {
+        } else if (!kept->restore(*cell)) {
             skip(item, "cannot be placed in this scene");
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 #include "progression/MoreGold.hpp"
+#include "progression/PrestigeBoostVideo.hpp"
 #include "progression/PrestigeEffect.hpp"
 #include "progression/PrestigeRun.hpp"
 #include "progression/StarsPrestige.hpp"
@@ -43,6 +44,7 @@ int SaturatingAdd(int a, int b) {
 // The saved game (the last unlocked level) is loaded by a component that starts after this one:
 // the button and the gun parts are looked at once every component has started.
 void GoldPrestige::Awake() {
+    OfferPrestigeBoostVideo(GetScene());
     // A new minion may bring the prestige button and changes the gold a prestige would give.
     Discoveries::Of(GetScene()).Join(*this, 800, [this](int) {
         CheckPrestigeBtnAvailability();

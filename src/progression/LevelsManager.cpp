@@ -35,6 +35,14 @@ void SetText(engine::Node* node, const std::string& text) {
 }  // namespace
 
 void LevelsManager::Awake() {
+    // Looked up when the video ends: the handlers outlive nothing they point at.
+    engine::Scene& scene = GetScene();
+    Ads::AdsManager::OfferReward(scene, Ads::VideoType::LevelUp, [&scene] {
+        if (auto* levels = scene.Get<LevelsManager>()) levels->OnVideoWatched();
+    });
+    Ads::AdsManager::OnCanceled(scene, Ads::VideoType::LevelUp, [&scene] {
+        if (auto* levels = scene.Get<LevelsManager>()) levels->OnVideoCanceled();
+    });
     ConfigHandler::BindIn(*this, "level_up", [this](const ConfigValue& value) {
         if (auto on = value.Switch()) {
             if (*on)

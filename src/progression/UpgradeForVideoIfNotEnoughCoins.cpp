@@ -1,5 +1,6 @@
 #include "progression/UpgradeForVideoIfNotEnoughCoins.hpp"
 
+#include "ads/AdsManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/ConfigHandler.hpp"
@@ -8,6 +9,10 @@
 namespace Upgrades {
 
 void UpgradeForVideoIfNotEnoughCoins::Awake() {
+    engine::Scene& scene = GetScene();
+    Ads::AdsManager::OfferReward(scene, Ads::VideoType::NotEnoughCoinsUpgrade, [&scene] {
+        if (auto* offer = scene.Get<UpgradeForVideoIfNotEnoughCoins>()) offer->OnVideoWatched();
+    });
     ConfigHandler::BindIn(*this, "not_enough_money_upgrade_for_rv", &FeatureEnabled);
     ConfigHandler::BindIn(*this, "not_enough_money_upgrade_for_rv_frequency", &FrequencySec);
 }

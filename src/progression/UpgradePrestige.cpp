@@ -13,6 +13,7 @@
 #include "platform/Localisation.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
+#include "progression/PrestigeBoostVideo.hpp"
 #include "progression/PrestigeRun.hpp"
 #include "progression/UpgradesManager.hpp"
 
@@ -32,6 +33,7 @@ std::string Term(engine::Scene& scene, const std::string& term) {
 }  // namespace
 
 void UpgradePrestige::Awake() {
+    OfferPrestigeBoostVideo(GetScene());
     ConfigHandler::BindIn(*this, "upgrades_prestige_enabled", &Enabled);
     // Each upgrade prestige adds one to the simple version's income factor.
     ProductionFactors::Of(GetScene()).Register(*this, 300, "upgrade prestiges", [this] {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/AdsManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
@@ -16,6 +17,11 @@
 #include "ui/Utilities.hpp"
 
 namespace Upgrades {
+
+// The super upgrade's video pays the row that asked for it (the AdsManager keeps which one).
+void UpgradeUIItem::Awake() {
+    Ads::AdsManager::OnSuperUpgradeWatched(GetScene(), [](UpgradeUIItem& row) { row.OnVideoWatched(); });
+}
 
 void UpgradeUIItem::UpdateUI() {
     if (upgrade) UpdateUI(*upgrade);

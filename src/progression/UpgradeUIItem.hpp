@@ -35,6 +35,7 @@ public:
     UpgradeBase* upgrade = nullptr;  // set by every refresh
     bool canSetColorToBuyButton = true;  // false while the button is held
 
+    void Awake() override;
     void UpdateUI();
     void UpdateUI(UpgradeBase& shown);
 

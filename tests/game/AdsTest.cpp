@@ -8,6 +8,7 @@
 #include "core/Cell.hpp"
 #include "platform/Reachability.hpp"
 #include "progression/UpgradeBase.hpp"
+#include "progression/UpgradeForVideoIfNotEnoughCoins.hpp"
 #include "progression/UpgradeUIItem.hpp"
 #include "tutorial/TutorialManager.hpp"
 
@@ -112,6 +113,29 @@ TEST(AdsTest, RewardsGoToTheHandlerOfTheirTypeAndAnUnclaimedRewardGrantsNothing)
     EXPECT_EQ(f.wallet().TotalCoins, coins);
     bool logged = false;
     for (const auto& entry : f.log.Take()) logged |= entry.text.find("RewardNFT") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+// A feature offers its video reward when it wakes: made before the AdsManager, on a hidden node
+// whose Start waits, it is paid all the same; a type no feature offers still grants nothing.
+TEST(AdsTest, AFeatureOnAHiddenNodeMadeBeforeTheAdsIsPaidForItsVideo) {
+    GameFixture f;
+    engine::Node& hidden = f.scene.Root().AddChild("OutOfMoney");
+    hidden.SetActive(false);
+    f.scene.Add<Upgrades::UpgradeForVideoIfNotEnoughCoins>(&hidden);
+    auto& ads = f.scene.Add<Ads::AdsManager>(&f.scene.Root());
+    f.Frames(1);
+    EXPECT_TRUE(ads.HasRegisteredHandler(VideoType::NotEnoughCoinsUpgrade));
+    ads.SetVideoType(VideoType::NotEnoughCoinsUpgrade);
+    ads.GiveReward();
+    EXPECT_EQ(ads.RewardsGranted(), 1);
+
+    f.log.Take();
+    ads.SetVideoType(VideoType::LevelUp);
+    ads.GiveReward();
+    EXPECT_EQ(ads.RewardsGranted(), 1);
+    bool logged = false;
+    for (const auto& entry : f.log.Take()) logged |= entry.text.find("no feature in this scene") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
