@@ -8,6 +8,7 @@
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
 #include "core/ProductionFactors.hpp"
+#include "core/SpeedUps.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "events/Tickets.hpp"
@@ -26,7 +27,11 @@ bool Spend(engine::Scene& scene, int price) {
 
 }  // namespace
 
-void FasterWeaponDrop::Awake() { BindCost(*this, "faster_weapon_drop_tickets_cost"); }
+void FasterWeaponDrop::Awake() {
+    BindCost(*this, "faster_weapon_drop_tickets_cost");
+    // It plays the music faster while it runs: another speed-up ending leaves the pitch alone.
+    SpeedUps::Of(GetScene()).Register(*this, "faster_drop", {false, true}, [this] { return isActivated; });
+}
 
 void FasterWeaponDrop::Start() {
     TicketsCost(ticketsCost);

@@ -11,6 +11,7 @@
 #include "core/MapSettings.hpp"
 #include "core/OwedReward.hpp"
 #include "core/PrestigeListeners.hpp"
+#include "core/SpeedUps.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/SoundManager.hpp"
@@ -108,6 +109,8 @@ void Pinata::Awake() {
     PrestigeListeners::Of(GetScene()).Join(*this, 200, [this](PrestigeKind kind, PrestigeMoment moment) {
         if (kind == PrestigeKind::Upgrades && moment == PrestigeMoment::RunReset) DestroyHeadBox();
     });
+    // Its speed-up holds the clock and the music's pitch: another one ending leaves them alone.
+    SpeedUps::Of(GetScene()).Register(*this, "pinata", {true, true}, [this] { return isActivated; });
 }
 
 void Pinata::Start() {
