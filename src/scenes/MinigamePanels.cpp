@@ -16,11 +16,11 @@
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 #include "render/TextLayout.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 
 namespace scenes {
 
-using namespace parts;
+using namespace feature::parts;
 
 namespace {
 

@@ -27,12 +27,12 @@
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 #include "scenes/DevTools.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 #include "ui/GameAnims.hpp"
 
 namespace scenes {
 
-using namespace parts;
+using namespace feature::parts;
 
 namespace {
 

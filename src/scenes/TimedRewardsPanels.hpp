@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/DevTools.hpp"
+
 namespace engine {
 class Node;
 class Scene;
@@ -11,8 +13,6 @@ class Scene;
 class Tuning;
 
 namespace scenes {
-
-struct DevAction;
 
 // Offline earnings and the timed rewards: the welcome-back panel ("Canvas/WelcomeBackPanel" with
 // its collect, watch and close buttons, "Canvas/WelcomeBackDoubledPanel"), the coins box and
