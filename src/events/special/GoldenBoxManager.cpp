@@ -48,11 +48,15 @@ void GoldenBoxManager::OnNormalWeaponsDrop(GameEventObject& box) {
     ++normalWeaponsDroppedCount;
     if (normalWeaponsDroppedCount >= Frequency) {
         normalWeaponsDroppedCount = 0;
-        box.isGolden = true;
-        box.gameEvent.Sprite = GoldenBoxSprite;
-        events::SetSprite(box.GetNode(), GoldenBoxSprite);
+        MakeGolden(box);
     }
     if (platform::Prefs* prefs = events::PrefsOf(GetScene())) prefs->SetInt(kCountKey, normalWeaponsDroppedCount);
+}
+
+void GoldenBoxManager::MakeGolden(GameEventObject& box) {
+    box.isGolden = true;
+    box.gameEvent.Sprite = GoldenBoxSprite;
+    events::SetSprite(box.GetNode(), GoldenBoxSprite);
 }
 
 GameEventObject* GoldenBoxManager::spawnedGoldenBox() const {
@@ -73,7 +77,7 @@ void GoldenBoxManager::OpenPanel() {
     events::SetSprite(weaponImage, MinionSprite(GoldenLevel()));
     events::SetText(descriptionText, "OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+" + std::to_string(count) +
                                          " EPIC</color> SKINS!");
-    if (auto* buttons = Get<VideoButtonsState>()) buttons->CheckVideoAvailability();
+    if (auto* buttons = Get<Ads::VideoButtonsState>()) buttons->CheckVideoAvailability();
 }
 
 void GoldenBoxManager::OnClick_WatchVideo() { hooks::ShowRewardedVideo(GetScene(), Ads::VideoType::GoldenWeaponsBox); }
@@ -89,7 +93,7 @@ void GoldenBoxManager::OnVideoWatched() {
                         MinionSprite(_grantedLevel), onVideoEffectClose);
     hooks::SendAnalyticsEvent(GetScene(), "rewarded_shown_golden_weapon_box", {});
     Invoke(kButtonsDelay, [this] {
-        if (auto* buttons = Get<VideoButtonsState>()) buttons->SetAvailable();
+        if (auto* buttons = Get<Ads::VideoButtonsState>()) buttons->SetAvailable();
     });
 }
 

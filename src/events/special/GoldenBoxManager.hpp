@@ -39,6 +39,7 @@ public:
     void Start() override;
 
     void OnNormalWeaponsDrop(GameEventObject& box);
+    static void MakeGolden(GameEventObject& box);
     void OpenPanel();
     void OnClick_WatchVideo();
     void OnVideoWatched();

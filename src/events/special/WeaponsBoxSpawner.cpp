@@ -81,14 +81,18 @@ GameEventObject* WeaponsBoxSpawner::TryDrop() {
 }
 
 // A cell that turns out taken keeps the attempts going: the next one, 2 s later, tries another.
-GameEventObject* WeaponsBoxSpawner::Drop() {
+GameEventObject* WeaponsBoxSpawner::Drop(Pick pick) {
     engine::Scene& scene = GetScene();
     Cell* cell = TakeCellForBox(scene);
     if (!cell) return nullptr;
     StopAttempts();
-    platform::Prefs* prefs = events::PrefsOf(scene);
-    const bool used = prefs && prefs->GetInt(WeaponsDelivery::kUsedBeforeKey, 0) != 0;
-    const GameEvent& box = used ? videoWeaponsBoxPrefab : freeWeaponsBoxPrefab;
+    bool counted = false;  // a video box that came due counts towards the golden one
+    if (pick == Pick::Due) {
+        platform::Prefs* prefs = events::PrefsOf(scene);
+        counted = prefs && prefs->GetInt(WeaponsDelivery::kUsedBeforeKey, 0) != 0;
+        pick = counted ? Pick::Video : Pick::Free;
+    }
+    const GameEvent& box = pick == Pick::Free ? freeWeaponsBoxPrefab : videoWeaponsBoxPrefab;
     GameEventObject& object = PutBoxInCell(scene, *cell, box);
     engine::Node& node = *object.GetNode();
     auto* settings = Get<MapSettings>();
@@ -102,8 +106,10 @@ GameEventObject* WeaponsBoxSpawner::Drop() {
         node.localScale = {1, 1};
         node.SetTrigger("Wiggle");
     }
-    if (used)
-        if (auto* golden = Get<GoldenBoxManager>()) golden->OnNormalWeaponsDrop(object);
+    if (auto* golden = Get<GoldenBoxManager>()) {
+        if (counted) golden->OnNormalWeaponsDrop(object);
+        if (pick == Pick::Golden) GoldenBoxManager::MakeGolden(object);
+    }
     if (auto* slider = node.GetComponent<DestroyBoxSlider>()) slider->StartTimer();
     boxDroppedBefore = true;
     return &object;

@@ -34,9 +34,11 @@ public:
     void FirstDrop();
     // One drop attempt; the box when one dropped.
     GameEventObject* TryDrop();
-    // Drops the box that is due now into a free cell, whatever the other conditions; nullptr
-    // without a free cell.
-    GameEventObject* Drop();
+    // Which box a drop makes: the one due now (free while the first box was never used, else a
+    // video box that may turn golden), or, for the developer tools, one kind in particular.
+    enum class Pick { Due, Free, Video, Golden };
+    // Drops a box into a free cell, whatever the other conditions; nullptr without a free cell.
+    GameEventObject* Drop(Pick pick = Pick::Due);
     bool CanDrop() const;
     bool Attempting() const { return static_cast<bool>(_attempts); }
     int attempts = 0;  // attempts since the box came due
