@@ -21,11 +21,16 @@ public:
         bool pitch = false;  // the music's pitch
     };
 
-    void Register(const engine::Component& owner, std::string name, Holds holds, std::function<bool()> running);
+    // `clockScale` is the game speed it holds while it runs (for one that holds the clock).
+    void Register(const engine::Component& owner, std::string name, Holds holds, std::function<bool()> running,
+                  std::function<float()> clockScale = [] { return 2.f; });
 
     // Whether a live feature other than `except` runs now and holds the clock (or the pitch).
     bool ClockHeld(engine::Scene& scene, std::string_view except) const;
     bool PitchHeld(engine::Scene& scene, std::string_view except) const;
+    // The game speed the clock goes back to when `except` ends: the fastest that another running
+    // feature holds, or 1.
+    float ClockScaleWithout(engine::Scene& scene, std::string_view except) const;
     // The names of the speed-ups running now, in the order they registered.
     std::vector<std::string> Running(engine::Scene& scene) const;
 
@@ -35,6 +40,7 @@ private:
         std::string name;
         Holds holds;
         std::function<bool()> running;
+        std::function<float()> clockScale;
     };
     bool Held(engine::Scene& scene, std::string_view except, bool Holds::*what) const;
     std::vector<Entry> _entries;

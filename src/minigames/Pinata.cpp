@@ -110,7 +110,8 @@ void Pinata::Awake() {
         if (kind == PrestigeKind::Upgrades && moment == PrestigeMoment::RunReset) DestroyHeadBox();
     });
     // Its speed-up holds the clock and the music's pitch: another one ending leaves them alone.
-    SpeedUps::Of(GetScene()).Register(*this, "pinata", {true, true}, [this] { return isActivated; });
+    SpeedUps::Of(GetScene()).Register(*this, "pinata", {true, true}, [this] { return isActivated; },
+                                      [] { return kTimeScale; });
 }
 
 void Pinata::Start() {
@@ -488,8 +489,10 @@ void Pinata::EndTimeSpeed() {
     // The countdown leaves the screen with the speed-up rather than standing at 0.
     if (timerText && timerText->text) timerText->text->text.clear();
     if (timerBadge) timerBadge->SetActive(false);
-    GetScene().GetTime().timeScale = 1;
-    SetMusicPitch(1);
+    // Back to the normal speed and pitch, unless another speed-up (a disco bomb) still runs.
+    SpeedUps& speedUps = SpeedUps::Of(GetScene());
+    GetScene().GetTime().timeScale = speedUps.ClockScaleWithout(GetScene(), "pinata");
+    if (!speedUps.PitchHeld(GetScene(), "pinata")) SetMusicPitch(1);
 }
 
 void ClickEffects::SpawnEffect() {

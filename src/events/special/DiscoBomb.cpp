@@ -92,7 +92,8 @@ void DiscoBombManager::Awake() {
     ProductionFactors::Of(GetScene()).Register(*this, 200, "disco bomb", [this] {
         return EffectEnabled ? static_cast<double>(MulpliplyProfitFactor) : 1.0;
     });
-    SpeedUps::Of(GetScene()).Register(*this, kSpeedUpName, {true, true}, [this] { return EffectEnabled; });
+    SpeedUps::Of(GetScene()).Register(
+        *this, kSpeedUpName, {true, true}, [this] { return EffectEnabled; }, [this] { return MultiplySpeedFactor; });
     Ads::AdsManager::OfferReward(GetScene(), Ads::VideoType::DiscoBomb, [this] { OnVideoWatched(); });
 }
 
@@ -140,7 +141,7 @@ void DiscoBombManager::EndEffect() {
     EffectEnabled = false;
     engine::Scene& scene = GetScene();
     SpeedUps& speedUps = SpeedUps::Of(scene);
-    if (!speedUps.ClockHeld(scene, kSpeedUpName)) scene.GetTime().timeScale = 1;
+    scene.GetTime().timeScale = speedUps.ClockScaleWithout(scene, kSpeedUpName);
     if (!speedUps.PitchHeld(scene, kSpeedUpName)) SetMusicPitch(1);
     if (auto* spawner = Get<DiscoBombSpawner>()) spawner->StartTimer();
     if (discoRaysEffect) discoRaysEffect->StopEffect();

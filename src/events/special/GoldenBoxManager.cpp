@@ -75,8 +75,8 @@ void GoldenBoxManager::OpenPanel() {
     auto* weapons = Get<WeaponBoxManager>();
     const int count = weapons ? weapons->WeaponsToSpawn : 0;
     events::SetSprite(weaponImage, MinionSprite(GoldenLevel()));
-    events::SetText(descriptionText, "OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+" + std::to_string(count) +
-                                         " EPIC</color> SKINS!");
+    description = "OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+" + std::to_string(count) + " EPIC</color> SKINS!";
+    events::SetText(descriptionText, special::WithoutMarkup(description));
     if (auto* buttons = Get<Ads::VideoButtonsState>()) buttons->CheckVideoAvailability();
 }
 

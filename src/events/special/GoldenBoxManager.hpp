@@ -32,6 +32,8 @@ public:
     engine::Node* weaponImage = nullptr;
     engine::Node* descriptionText = nullptr;
     int normalWeaponsDroppedCount = 0;
+    // The panel's text with its colour markup; the label shows it without (it draws one colour).
+    std::string description;
     WeaponsDelivery* delivery = nullptr;
     std::function<void()> onVideoEffectClose;
 

@@ -26,6 +26,17 @@ std::string ShortNumber(float value) {
     return std::to_string(value);
 }
 
+std::string WithoutMarkup(const std::string& text) {
+    std::string plain;
+    bool inTag = false;
+    for (char c : text) {
+        if (c == '<') inTag = true;
+        else if (c == '>' && inTag) inTag = false;
+        else if (!inTag) plain += c;
+    }
+    return plain;
+}
+
 void ShowReward(engine::Scene& scene, const std::string& text, const std::string& sprite,
                 std::function<void()> onClose) {
     if (auto* effect = scene.Get<VideoWatchedEffect>())

@@ -83,13 +83,16 @@ engine::Routine WeaponsDelivery::Run(double wait) {
             continue;
         }
         if (auto* minions = Get<MinionsManager>()) minions->SpawnMinionExecute(*cell, Level(), kPlaceDelay);
-        co_await engine::WaitForSeconds(kCountWait);
+        // Counted as it lands, in the same frame: a quit then finds it either on the saved board
+        // or still to drop, never both and never neither.
+        co_await engine::WaitForSeconds(kPlaceDelay);
+        while (cell->ItemOnTheWay()) co_await engine::NextFrame();
         if (_left > 0) {
             --_left;
             ++spawnedWeaponCounter;
             Store();
         }
-        co_await engine::WaitForSeconds(kNextWait);
+        co_await engine::WaitForSeconds(kCountWait - kPlaceDelay + kNextWait);
     }
 }
 
