@@ -133,6 +133,18 @@ void AddDevActions(std::vector<feature::DevAction>& actions) {
                        [](engine::Scene& s, const nlohmann::json& a) {
                            if (!DropKind(s, a.value("kind", std::string()))) throw DevError("no free cell for the box");
                        }});
+    actions.push_back({"tap_special_box", "kind (WeaponBox, TicketsBox, BoogieBomb): taps the first box of that kind on the board",
+                       [](engine::Scene& s, const nlohmann::json& a) {
+                           const std::string kind = a.value("kind", std::string());
+                           for (const auto& component : s.Components()) {
+                               auto* box = dynamic_cast<GameEventObject*>(component.get());
+                               if (box && !box->IsDestroyed() && !box->IsRemoved() && box->ItemKind() == kind) {
+                                   box->OnClick_Unbox();
+                                   return;
+                               }
+                           }
+                           throw DevError("no " + kind + " on the board (kinds: WeaponBox, TicketsBox, BoogieBomb)");
+                       }});
     actions.push_back({"run_special_timer", "name (weapons, two_in_one, disco_bomb): runs that spawner's countdown out now",
                        [](engine::Scene& s, const nlohmann::json& a) {
                            const std::string name = a.value("name", std::string());
