@@ -135,7 +135,10 @@ void AddDevActions(std::vector<feature::DevAction>& actions) {
                        }});
     actions.push_back({"tap_special_box", "kind (WeaponBox, TicketsBox, BoogieBomb): taps the first box of that kind on the board",
                        [](engine::Scene& s, const nlohmann::json& a) {
+                           Require<WeaponsBoxSpawner>(s, "special boxes");
                            const std::string kind = a.value("kind", std::string());
+                           if (kind != "WeaponBox" && kind != "TicketsBox" && kind != "BoogieBomb")
+                               throw DevError("needs \"kind\": WeaponBox, TicketsBox or BoogieBomb");
                            for (const auto& component : s.Components()) {
                                auto* box = dynamic_cast<GameEventObject*>(component.get());
                                if (box && !box->IsDestroyed() && !box->IsRemoved() && box->ItemKind() == kind) {
@@ -143,7 +146,7 @@ void AddDevActions(std::vector<feature::DevAction>& actions) {
                                    return;
                                }
                            }
-                           throw DevError("no " + kind + " on the board (kinds: WeaponBox, TicketsBox, BoogieBomb)");
+                           throw DevError("no " + kind + " on the board");
                        }});
     actions.push_back({"run_special_timer", "name (weapons, two_in_one, disco_bomb): runs that spawner's countdown out now",
                        [](engine::Scene& s, const nlohmann::json& a) {
