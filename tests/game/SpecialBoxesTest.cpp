@@ -411,6 +411,10 @@ TEST(TwoInOne, DropsWithNoTicketsAndItsVideoPaysTwoTicketsThenCountsAgain) {
     f.Seconds(91);
     EXPECT_EQ(f.BoxOf(EventType::TicketsBox), nullptr);  // the player holds a ticket
     f.tickets().DecreaseTicketsCount(1);
+    f.ads.SetNext(platform::SimulatedAdProvider::Outcome::Unavailable);
+    f.Seconds(2);
+    EXPECT_EQ(f.BoxOf(EventType::TicketsBox), nullptr);  // without a video it could never leave
+    f.ads.SetNext(platform::SimulatedAdProvider::Outcome::Watched);
     f.Seconds(1);
     GameEventObject* box = f.BoxOf(EventType::TicketsBox);
     ASSERT_NE(box, nullptr);
@@ -424,6 +428,27 @@ TEST(TwoInOne, DropsWithNoTicketsAndItsVideoPaysTwoTicketsThenCountsAgain) {
     EXPECT_EQ(f.tickets().GetTicketsCount(), 2);
     EXPECT_TRUE(spawner.activated);
     EXPECT_NEAR(spawner.timer, 90, 0.2);
+}
+
+// The configuration's keys reach the special boxes, numbers read with a point whatever the device.
+TEST(SpecialBoxesConfig, TheKeysReachTheirFeatures) {
+    SpecialFixture f;
+    ASSERT_TRUE(f.Apply(R"("weapons_delivery_weapons_count": "12", "weapons_delivery_first_spawn_time": "12.5",
+                          "weapons_delivery_frequency": "75", "golden_weapons_box": "false",
+                          "golden_weapons_box_frequency": "4", "instant_bonus_boogiebomb": "false",
+                          "boogiebomb_frequency": "50.5", "boogiebomb_multiplyspeed_factor": "1.5",
+                          "boogiebomb_multiplyprofit_factor": "3", "boogiebomb_duration": "20,5")"));
+    EXPECT_EQ(f.weapons().WeaponsToSpawn, 12);
+    EXPECT_EQ(f.weaponsSpawner().FirstDropTime, 12.5f);
+    EXPECT_EQ(f.weaponsSpawner().Frequency, 75.f);
+    EXPECT_FALSE(f.golden().FeatureEnable);
+    EXPECT_EQ(f.golden().Frequency, 4);
+    EXPECT_FALSE(f.bombs().Enabled);
+    EXPECT_EQ(f.bombs().Frequency, 50.5f);
+    EXPECT_EQ(f.disco().MultiplySpeedFactor, 1.5f);
+    EXPECT_EQ(f.disco().MulpliplyProfitFactor, 3.f);
+    EXPECT_EQ(f.disco().Duration, 15.f);  // "20,5" is refused: the value stays
+    EXPECT_TRUE(f.log.Contains(engine::LogLevel::Warning, "boogiebomb_duration"));
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ void TwoInOneBoxSpawner::Update() {
         }
     }
     auto* map = Get<Map>();
-    if (allowedDropBox && !_dropping && map && map->IsFreeCellAvailable() && TicketsHeld() == 0) DropNow();
+    // Its one way off the board is its video: without one it would hold its cell for good.
+    if (allowedDropBox && !_dropping && map && map->IsFreeCellAvailable() && TicketsHeld() == 0 &&
+        hooks::IsVideoAvailable(GetScene()))
+        DropNow();
 }
 
 // The cell is held for half a second first; one taken meanwhile means the drop starts again.

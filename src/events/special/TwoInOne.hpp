@@ -18,7 +18,7 @@ class Tickets;
 namespace GameEvents {
 
 // The two-in-one box: 90 s of game time after it starts, it drops into a free cell while the
-// player holds no tickets. It has no lifetime; a tap asks for its video.
+// player holds no tickets and a video is available. It has no lifetime; a tap asks for its video.
 class TwoInOneBoxSpawner : public engine::SingletonBehaviour<TwoInOneBoxSpawner> {
 public:
     static constexpr double kInitDelay = 3;
