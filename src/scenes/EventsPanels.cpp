@@ -276,8 +276,9 @@ void BuildBonusBoxes(engine::Scene& scene, engine::Node& managers, const Tuning&
     events.descriptionText = &Label(*window, "Description", "", 28, {520, 80}, {0, -10});
     RegisterVideoButton(scene, Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130},
                                       [&events] { events.OnClick_WatchVideo(); }, Term(scene, "WATCH"), kCaption));
-    Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
-           [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
+    engine::Node& forTickets = Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
+                                      [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
+    Picture(forTickets, "TicketIcon", "icon_ticket", {44, 44}, {-50, 0});  // the price is in tickets
     engine::Node& free = Button(*window, "FreeButton", "button_green", {260, 80}, {0, -230},
                                 [&events] { events.OnClick_GetForFree(); }, Term(scene, "FREE"), kCaption);
     events.freePart = &free;
