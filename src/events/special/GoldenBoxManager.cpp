@@ -4,7 +4,7 @@
 
 #include "ads/VideoButtonsState.hpp"
 #include "core/FeatureHooks.hpp"
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "core/PrestigeListeners.hpp"
 #include "events/EventsUi.hpp"
 #include "events/GameEvents.hpp"

@@ -5,7 +5,7 @@
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "core/MinionsManager.hpp"
 #include "events/EventsUi.hpp"
 
