@@ -148,6 +148,10 @@ void AddDevActions(std::vector<feature::DevAction>& actions) {
                            }
                            throw DevError("no " + kind + " on the board");
                        }});
+    actions.push_back({"open_golden_panel", "opens the golden box's panel as a tap on a golden box does",
+                       [](engine::Scene& s, const nlohmann::json&) {
+                           Require<GoldenBoxManager>(s, "golden box").OpenPanel();
+                       }});
     actions.push_back({"run_special_timer", "name (weapons, two_in_one, disco_bomb): runs that spawner's countdown out now",
                        [](engine::Scene& s, const nlohmann::json& a) {
                            const std::string name = a.value("name", std::string());
