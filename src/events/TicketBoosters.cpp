@@ -97,7 +97,8 @@ void FasterWeaponDrop::EndEffect() {
     events::SetText(timerText, "");
     events::SetText(eventTimer, "00:00");
     events::Show(eventIcon, false);
-    if (!hooks::DiscoBombEnabled(GetScene())) SetMusicPitch(1.f);
+    // The disco bomb or the pinata may still play the music faster.
+    if (!SpeedUps::Of(GetScene()).PitchHeld(GetScene(), "faster_drop")) SetMusicPitch(1.f);
 }
 
 void DropWeaponBox::OnClick_Activate() {

@@ -374,6 +374,13 @@ TEST(DiscoBomb, EndingDuringAPinataKeepsItsSpeedAndTheFasterDropKeepsThePitch) {
     h.Get<Pinata::Pinata>().EndTimeSpeed();
     EXPECT_EQ(h.scene->GetTime().timeScale, 3);
     EXPECT_EQ(h.audio.Pitch(h.Get<SoundManager>().MusicSource()), 1.5f);
+
+    // The faster drop ending during a pinata leaves the pinata's music as it is.
+    SpecialFixture k;
+    k.Get<Tickets::FasterWeaponDrop>().StartEffect(60);
+    k.Get<Pinata::Pinata>().OnCloseInterstitial();
+    k.Get<Tickets::FasterWeaponDrop>().EndEffect();
+    EXPECT_EQ(k.audio.Pitch(k.Get<SoundManager>().MusicSource()), 1.5f);
 }
 
 // A bomb paid for and not over when the game goes away goes on at the next start.

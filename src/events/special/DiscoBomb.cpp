@@ -129,7 +129,9 @@ void DiscoBombManager::StartEffect(double gameSeconds) {
     EffectEnabled = true;
     CancelInvoke(_end);
     _end = Invoke(_endsAt - now, [this] { EndEffect(); });
-    GetScene().GetTime().timeScale = MultiplySpeedFactor;
+    // The faster of the bomb's speed and another running speed-up's.
+    GetScene().GetTime().timeScale =
+        std::max(MultiplySpeedFactor, SpeedUps::Of(GetScene()).ClockScaleWithout(GetScene(), kSpeedUpName));
     if (discoRaysEffect) discoRaysEffect->StartEffect(_endsAt - now);
     SetMusicPitch(kMusicPitch);
     StoreSecondsLeft(OwedSeconds());
