@@ -7,7 +7,6 @@
 namespace hooks {
 
 bool DiscoBombEnabled(engine::Scene&) { return false; }
-bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
@@ -19,8 +18,6 @@ void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
 // The board, minions and the box drop.
 namespace hooks {
 
-
-bool SecondChanceActive(engine::Scene&) { return false; }
 void WeaponCameFromDoubleBox(engine::Scene&) {}
 
 void OpenNftPackOffer(engine::Scene&) {}
@@ -28,7 +25,6 @@ void HideNftPackOffer(engine::Scene&) {}
 
 void StartDiscoBombTimer(engine::Scene&) {}
 
-bool StrongerMinionActive(engine::Scene&) { return false; }
 void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 bool CanStartWeaponDelivery(engine::Scene&) { return false; }
@@ -37,16 +33,5 @@ void WeaponBoxReward(engine::Scene&, bool) {}
 void TwoInOneReward(engine::Scene&) {}
 void GoldenBoxWatchVideo(engine::Scene&) {}
 void RestartWeaponBoxSpawner(engine::Scene&) {}
-
-bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
-void OfferRoundBooster(engine::Scene&, int, float, int) {}
-void InitLockableCells(engine::Scene&) {}
-
-}  // namespace hooks
-
-// Prestige.
-namespace hooks {
-
-bool CardsEventPrestigeFree(engine::Scene&) { return false; }
 
 }  // namespace hooks

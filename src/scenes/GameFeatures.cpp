@@ -1,5 +1,7 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "events/boosters/RoundBoostersModule.hpp"
+#include "events/cards/CardsEventModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
@@ -34,6 +36,8 @@ const std::vector<feature::Module>& GameFeatures() {
         {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
         {"configuration", BuildConfigurationModule},
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        RoundBooster::RoundBoostersModule(),
+        CardsEvent::CardsEventModule(),
     };
     return features;
 }
