@@ -194,9 +194,10 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
         // Round boosters, locked cells and the cards event.
         for (const char* name : {"icon_x10_coins", "icon_double_drop", "icon_power_up", "icon_free_prestige",
-                                 "icon_unlock_cell", "card_box"})
+                                 "icon_unlock_cell"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         t["card_front"] = [](Painter& p) { MinigameArt::Card(p, 3); };
+        t["card_box"] = [](Painter& p) { MinigameArt::Card(p, 0); };
         t["cell_locked"] = [](Painter& p) { UiArt::Panel(p, true); };
         for (const char* name : {"round_ring_magnet", "round_ring_speed", "round_ring_coins"})
             t[name] = [name = std::string(name)](Painter& p) {

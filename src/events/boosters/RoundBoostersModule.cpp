@@ -10,6 +10,7 @@
 #include "engine/Scene.hpp"
 #include "events/BoxesSpawner.hpp"
 #include "events/MagnetMerge.hpp"
+#include "events/boosters/BonusIndicators.hpp"
 #include "events/boosters/RoundBoosterHandler.hpp"
 #include "events/boosters/RoundBoosterManager.hpp"
 #include "events/boosters/UnlockCellForVideo.hpp"
@@ -25,37 +26,30 @@ namespace {
 
 bool SimpleScene(const engine::Scene& scene) { return scene.Name() == SimpleVersion::kSceneName; }
 
-// A running booster's icon with its "#00:00" countdown, in the column of the magnet's.
-engine::Node& Indicator(engine::Scene& scene, const char* name, const char* icon, engine::Vec2 at, engine::Node*& timer) {
-    engine::Node& node = Picture(scene.Root(), name, icon, {70, 70}, at);
-    timer = &Label(node, "Timer", "00:00", 20, {90, 26}, {0, -44});
-    node.SetActive(false);
-    return node;
-}
-
-// The offer on the right edge of the screen: the ring with the booster's icon, its name and the
-// tap target that asks for the video.
+// The offer slides in over the storm row, clear of the board and the buttons beside it: the ring
+// with the booster's icon, its name and the watch button that asks for the video.
 void BuildOffer(engine::Scene& scene, RoundBoosterManager& manager) {
     engine::Node& offer = scene.Root().AddChild("RoundBoosterOffer");
-    offer.anchorMin = offer.anchorMax = {1, 0.5f};
-    offer.anchoredPosition = {-95, 130};
-    offer.sizeDelta = {170, 230};
+    offer.anchorMin = offer.anchorMax = {0.5f, 1};
+    offer.anchoredPosition = {-10, -262};
+    offer.sizeDelta = {360, 92};
     offer.AddImage("panel_dark").raycastTarget = false;
     offer.AddAnimator();
     manager.parent = &offer;
-    engine::Node& ring = Picture(offer, "Ring", manager.coinsRoundSpr, {130, 130}, {0, 30});
+    manager.shiningStars = &Picture(offer, "Sparkles", "glow", {110, 110}, {-130, 0});
+    engine::Node& ring = Picture(offer, "Ring", manager.coinsRoundSpr, {84, 84}, {-130, 0});
     ring.image->fillMethod = engine::FillMethod::Radial360;
     manager.videoWaitingProgressbar = &ring;
-    manager.iconImage1 = &Picture(offer, "Icon", manager.coinsSpr, {80, 80}, {0, 30});
-    manager.shiningStars = &Picture(offer, "Sparkles", "glow", {170, 170}, {0, 30});
-    manager.shiningStars->SetAsFirstSibling();
-    manager.boosterNameText = &Label(offer, "Name", "", 24, {160, 30}, {0, -52});
-    engine::Node& watch = Button(offer, "WatchButton", kVideoSprite, {150, 56}, {0, -90},
+    manager.iconImage1 = &Picture(offer, "Icon", manager.coinsSpr, {52, 52}, {-130, 0});
+    manager.boosterNameText = &Label(offer, "Name", "", 26, {130, 34}, {-10, 0});
+    engine::Node& watch = Button(offer, "WatchButton", kVideoSprite, {110, 60}, {115, 0},
                                  [&manager] { manager.OnClick_WatchVideo(); });
     watch.AddAnimator();
     manager.pulseAnimator = &watch;
-    manager.iconImage2 = &Picture(watch, "Icon", manager.coinsSpr, {36, 36}, {40, 0});
-    RegisterVideoButton(scene, watch);
+    manager.iconImage2 = &Picture(watch, "Icon", manager.coinsSpr, {30, 30}, {28, 0});
+    // Grey without a video; no note: the offer goes by itself.
+    if (auto* buttons = scene.Get<Ads::VideoButtonsState>())
+        buttons->Register({&watch, &watch, nullptr, kVideoSprite, kVideoGraySprite, nullptr});
     offer.SetActive(false);
 }
 
@@ -93,10 +87,10 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning&) {
     handler.boxesSpawner = scene.Get<GameEvents::BoxesSpawner>();
     handler.magnetMerge = scene.Get<Tickets::MagnetMerge>();
     if (!SimpleScene(scene)) return;
-    Indicator(scene, "SpeedUpIndicator", "icon_speed", {-320, -330}, handler.speedUpTimerText);
-    handler.speedUpTimerIndicator = scene.Find("Canvas/SpeedUpIndicator");
-    Indicator(scene, "CoinsBoosterIndicator", "icon_x2_coins", {320, -330}, handler.coinsTimerText);
-    handler.coinsTimerIndicator = scene.Find("Canvas/CoinsBoosterIndicator");
+    handler.speedUpTimerIndicator =
+        &BonusIndicator(scene, IndicatorSlot::SpeedUp, "SpeedUpIndicator", "icon_speed", handler.speedUpTimerText);
+    handler.coinsTimerIndicator =
+        &BonusIndicator(scene, IndicatorSlot::Coins, "CoinsBoosterIndicator", "icon_x2_coins", handler.coinsTimerText);
     auto& manager = scene.Add<RoundBoosterManager>(&holder);
     BuildOffer(scene, manager);
     auto& cells = scene.Add<UnlockCellForVideo>(&holder);

@@ -172,7 +172,7 @@ CardBox& CardsEventManager::RestoreBox(Cell& cell) { return PlaceBox(cell); }
 CardBox& CardsEventManager::PlaceBox(Cell& cell) {
     cell.IsEmpty = false;
     engine::Node& node = cell.GetNode()->AddChild("CardBox");
-    node.sizeDelta = {110, 110};
+    node.sizeDelta = {84, 112};
     node.AddImage(cardPrefab);
     auto& box = GetScene().Add<CardBox>(&node);
     node.AddButton().AddListener([&box] { box.OnClick_Open(); });

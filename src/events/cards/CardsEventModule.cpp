@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Scene.hpp"
+#include "events/boosters/BonusIndicators.hpp"
 #include "events/cards/CardsEventManager.hpp"
 #include "feature/DevActions.hpp"
 #include "feature/PanelParts.hpp"
@@ -24,10 +25,10 @@ void BuildPanel(engine::Scene& scene, CardsEventManager& cards) {
                                      {CardsEventManager::kCardWidth, CardsEventManager::kCardHeight}, at, true);
         auto& card = scene.Add<Card>(&node);
         node.AddButton().AddListener([&cards, i] { cards.OnClick_Card(i); });
-        card.icon = &Picture(node, "Icon", "icon_magnet", {70, 70}, {0, 40});
-        card.titleText = &Label(node, "Title", "", 20, {130, 26}, {0, -14});
+        card.icon = &Picture(node, "Icon", "icon_magnet", {56, 56}, {0, 55});
+        card.titleText = &Label(node, "Title", "", 22, {128, 28}, {0, 10});
         card.titleText->text->bold = true;
-        card.descriptionText = &Label(node, "Description", "", 19, {130, 56}, {0, -56});
+        card.descriptionText = &Label(node, "Description", "", 20, {128, 84}, {0, -45});
         cards.cardImages[static_cast<std::size_t>(i)] = &card;
     }
     cards.niceBtn = &Button(*window, "NiceButton", "button_green", {260, 86}, {0, -300},
@@ -35,22 +36,16 @@ void BuildPanel(engine::Scene& scene, CardsEventManager& cards) {
     cards.niceBtn->SetActive(false);
 }
 
-engine::Node& Indicator(engine::Scene& scene, const char* name, const char* icon, engine::Vec2 at, engine::Node*& timer) {
-    engine::Node& node = Picture(scene.Root(), name, icon, {70, 70}, at);
-    timer = &Label(node, "Timer", "00:00", 20, {90, 26}, {0, -44});
-    node.SetActive(false);
-    return node;
-}
-
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning&) {
     engine::Node& holder = managers.AddChild("CardsEvent");
     holder.sizeDelta = {0, 0};
     auto& cards = scene.Add<CardsEventManager>(&holder);
     BuildPanel(scene, cards);
-    cards.doubleDropIndicator = &Indicator(scene, "DoubleDropIndicator", "icon_double_drop", {-230, -420},
-                                           cards.doubleDropTimerText);
-    cards.strongerMinionIndicator = &Indicator(scene, "PowerUpIndicator", "icon_power_up", {230, -420},
-                                               cards.strongerMinionTimerText);
+    using RoundBooster::IndicatorSlot;
+    cards.doubleDropIndicator = &RoundBooster::BonusIndicator(scene, IndicatorSlot::DoubleDrop, "DoubleDropIndicator",
+                                                              "icon_double_drop", cards.doubleDropTimerText);
+    cards.strongerMinionIndicator = &RoundBooster::BonusIndicator(scene, IndicatorSlot::PowerUp, "PowerUpIndicator",
+                                                                  "icon_power_up", cards.strongerMinionTimerText);
     // The upgrade prestige's video button reads "FREE" once a card made prestiges free.
     cards.prestigeVideoButton = scene.Find("Canvas/UpgradePrestigePanel/Window/WatchButton");
     cards.prestigeVideoText = scene.Find("Canvas/UpgradePrestigePanel/Window/WatchButton/Text");
