@@ -9,6 +9,7 @@
 #include "events/boosters/RoundBoosterHandler.hpp"
 #include "events/boosters/RoundBoosterManager.hpp"
 #include "events/boosters/UnlockCellForVideo.hpp"
+#include "platform/Localisation.hpp"
 
 namespace {
 
@@ -160,6 +161,20 @@ TEST(RoundBoosters, TheSimpleVersionsPrestigeEndsTheThreeBoostersAndWithdrawsAWa
     EXPECT_FLOAT_EQ(f.scene->GetTime().timeScale, 1.f);
     EXPECT_TRUE(f.spawner().activated) << "and counts towards the next offer";
     EXPECT_DOUBLE_EQ(f.Production(), 1);
+}
+
+// While an offer waits, its name follows the language.
+TEST(RoundBoosters, TheWaitingOffersNameFollowsTheLanguage) {
+    SimpleFixture f;
+    platform::Localisation texts("", f.log);
+    texts.LoadTable("en", R"({"SPEED X2": "SPEED X2"})", "test");
+    f.services.localisation = &texts;
+    f.NextOffer();
+    EXPECT_EQ(f.manager().boosterNameText->text->text, "SPEED X2");
+    texts.LoadTable("fr", R"({"SPEED X2": "VITESSE X2"})", "test");
+    f.Frames(1);
+    EXPECT_EQ(f.manager().boosterNameText->text->text, "VITESSE X2");
+    f.services.localisation = nullptr;
 }
 
 // Only the speed this booster set goes back: a speed-up that took the clock over keeps it.
