@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/Discoveries.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/Minion.hpp"
+#include "events/EventsUi.hpp"
 #include "events/boosters/RoundBoosterHandler.hpp"
 #include "events/cards/CardsEventManager.hpp"
 #include "minigames/ThrowingKnifes.hpp"
@@ -88,6 +91,28 @@ TEST(CardsEvent, LaterBoxesCome24HoursAfterAnOpeningAtStartAndOnResume) {
         for (const auto& child : cell->GetNode()->Children())
             boxes += child->GetComponent<CardsEvent::CardBox>() ? 1 : 0;
     EXPECT_EQ(boxes, 1) << "the 24-hour check adds none while one lies on the board";
+}
+
+// A stored time that cannot be trusted (two days ahead: a clock set back; or damaged) cannot hold
+// the next event off for ever: it is due. An hour ago is not.
+TEST(CardsEvent, AStoredTimeThatCannotHoldTheEventOffMakesItDue) {
+    struct Case {
+        const char* what;
+        double hoursAgo;  // NaN: a damaged text
+        bool due;
+    };
+    for (const Case c : {Case{"an hour ago", 1, false}, Case{"two days ahead", -48, true},
+                         Case{"damaged", std::numeric_limits<double>::quiet_NaN(), true}}) {
+        CardsFixture f;
+        if (std::isnan(c.hoursAgo))
+            f.prefs.SetString("CardEventTime", "not a date");
+        else
+            events::WriteDate(*f.scene, "CardEventTime",
+                              *events::LocalNow(*f.scene) - platform::TimeSpan::FromSeconds(c.hoursAgo * 3600));
+        f.Restart();
+        f.Seconds(2.5);
+        EXPECT_EQ(f.cards().BoxOnBoard() != nullptr, c.due) << c.what;
+    }
 }
 
 TEST(CardsEvent, APickRevealsAllSixFacesAndASecondTapWhileRevealingDoesNothing) {

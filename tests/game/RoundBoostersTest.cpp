@@ -245,6 +245,21 @@ TEST(LockedCells, EveryWatchedVideoBringsEachCellCloserUntilTheyOpenAfterOneTwoF
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(f.Get<UnlockCellForVideo>().IsLocked(i)) << i;
 }
 
+// A video watched before the cells are set up (the tutorial still running) adds to the stored
+// counts; it never writes over them.
+TEST(LockedCells, AVideoBeforeTheCellsAreSetUpAddsToTheStoredCounts) {
+    EventsFixture f("Main_SimpleVersion");
+    f.prefs.SetInt("LockedCell_3_Videos", 6);
+    f.prefs.SetInt("TutorialStep", 3);
+    f.Restart();
+    auto& cells = f.Get<UnlockCellForVideo>();
+    ASSERT_FALSE(cells.Initialised());
+    cells.OnAnyVideoWatched();
+    EXPECT_EQ(f.prefs.GetInt("LockedCell_3_Videos"), 7);
+    cells.OnSimpleVersionInit();
+    EXPECT_EQ(cells.videosText[3]->text->text, "7/10");
+}
+
 TEST(LockedCells, OnATabletTheFourthIsTheBoardsSpareAndNeverUnlocksHere) {
     SimpleFixture f(/*tablet=*/true);
     UnlockCellForVideo& cells = f.cells();

@@ -1,5 +1,7 @@
 #include "events/boosters/UnlockCellForVideo.hpp"
 
+#include <algorithm>
+
 #include "ads/AdsManager.hpp"
 #include "ads/VideoWatchedEffect.hpp"
 #include "analytics/GameAnalytics.hpp"
@@ -41,12 +43,25 @@ void UnlockCellForVideo::Awake() {
                 OnAnyVideoWatched();
         });
     }
+    // The counts are read at once, so a video watched before the cells are set up (during the
+    // tutorial) adds to them instead of writing over them.
+    ReadCounts();
     // A game that starts here starts with the feature. Marked before the first save can write a
     // coin total: a player who had progressed in a game before the feature (coins saved and a
     // weapon discovered) is the one who gets the cells open at once.
     platform::Prefs* prefs = events::PrefsOf(scene);
     if (prefs && (!prefs->HasKey(kTotalCoinsKey) || prefs->GetInt(kLastUnlockedKey, 0) <= 0))
         prefs->SetInt(kEnableKey, 1);
+}
+
+void UnlockCellForVideo::ReadCounts() {
+    platform::Prefs* prefs = events::PrefsOf(GetScene());
+    if (!prefs) return;
+    for (int i = 0; i < kCellCount; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        // A damaged count cannot go below none or past its need.
+        watchedVideos[k] = std::clamp(prefs->GetInt(VideosKey(i), 0), 0, needVideos[k]);
+    }
 }
 
 bool UnlockCellForVideo::TabletSpare(int i) const {
@@ -65,13 +80,6 @@ void UnlockCellForVideo::OnSimpleVersionInit() {
     if (!prefs) return;
     if (!prefs->HasKey(kTotalCoinsKey) || prefs->GetInt(kEnableKey, 0) == 1) {
         prefs->SetInt(kEnableKey, 1);
-        for (int i = 0; i < kCellCount; ++i) {
-            // A damaged count cannot lock a cell again or pass its need.
-            int count = prefs->GetInt(VideosKey(i), 0);
-            if (count < 0) count = 0;
-            if (count > needVideos[static_cast<std::size_t>(i)]) count = needVideos[static_cast<std::size_t>(i)];
-            watchedVideos[static_cast<std::size_t>(i)] = count;
-        }
         UnlockReached();
         RefreshCounters();
         return;

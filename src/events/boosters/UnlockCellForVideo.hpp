@@ -57,6 +57,7 @@ public:
     bool Initialised() const { return _initialised; }
 
 private:
+    void ReadCounts();
     void CountVideo();
     void UnlockReached();
     void Unlock(int i);

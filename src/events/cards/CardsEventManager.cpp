@@ -123,10 +123,14 @@ void CardsEventManager::OnApplicationPause(bool paused) {
 // stored more than a day ahead (a clock set back, a damaged key) cannot hold the event off for
 // ever: it counts as due.
 void CardsEventManager::CheckTime() {
-    auto last = events::ReadDate(GetScene(), kTimeKey);
-    auto now = events::LocalNow(GetScene());
-    if (!last || !now || BoxOnBoard() || RetryPending() || IsPanelOpen()) return;
-    const double hours = (*now - *last).TotalHours();
+    engine::Scene& scene = GetScene();
+    platform::Prefs* prefs = events::PrefsOf(scene);
+    auto now = events::LocalNow(scene);
+    if (!prefs || !now || !prefs->HasKey(kTimeKey) || BoxOnBoard() || RetryPending() || IsPanelOpen()) return;
+    auto last = events::ReadDate(scene, kTimeKey);
+    // A damaged time cannot hold the next event off: it is due.
+    if (!last) scene.GetLog().Warning("CardsEvent: \"CardEventTime\" cannot be read; the next card box is due");
+    const double hours = last ? (*now - *last).TotalHours() : kHoursBetweenEvents;
     if (hours >= kHoursBetweenEvents || hours <= -kHoursBetweenEvents) {
         CancelInvoke(_check);
         _check = Invoke(kSpawnDelay, [this] { SpawnCardBox(); });
