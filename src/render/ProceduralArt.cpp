@@ -193,8 +193,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["gift_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::PickABox); };
         t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
         // Round boosters, locked cells and the cards event.
-        for (const char* name : {"icon_x10_coins", "icon_double_drop", "icon_power_up", "icon_free_prestige",
-                                 "icon_unlock_cell"})
+        for (const char* name : {"icon_x10_coins", "icon_double_drop", "icon_power_up", "icon_free_prestige"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         t["card_front"] = [](Painter& p) { MinigameArt::Card(p, 3); };
         t["card_box"] = [](Painter& p) { MinigameArt::Card(p, 0); };

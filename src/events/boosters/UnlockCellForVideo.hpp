@@ -38,7 +38,7 @@ public:
     std::array<engine::Node*, kCellCount> lockedCells{};  // the lock overlays
     std::array<engine::Node*, kCellCount> lockItems{};    // the CellLock of each locked cell
     std::array<engine::Node*, kCellCount> videosText{};
-    std::string rewardSprite = "icon_unlock_cell";
+    std::string rewardSprite = "icon_lock";
     bool unlockCellsEnabled = true;
     const std::array<int, kCellCount> needVideos{1, 2, 5, 10};
     std::array<int, kCellCount> watchedVideos{};
