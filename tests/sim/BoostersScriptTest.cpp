@@ -104,7 +104,8 @@ TEST_F(BoostersScriptTest, TheFourLockedCellsOpenAfterOneTwoFiveAndTenVideos) {
 }
 
 // The classic game: the card box drops with the discovery of level index 7, is kept by the saved
-// board, and its panel reveals six faces; the confirmed bonus runs with its indicator.
+// board, and its panel reveals six faces; the confirmed bonus runs with its indicator. The next
+// box comes 24 hours after the opening, on the resume.
 TEST_F(BoostersScriptTest, TheCardBoxDropsAtLevelSevenAndAConfirmedCardRunsItsBonus) {
     auto first = Run(R"({"cmd":"advance","seconds":1.5}
 {"cmd":"dev","action":"spawn","level":6,"cell":0}
@@ -124,45 +125,50 @@ TEST_F(BoostersScriptTest, TheCardBoxDropsAtLevelSevenAndAConfirmedCardRunsItsBo
         if (cell["item"] == "card_box") boxCell = cell["index"].get<int>();
     ASSERT_GE(boxCell, 0);
 
+    // The next start: the box is back in its cell. Card 2 is the double drop this seed deals.
     auto dumps = Run(R"({"cmd":"advance","seconds":2}
 {"cmd":"tap","node":"Canvas/Board/Cell)" + std::to_string(boxCell) + R"(/CardBox"}
 {"cmd":"advance","seconds":0.5}
 {"cmd":"dump"}
-{"cmd":"tap","node":"Canvas/CardsEventPanel/Window/Card4"}
+{"cmd":"tap","node":"Canvas/CardsEventPanel/Window/Card2"}
 {"cmd":"advance","seconds":4.5}
 {"cmd":"dump"}
 {"cmd":"tap","node":"Canvas/CardsEventPanel/Window/NiceButton"}
-{"cmd":"advance","seconds":1}
+{"cmd":"advance","seconds":0.5}
+{"cmd":"dump"}
+{"cmd":"clock","advance_seconds":86400}
+{"cmd":"pause"}
+{"cmd":"resume"}
+{"cmd":"advance","seconds":2.5}
+{"cmd":"dump"}
+{"cmd":"dev","action":"open_cards"}
+{"cmd":"dev","action":"pick_card","card":1}
+{"cmd":"advance","seconds":4.5}
+{"cmd":"dev","action":"confirm_card"}
+{"cmd":"advance","seconds":0.5}
 {"cmd":"dump"})");
-    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(dumps.size(), 5u);
     EXPECT_TRUE(dumps[0]["cardsEvent"]["panelOpen"].get<bool>()) << "the saved board kept the box";
     EXPECT_EQ(dumps[0]["prefs"]["CardEventsCount"], 1);
     EXPECT_TRUE(dumps[0]["prefs"].contains("CardEventTime"));
     const auto& revealed = dumps[1]["cardsEvent"];
     EXPECT_TRUE(revealed["revealed"].get<bool>());
-    EXPECT_EQ(revealed["picked"], 4);
-    EXPECT_EQ(revealed["faces"].size(), 6u);
-    for (const auto& face : revealed["faces"]) EXPECT_FALSE(face.get<std::string>().empty());
-    const std::string face = revealed["faces"][4];
+    EXPECT_EQ(revealed["picked"], 2);
+    EXPECT_EQ(revealed["faces"], nlohmann::json::array({"prestige", "card x2", "double drop", "card x10", "auto merge",
+                                                        "power up"}))
+        << "all six faces, each once";
     EXPECT_FALSE(dumps[2]["cardsEvent"]["panelOpen"].get<bool>());
-    // Whatever the seed dealt, the picked face's bonus runs.
-    const auto& bonuses = dumps[2]["cardsEvent"]["bonuses"];
-    const auto& running = dumps[2]["roundBoosters"]["running"];
-    if (face == "double drop") {
-        ASSERT_EQ(bonuses.size(), 1u);
-        EXPECT_EQ(bonuses[0]["name"], "double_drop");
-        EXPECT_EQ(dumps[2]["texts"]["Canvas/BonusIndicators/DoubleDropIndicator/Timer"], "19:59");
-    } else if (face == "power up") {
-        ASSERT_EQ(bonuses.size(), 1u);
-        EXPECT_EQ(bonuses[0]["name"], "power_up");
-        EXPECT_EQ(dumps[2]["texts"]["Canvas/BonusIndicators/PowerUpIndicator/Timer"], "19:59");
-    } else if (face == "prestige") {
-        ASSERT_EQ(bonuses.size(), 1u);
-        EXPECT_EQ(bonuses[0]["name"], "free_prestige");
-    } else {
-        ASSERT_EQ(running.size(), 1u) << face;
-        EXPECT_EQ(running[0]["name"], face == "auto merge" ? "magnet" : face == "card x2" ? "coins_x2" : "coins_x10");
-    }
+    ASSERT_EQ(dumps[2]["cardsEvent"]["bonuses"].size(), 1u);
+    EXPECT_EQ(dumps[2]["cardsEvent"]["bonuses"][0]["name"], "double_drop");
+    EXPECT_EQ(dumps[2]["texts"]["Canvas/BonusIndicators/DoubleDropIndicator/Timer"], "19:59");
+
+    // 24 hours after the opening, the resume brings the next box; its card 1 is the power up.
+    EXPECT_TRUE(dumps[3]["cardsEvent"]["boxOnBoard"].get<bool>());
+    const auto& bonuses = dumps[4]["cardsEvent"]["bonuses"];
+    ASSERT_EQ(bonuses.size(), 2u);
+    EXPECT_EQ(bonuses[1]["name"], "power_up");
+    EXPECT_EQ(dumps[4]["texts"]["Canvas/BonusIndicators/PowerUpIndicator/Timer"], "19:59");
+    EXPECT_EQ(dumps[4]["prefs"]["CardEventsCount"], 2);
 }
 
 }  // namespace
