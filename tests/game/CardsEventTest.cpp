@@ -15,6 +15,7 @@
 #include "events/boosters/RoundBoosterHandler.hpp"
 #include "events/cards/CardsEventManager.hpp"
 #include "minigames/ThrowingKnifes.hpp"
+#include "progression/UpgradePrestige.hpp"
 
 namespace {
 
@@ -204,6 +205,11 @@ TEST(CardsEvent, TheFreePrestigeNeedsNoVideoUntilTheGameRestarts) {
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(watch->button->interactable) << "no video is ready, the free prestige still goes";
     EXPECT_EQ(watch->Child("Text")->text->text, "FREE");
+    auto& prestige = f.Get<Prestige::UpgradePrestige>();
+    prestige.OnClick_OpenPanel();
+    prestige.OnClick_Prestige();
+    EXPECT_EQ(prestige.prestigesCounter, 1) << "the prestige ran without a video";
+    EXPECT_TRUE(hooks::CardsEventPrestigeFree(*f.scene)) << "and the next is free too";
     f.Restart();
     EXPECT_FALSE(hooks::CardsEventPrestigeFree(*f.scene));
 }

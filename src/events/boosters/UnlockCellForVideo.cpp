@@ -36,13 +36,13 @@ void UnlockCellForVideo::Awake() {
         cell->IsEmpty = false;
     }
     events::RegisterReward(scene, Ads::VideoType::UnlockCell, [this] { OnVideoWatched(); });
-    if (auto* ads = Get<Ads::AdsManager>()) {
-        const engine::OwnerId self = Id();
-        ads->AddAnyRewardListener([this, self, &scene](Ads::VideoType type) {
-            if (type != Ads::VideoType::UnlockCell && scene.Get<UnlockCellForVideo>() == this && Id() == self)
-                OnAnyVideoWatched();
+    // Every other video counts too (the cells' own is counted by its reward). The listener asks
+    // the scene for the cells each time: it outlives nothing it points at.
+    if (auto* ads = Get<Ads::AdsManager>())
+        ads->AddAnyRewardListener([&scene](Ads::VideoType type) {
+            if (type == Ads::VideoType::UnlockCell) return;
+            if (auto* cells = scene.Get<UnlockCellForVideo>()) cells->OnAnyVideoWatched();
         });
-    }
     // The counts are read at once, so a video watched before the cells are set up (during the
     // tutorial) adds to them instead of writing over them.
     ReadCounts();
