@@ -1,12 +1,12 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "events/TimedRewardsModule.hpp"
 #include "events/boosters/RoundBoostersModule.hpp"
 #include "events/cards/CardsEventModule.hpp"
+#include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
-#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
-#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -33,9 +33,9 @@ const std::vector<feature::Module>& GameFeatures() {
         {"player level", BuildPlayerLevel},
         {"prestige", BuildPrestige, AddProgressionDevActions, DumpProgression},
         {"events", BuildEvents, AddEventsDevActions, DumpEvents},
-        {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
+        events::TimedRewardsModule(),
         {"configuration", BuildConfigurationModule},
-        {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        minigames::MinigamesModule(),
         RoundBooster::RoundBoostersModule(),
         CardsEvent::CardsEventModule(),
     };
