@@ -193,6 +193,18 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["knives_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Knives); };
         t["gift_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::PickABox); };
         t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        // Round boosters, locked cells and the cards event.
+        for (const char* name : {"icon_x10_coins", "icon_double_drop", "icon_power_up", "icon_free_prestige"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        t["card_front"] = [](Painter& p) { MinigameArt::Card(p, 3); };
+        t["card_box"] = [](Painter& p) { MinigameArt::Card(p, 0); };
+        t["cell_locked"] = [](Painter& p) { UiArt::Panel(p, true); };
+        for (const char* name : {"round_ring_magnet", "round_ring_speed", "round_ring_coins"})
+            t[name] = [name = std::string(name)](Painter& p) {
+                const float s = std::min(p.W(), p.H());
+                const float hue = name == "round_ring_magnet" ? 0.58f : name == "round_ring_speed" ? 0.33f : 0.12f;
+                p.Ring({p.W() / 2, p.H() / 2}, s * 0.44f, s * 0.09f, Rgba::Hsv(hue, 0.75f, 0.95f));
+            };
         t["coins_glow"] = [](Painter& p) {
             BoardArt::Glow(p);
             UiArt::Coin(p);

@@ -448,7 +448,22 @@ void FeatureGlyph(Painter& p, const std::string& name, P2 c, float g) {
         p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, Rgba::Hex(0xC98A4B));
         p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, Rgba::Hex(0xE0A866));
         p.RoundRect(c.x - g * 0.16f, c.y - g * 0.85f, g * 0.32f, g * 1.65f, 0, Rgba::Hex(0xE8323C));
-    } else if (has("x3_coins")) {  // a stack of three coins
+    } else if (has("double_drop")) {  // two crates side by side
+        for (float dx : {-0.55f, 0.55f}) {
+            p.RoundRect(c.x + g * (dx - 0.45f), c.y - g * 0.35f, g * 0.9f, g * 0.9f, g * 0.1f, Rgba::Hex(0xC98A4B));
+            p.RoundRect(c.x + g * (dx - 0.09f), c.y - g * 0.35f, g * 0.18f, g * 0.9f, 0, Rgba::Hex(0xE8323C));
+        }
+    } else if (has("power_up")) {  // an arrow pointing up
+        p.Polygon({{c.x, c.y - g * 1.0f}, {c.x + g * 0.8f, c.y - g * 0.1f}, {c.x + g * 0.3f, c.y - g * 0.1f},
+                   {c.x + g * 0.3f, c.y + g * 0.9f}, {c.x - g * 0.3f, c.y + g * 0.9f}, {c.x - g * 0.3f, c.y - g * 0.1f},
+                   {c.x - g * 0.8f, c.y - g * 0.1f}},
+                  white);
+    } else if (has("free_prestige")) {  // a crown
+        p.Polygon({{c.x - g * 0.9f, c.y + g * 0.6f}, {c.x - g * 0.9f, c.y - g * 0.6f}, {c.x - g * 0.45f, c.y},
+                   {c.x, c.y - g * 0.8f}, {c.x + g * 0.45f, c.y}, {c.x + g * 0.9f, c.y - g * 0.6f},
+                   {c.x + g * 0.9f, c.y + g * 0.6f}},
+                  white);
+    } else if (has("x3_coins") || has("x10_coins")) {  // a stack of three coins
         for (int i = 0; i < 3; ++i)
             FlatCoin(p, {c.x + g * (i % 2 ? 0.12f : -0.12f), c.y + g * (0.55f - 0.45f * static_cast<float>(i))}, g * 0.8f);
     } else if (has("x2_coins")) {  // two round coins side by side

@@ -2,6 +2,8 @@
 
 #include "events/TimedRewardsModule.hpp"
 #include "events/special/SpecialBoxesModule.hpp"
+#include "events/boosters/RoundBoostersModule.hpp"
+#include "events/cards/CardsEventModule.hpp"
 #include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
@@ -36,6 +38,8 @@ const std::vector<feature::Module>& GameFeatures() {
         {"configuration", BuildConfigurationModule},
         minigames::MinigamesModule(),
         GameEvents::SpecialBoxesModule(),
+        RoundBooster::RoundBoostersModule(),
+        CardsEvent::CardsEventModule(),
     };
     return features;
 }
