@@ -4,6 +4,7 @@
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/SaveTransferPanel.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
@@ -34,6 +35,7 @@ const std::vector<feature::Module>& GameFeatures() {
         {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
         {"configuration", BuildConfigurationModule},
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        SaveTransferModule(),
     };
     return features;
 }
