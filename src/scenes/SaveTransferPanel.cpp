@@ -1,6 +1,7 @@
 #include "scenes/SaveTransferPanel.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,14 @@ public:
 
     void OnClick_Import() {
         platform::Clipboard* clipboard = GetScene().Services().clipboard;
-        std::optional<std::string> text = clipboard ? clipboard->GetText() : std::nullopt;
-        Offer(text.value_or(""));
+        if (!clipboard) {
+            Offer("");
+            return;
+        }
+        // A browser answers in a later frame, by which time this scene may have gone.
+        clipboard->RequestText([this, alive = std::weak_ptr<bool>(_alive)](std::optional<std::string> text) {
+            if (!alive.expired()) Offer(text.value_or(""));
+        });
     }
 
     // Shows what `text` holds and asks, or why it is refused.
@@ -113,6 +120,7 @@ private:
     }
 
     std::string _offered;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning&) {

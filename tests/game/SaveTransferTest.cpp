@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "persistence/transfer/Compression.hpp"
 #include "persistence/transfer/SaveText.hpp"
 #include "persistence/transfer/SaveTransfer.hpp"
+#include "persistence/transfer/SmallZlib.hpp"
+#include "persistence/transfer/Base64.hpp"
 #include "platform/MemoryPrefs.hpp"
 #include "platform/SecretBox.hpp"
 #include "platform/StoredDouble.hpp"
@@ -208,6 +211,40 @@ TEST(SaveTextFormats, ATextThatUnpacksPastTheLimitIsRefused) {
     std::string cut = transfer::Compress(fine);
     cut.pop_back();
     EXPECT_FALSE(transfer::Decompress(cut).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The browser build reads and writes save texts with its own small zlib: it must read what the
+// desktop's zlib writes, and the desktop what it writes.
+TEST(SmallZlib, ReadsWhatZlibWritesAndZlibReadsWhatItWrites) {
+    std::string varied;
+    for (int i = 0; i < 70000; ++i) varied += static_cast<char>((i * 7919) % 251 ^ (i / 300));
+    const std::string inputs[] = {"", "a", std::string(100000, 'z'), varied,
+                                  transfer::EncodeSaveText({1798761606, {{"TotalCoins", std::string("12")}}})};
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.size());
+        EXPECT_EQ(transfer::SmallInflate(transfer::Compress(input), transfer::kMaxUnpackedBytes), input);
+        EXPECT_EQ(transfer::Decompress(transfer::SmallStore(input)), input);
+    }
+    // A sample text of the desktop game reads the same through either reader.
+    std::string sample = SampleText("save-text-format-1.txt");
+    sample.erase(std::remove(sample.begin(), sample.end(), '\n'), sample.end());
+    const std::size_t body = sample.rfind(':') + 1;
+    const auto packed = transfer::Base64Decode(sample.substr(body));
+    ASSERT_TRUE(packed.has_value());
+    EXPECT_EQ(transfer::SmallInflate(*packed, transfer::kMaxUnpackedBytes), transfer::Decompress(*packed));
+
+    // Damage, a cut and a stream that unpacks past the limit are refused, never read past.
+    std::string stream = transfer::Compress(varied);
+    std::string flipped = stream;
+    flipped[stream.size() / 2] ^= 0x10;
+    EXPECT_FALSE(transfer::SmallInflate(flipped, transfer::kMaxUnpackedBytes).has_value());
+    for (std::size_t cut = 0; cut < stream.size(); cut += 97)
+        EXPECT_FALSE(transfer::SmallInflate(stream.substr(0, cut), transfer::kMaxUnpackedBytes).has_value()) << cut;
+    EXPECT_FALSE(transfer::SmallInflate(transfer::Compress(std::string(5000, 'q')), 4999).has_value());
 }
 
 }  // namespace

@@ -1,8 +1,21 @@
 #include "persistence/transfer/Compression.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "persistence/transfer/SmallZlib.hpp"
+#else
 #include <zlib.h>
+#endif
 
 namespace transfer {
+
+#ifdef __EMSCRIPTEN__
+
+// The browser build has no zlib: its texts are stored, not packed (longer, read by every build).
+std::string Compress(std::string_view bytes) { return SmallStore(bytes); }
+
+std::optional<std::string> Decompress(std::string_view stream) { return SmallInflate(stream, kMaxUnpackedBytes); }
+
+#else
 
 std::string Compress(std::string_view bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
@@ -36,5 +49,7 @@ std::optional<std::string> Decompress(std::string_view stream) {
     if (!whole) return std::nullopt;
     return out;
 }
+
+#endif
 
 }  // namespace transfer
