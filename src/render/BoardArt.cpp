@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/ArtPalette.hpp"
+
 namespace render {
 
 namespace {
@@ -49,8 +51,15 @@ Rgba BoardArt::BadgeColour(int colour) {
         0x8FD13A,  // lime
         0x3B3B4F,  // black
     };
+    // The colour-blind palette: Okabe and Ito's eight colours, told apart with every common
+    // colour blindness, then four of them darker; the badge's number tells the level as well.
+    static const std::array<std::uint32_t, 12> kColourBlindColours{
+        0x9AA3B5, 0x0072B2, 0xE69F00, 0x009E73, 0xCC79A7, 0xD55E00,
+        0x56B4E9, 0x3B3B4F, 0xB8860B, 0x004C7A, 0x00664A, 0x8C3F00,
+    };
     int i = ((colour % 12) + 12) % 12;
-    return Rgba::Hex(kColours[static_cast<std::size_t>(i)]);
+    const auto& table = ArtPalette::ColourBlind() ? kColourBlindColours : kColours;
+    return Rgba::Hex(table[static_cast<std::size_t>(i)]);
 }
 
 void BoardArt::Badge(Painter& p, int colour) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/MinionLevels.hpp"
+#include "render/ArtPalette.hpp"
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
 #include "render/RewardArt.hpp"
@@ -248,6 +249,7 @@ const Bitmap& ProceduralArt::Get(std::string_view sprite, int w, int h) {
         if (_log && !Declared(sprite) && _unknown.emplace(sprite).second)
             _log->Warning("Art: no picture is declared for the sprite \"" + std::string(sprite) +
                           "\"; drawing a placeholder");
+        ArtPalette::Scope palette(_colourBlind);
         return Entry{Paint(sprite, pw, ph), _frame};
     });
 }

@@ -3,6 +3,7 @@
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
+#include "scenes/OptionsPanel.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SaveTransferPanel.hpp"
 #include "scenes/TimedRewardsPanels.hpp"
@@ -36,6 +37,7 @@ const std::vector<feature::Module>& GameFeatures() {
         {"configuration", BuildConfigurationModule},
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
         SaveTransferModule(),
+        OptionsModule(),
     };
     return features;
 }

@@ -23,7 +23,7 @@ public:
     // What an import would bring, for the player to confirm.
     struct Preview {
         double coins = 0;
-        int lastLevel = 0;            // the highest weapon reached, as players count (from 1)
+        int lastLevel = 1;            // the highest weapon reached, as players count (from 1)
         std::int64_t exportedAt = 0;  // Unix seconds
         std::size_t keys = 0;
     };
