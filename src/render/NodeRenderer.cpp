@@ -93,7 +93,7 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
         const PixelRect box = m.Bounds(r.x, r.y, r.x + r.width, r.y + r.height);
         float scale = std::hypot(m.c, m.d);  // pixels per local unit upwards
         const engine::Text& t = *node.text;
-        float size = t.fontSize * _textScale * scale;
+        float size = GrownTextSize(t.fontSize, _textScale, r.height) * scale;
         if (size >= 2) {
             // The least size scales with the node, so that a label popping in grows as one picture.
             const float least = kMinTextSize * scale;
