@@ -146,6 +146,7 @@ const std::vector<int>& WebHost::Frame(double seconds) {
         _pictures->Poll();
         _clipboard->Poll();
         _game->Tick(dt);
+        if (_game->QuitRequested()) Quit();  // the quit panel: saved and ended, as when the page goes
         _realtime += dt;
     }
     _log.Take();

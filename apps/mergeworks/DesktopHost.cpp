@@ -152,6 +152,10 @@ int DesktopHost::Run() {
             if (_services.http) _services.http->Poll();
             _game->Tick(dt);
             _realtime += dt;
+            if (_game->QuitRequested()) {
+                Quit();
+                break;
+            }
         }
         bool awake = _shared->GetDisplay().keepScreenAwake || _game->keepScreenAwake;
         if (awake != _screenSaverOff) {

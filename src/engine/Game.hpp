@@ -40,6 +40,10 @@ public:
     void LoadScene(int index, std::function<void()> betweenScenes);
     void Pause(bool paused);
     void Quit();
+    // The game asks to end (the quit panel's button, after it has saved): the host quits as it
+    // would on the window's close, after the frame.
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
 
     Scene* CurrentScene() const { return _scene.get(); }
     platform::Services& Services() const { return _services; }
@@ -76,6 +80,7 @@ private:
     std::function<void()> _betweenScenes;
     double _realtime = 0;
     bool _paused = false;
+    bool _quitRequested = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _process;
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "events/board/BoardFeaturesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
@@ -38,6 +39,7 @@ const std::vector<feature::Module>& GameFeatures() {
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
         SaveTransferModule(),
         OptionsModule(),
+        events::BoardFeaturesModule(),
     };
     return features;
 }

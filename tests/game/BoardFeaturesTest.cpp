@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SaveFixture.hpp"
+#include "core/Clicker.hpp"
+#include "core/UIManager.hpp"
+#include "engine/EventSystem.hpp"
+#include "engine/Game.hpp"
+#include "engine/Node.hpp"
+#include "events/TimedCrate.hpp"
+#include "events/board/FingerHelper.hpp"
+#include "events/board/GoldenFinger.hpp"
+#include "events/board/QuitBackButton.hpp"
+#include "events/board/ScreenTap.hpp"
+#include "platform/SettableClock.hpp"
+#include "progression/UpgradeBase.hpp"
+#include "progression/UpgradesManager.hpp"
+#include "scenes/SceneCatalog.hpp"
+
+namespace {
+
+struct BoardFeaturesTest : SaveFixture, ::testing::Test {
+    platform::SettableClock clock;
+
+    BoardFeaturesTest() { services.clock = &clock; }
+
+    GoldenFinger& Golden() const { return *scene->Get<GoldenFinger>(); }
+    FingerHelper& Hint() const { return *scene->Get<FingerHelper>(); }
+    void Play(double seconds) {
+        Seconds(seconds);
+        clock.AdvanceSeconds(seconds);
+    }
+    void StartTrial() {
+        Boot();
+        Play(4);
+        Golden().OnClick_TryForFree();
+        ASSERT_TRUE(Golden().forFreeActivated);
+    }
+    std::string TimerText() const { return Golden().TimerText->text->text; }
+    // The app goes to the background, stays there `seconds`, and its process dies meanwhile.
+    void AwayAndKilled(double seconds) {
+        scene->SendApplicationPause(true);
+        clock.AdvanceSeconds(seconds);
+        platform::MemoryPrefs written = prefs;
+        scene.reset();
+        prefs = written;
+        Boot();
+        Frames(2);
+    }
+};
+
+TEST_F(BoardFeaturesTest, TheTrialLastsAcrossAPauseAndAKillWithTimeLeftAndEndsIfItRanOutMeanwhile) {
+    StartTrial();
+    Play(60);
+    EXPECT_EQ(TimerText(), "04:00");
+    AwayAndKilled(100);
+    ASSERT_TRUE(Golden().forFreeActivated);
+    EXPECT_NEAR(Golden().timer, 140, 1.1);
+    EXPECT_EQ(TimerText(), "02:20");
+    EXPECT_TRUE(Golden().GoldenFingerOnClicker->ActiveSelf());
+
+    AwayAndKilled(600);  // the rest of the trial runs out while the game is away
+    EXPECT_FALSE(Golden().forFreeActivated);
+    EXPECT_FALSE(Golden().TimerText->ActiveSelf());
+}
+
+TEST_F(BoardFeaturesTest, TheTrialEndsWithItsPanelAndTapsTheDropSliderWhileItRuns) {
+    StartTrial();
+    Clicker& clicker = *scene->Get<Clicker>();
+    clicker.StartTimer();
+    Frames(1);
+    const float before = clicker._currTimer;
+    Seconds(0.5);
+    // Half a second of its own time and one tap of a tenth of the interval.
+    EXPECT_NEAR(before - clicker._currTimer, 0.5f + clicker._destinationSeconds * GoldenFinger::kTapShare, 0.05f);
+    Play(300);
+    EXPECT_FALSE(Golden().forFreeActivated);
+    EXPECT_TRUE(Golden().EndPanel->ActiveSelf());
+    EXPECT_FALSE(prefs.HasKey(GoldenFinger::kTimeToEndKey));
+}
+
+TEST_F(BoardFeaturesTest, TheBoxIsOfferedOnceAfterFiveMinutesToAPlayerWhoBoughtNoUpgrade) {
+    for (bool bought : {false, true}) {
+        SCOPED_TRACE(bought ? "an upgrade bought" : "no upgrade bought");
+        prefs.DeleteAll();
+        Boot();
+        Play(3);
+        scene->Get<Clicker>()->StopTimer();  // the drops would fill the board: the box waits for a cell
+        if (bought) scene->Get<Upgrades::UpgradesManager>()->Upgrades.at(0)->CurrentLevel = 1;
+        Play(GoldenFinger::kOfferAfterSeconds - 8);
+        EXPECT_FALSE(Golden().BoxOnBoard());
+        Play(6);
+        EXPECT_EQ(Golden().BoxOnBoard(), !bought);
+        if (bought) continue;
+        CratesOfKind(*scene, GoldenFinger::kBoxKind).front()->OnClick_Unbox();
+        Frames(1);
+        EXPECT_TRUE(Golden().StartPanel->ActiveSelf());
+        EXPECT_TRUE(Golden().Offered());
+        Restart();
+        Play(3);
+        scene->Get<Clicker>()->StopTimer();
+        Play(GoldenFinger::kOfferAfterSeconds + 10);
+        EXPECT_FALSE(Golden().BoxOnBoard());  // once
+    }
+}
+
+TEST_F(BoardFeaturesTest, TheHintFingerShowsAfterFiveIdleSecondsAndHidesWhenAnyConditionFails) {
+    Boot();
+    Frames(2);
+    Seconds(4.9);
+    EXPECT_FALSE(Hint().Shown());
+    Seconds(0.2);
+    EXPECT_TRUE(Hint().Shown());
+
+    engine::Node* settings = scene->Find("Canvas/SettingsPanel");
+    const struct {
+        const char* what;
+        std::function<void()> fail, mend;
+    } conditions[] = {
+        {"a panel opens", [&] { settings->SetActive(true); }, [&] { settings->SetActive(false); }},
+        {"a weapon above level index 8", [&] { Minions().LastUnlockedMinion = 9; },
+         [&] { Minions().LastUnlockedMinion = 0; }},
+        {"a golden finger trial", [&] { Golden().OnClick_TryForFree(); }, [&] { Golden().OnClick_EndGoldenFinger(); }},
+        {"a key or a touch", [&] { scene->Events().KeyDown(engine::Key::Any); }, [] {}},
+    };
+    for (const auto& c : conditions) {
+        SCOPED_TRACE(c.what);
+        c.fail();
+        Frames(2);
+        EXPECT_FALSE(Hint().Shown());
+        c.mend();
+        Seconds(5.2);
+        EXPECT_TRUE(Hint().Shown());
+    }
+}
+
+TEST_F(BoardFeaturesTest, TheTapEffectReusesItsTenCopiesAndMakesOneMoreOnlyWhenAllShow) {
+    Boot();
+    Frames(2);
+    ScreenTap& tap = *scene->Get<ScreenTap>();
+    ASSERT_EQ(tap.objects.size(), 10u);
+    for (int i = 0; i < 30; ++i) {  // taps 0.25 s apart: each copy is back in the pool before the next
+        scene->Events().PointerDown(0, {100.f + i, 200});
+        Frames(1);
+        scene->Events().PointerUp(0, {100.f + i, 200});
+        Frames(9);
+    }
+    EXPECT_EQ(tap.objects.size(), 10u);
+    EXPECT_EQ(tap.ShowingCount(), 0);
+    for (int finger = 0; finger < 11; ++finger) {  // eleven taps within 0.15 s
+        scene->Events().PointerDown(finger, {50.f * finger, 300});
+        Frames(1, 0.01);
+    }
+    EXPECT_EQ(tap.objects.size(), 11u);
+}
+
+// The quit panel needs the game around its scene: the quit is the host's.
+TEST_F(BoardFeaturesTest, TheBackKeyOpensTheQuitPanelWhichSavesBeforeItQuitsAndAsksWhenTheSaveFails) {
+    struct FailingPrefs : platform::MemoryPrefs {
+        bool fail = false;
+        bool Save() override { return !fail && MemoryPrefs::Save(); }
+        bool SavingFailed() const override { return fail; }
+    };
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the store fails" : "the store writes");
+        FailingPrefs store;
+        services.prefs = &store;
+        engine::Game game(services, scenes::SceneNames(), scenes::BuildScene, 3);
+        game.Start(1);
+        for (int i = 0; i < 200; ++i) game.Tick(kFrame);  // past the first seconds of placing the board
+        engine::Scene& s = *game.CurrentScene();
+        auto& quit = *s.Get<QuitBackButton>();
+        s.Get<GameManager>()->AddCoins(777);
+        s.Events().KeyDown(engine::Key::Back);
+        game.Tick(kFrame);
+        ASSERT_TRUE(quit.Open());
+        store.fail = failing;
+        quit.OnClick_Quit();
+        EXPECT_EQ(game.QuitRequested(), !failing);
+        EXPECT_EQ(quit.AskingToQuitUnsaved(), failing);
+        if (!failing) {
+            EXPECT_EQ(store.GetString("TotalCoins"), "777");  // written before the quit
+            continue;
+        }
+        quit.OnClick_Quit();  // the player agrees to lose the unsaved play
+        EXPECT_TRUE(game.QuitRequested());
+    }
+    services.prefs = &prefs;
+}
+
+}  // namespace
