@@ -13,6 +13,7 @@
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
 #include "events/board/ScreenTap.hpp"
+#include "events/board/WhatsNew.hpp"
 #include "platform/SettableClock.hpp"
 #include "progression/UpgradeBase.hpp"
 #include "progression/UpgradesManager.hpp"
@@ -153,6 +154,45 @@ TEST_F(BoardFeaturesTest, TheTapEffectReusesItsTenCopiesAndMakesOneMoreOnlyWhenA
         Frames(1, 0.01);
     }
     EXPECT_EQ(tap.objects.size(), 11u);
+}
+
+TEST_F(BoardFeaturesTest, WhatsNewCountsAsSeenForAFreshPlayerAndOffersItsButtonToAnOldOne) {
+    const struct {
+        const char* who;
+        const char* coins;  // stored before the start; none for a fresh player
+        const char* lastVersion;
+        bool button;
+    } players[] = {
+        {"a fresh player", nullptr, nullptr, false},
+        {"a player of an earlier version", "5000", "1.0", true},
+        {"a player who has seen this version", "5000", "1.1", false},
+    };
+    for (const auto& p : players) {
+        SCOPED_TRACE(p.who);
+        prefs.DeleteAll();
+        if (p.coins) {
+            prefs.SetString("TotalCoins", p.coins);
+            prefs.SetInt("PrefsSaveExist", 1);
+        }
+        if (p.lastVersion) prefs.SetString(WhatsNew::kLastVersionKey, p.lastVersion);
+        Boot();
+        WhatsNew& news = *scene->Get<WhatsNew>();
+        Seconds(1.5);
+        EXPECT_FALSE(news.buttonInSettings->ActiveSelf());  // not before 2 s
+        Seconds(1);
+        EXPECT_EQ(news.buttonInSettings->ActiveSelf(), p.button);
+        EXPECT_FALSE(news.panel->ActiveSelf());  // never over the game by itself
+        if (!p.coins) {
+            EXPECT_EQ(prefs.GetString(WhatsNew::kLastVersionKey), news.versionText);
+        }
+        if (!p.button) continue;
+        news.Open();
+        EXPECT_EQ(prefs.GetInt(WhatsNew::kAllowInSettingsKey), 1);
+        EXPECT_EQ(prefs.GetString(WhatsNew::kLastVersionKey), news.versionText);
+        Restart();
+        Seconds(2.5);
+        EXPECT_TRUE(scene->Get<WhatsNew>()->buttonInSettings->ActiveSelf());  // stays once opened
+    }
 }
 
 // The quit panel needs the game around its scene: the quit is the host's.

@@ -12,6 +12,7 @@
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
 #include "events/board/ScreenTap.hpp"
+#include "events/board/WhatsNew.hpp"
 #include "feature/DevActions.hpp"
 #include "feature/PanelParts.hpp"
 #include "persistence/Tuning.hpp"
@@ -75,7 +76,26 @@ void BuildQuitPanel(engine::Scene& scene, engine::Node& managers) {
            Term(scene, "Play on"), 32);
 }
 
+// This version's label and what it brings, as the what's new panel tells them.
+constexpr const char* kVersion = "1.1";
+
+void BuildWhatsNew(engine::Scene& scene, engine::Node& managers) {
+    auto& news = scene.Add<WhatsNew>(&managers);
+    news.versionText = kVersion;
+    engine::Node* window = nullptr;
+    news.panel = &Panel(scene, "WhatsNewPanel", {620, 760}, window);
+    Label(*window, "Title", Term(scene, "WHAT'S NEW"), 50, {540, 80}, {0, 300});
+    Label(*window, "Version", Term(scene, "Version") + " " + kVersion, 30, {540, 44}, {0, 240});
+    Label(*window, "News", Term(scene, "WHATS NEW 1.1"), 30, {540, 380}, {0, 10});
+    Button(*window, "CloseButton", "button_green", {240, 90}, {0, -290}, [&news] { news.Close(); }, Term(scene, "OK"),
+           32);
+    if (engine::Node* settings = scene.Root().Find("SettingsPanel/Window"))
+        news.buttonInSettings = &Button(*settings, "WhatsNewButton", "button_purple", {300, 60}, {0, -295},
+                                        [&news] { news.Open(); }, Term(scene, "What's new"), 28);
+}
+
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    BuildWhatsNew(scene, managers);
     BuildGoldenFinger(scene, managers, tuning);
     BuildHintFinger(scene, managers);
     BuildQuitPanel(scene, managers);
@@ -104,6 +124,10 @@ void Dump(engine::Scene& scene, nlohmann::json& out) {
         board["hint_finger"] = {{"shown", helper->Shown()}, {"timer", helper->fingerTimer}};
     if (const auto* tap = scene.Get<ScreenTap>())
         board["tap_effect"] = {{"copies", tap->objects.size()}, {"showing", tap->ShowingCount()}};
+    if (const auto* news = scene.Get<WhatsNew>())
+        board["whats_new"] = {{"version", news->versionText},
+                              {"button_in_settings", news->buttonInSettings && news->buttonInSettings->ActiveSelf()},
+                              {"open", news->panel && news->panel->ActiveSelf()}};
     if (const auto* quit = scene.Get<QuitBackButton>())
         board["quit_panel"] = {{"open", quit->Open()}, {"asking_unsaved", quit->AskingToQuitUnsaved()}};
     out["board_features"] = std::move(board);
