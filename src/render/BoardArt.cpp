@@ -185,6 +185,14 @@ void BoardArt::Burst(Painter& p) {
     p.Circle(c, f.s * 0.2f, Painter::Radial(c, f.s * 0.2f, Rgba::Hex(0xFFFFFF, 0.8f), Rgba::Hex(0xFFFFFF, 0)));
 }
 
+void BoardArt::Cloud(Painter& p) {
+    const float w = p.W(), h = p.H();
+    const Rgba puff = Rgba::Hex(0xB9B4E6, 0.16f);  // faint: the background's own light, never a surface
+    p.Ellipse({w * 0.32f, h * 0.6f}, w * 0.22f, h * 0.3f, puff, h * 0.08f);
+    p.Ellipse({w * 0.55f, h * 0.45f}, w * 0.28f, h * 0.38f, puff, h * 0.08f);
+    p.Ellipse({w * 0.76f, h * 0.62f}, w * 0.2f, h * 0.26f, puff, h * 0.08f);
+}
+
 void BoardArt::Glow(Painter& p) {
     Frame f = FrameOf(p);
     P2 c{f.cx, f.cy};

@@ -162,6 +162,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["bar_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
         t["bar_gray"] = BoardArt::SliderTrack;
         t["project_icon"] = BoardArt::Glow;
+        t["cloud"] = BoardArt::Cloud;
         // Timed rewards and welcome back.
         t["crate_coins"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::CoinsChest); };
         t["crate_mystery"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Mystery); };

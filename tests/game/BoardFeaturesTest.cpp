@@ -9,6 +9,7 @@
 #include "engine/Game.hpp"
 #include "engine/Node.hpp"
 #include "events/TimedCrate.hpp"
+#include "events/board/CloudsManager.hpp"
 #include "events/board/FingerHelper.hpp"
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
@@ -193,6 +194,29 @@ TEST_F(BoardFeaturesTest, WhatsNewCountsAsSeenForAFreshPlayerAndOffersItsButtonT
         Seconds(2.5);
         EXPECT_TRUE(scene->Get<WhatsNew>()->buttonInSettings->ActiveSelf());  // stays once opened
     }
+}
+
+TEST_F(BoardFeaturesTest, CloudsDriftLeftAFewAtATimeAndStayAwayWithReducedMotion) {
+    Boot();
+    Frames(1);
+    CloudsManager& clouds = *scene->Get<CloudsManager>();
+    Seconds(2.9);
+    EXPECT_EQ(clouds.CloudCount(), 0);  // the first after one period
+    Seconds(0.2);
+    ASSERT_EQ(clouds.CloudCount(), 1);
+    engine::Node* cloud = clouds.layer->Children().front().get();
+    const float x = cloud->anchoredPosition.x;
+    Seconds(5);
+    EXPECT_NEAR(cloud->anchoredPosition.x, x - 5 * CloudsManager::kSpeed, CloudsManager::kStepUnits);
+    Seconds(30);
+    EXPECT_EQ(clouds.CloudCount(), CloudsManager::kMostClouds);
+    Seconds(120);  // every cloud has crossed and gone; new ones keep coming
+    EXPECT_LE(clouds.CloudCount(), CloudsManager::kMostClouds);
+    EXPECT_LE(clouds.layer->Children().size(), static_cast<std::size_t>(CloudsManager::kMostClouds) + 1);
+
+    scene->reducedMotion = true;
+    Seconds(10);
+    EXPECT_EQ(clouds.CloudCount(), 0);
 }
 
 // The quit panel needs the game around its scene: the quit is the host's.

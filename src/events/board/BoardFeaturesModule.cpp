@@ -8,6 +8,7 @@
 #include "core/Map.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "events/board/CloudsManager.hpp"
 #include "events/board/FingerHelper.hpp"
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
@@ -94,7 +95,16 @@ void BuildWhatsNew(engine::Scene& scene, engine::Node& managers) {
                                         [&news] { news.Open(); }, Term(scene, "What's new"), 28);
 }
 
+void BuildClouds(engine::Scene& scene, engine::Node& managers) {
+    engine::Node* background = scene.Root().Child("Background");
+    if (!background) return;
+    auto& clouds = scene.Add<CloudsManager>(&managers);
+    clouds.layer = &background->AddChild("Clouds");
+    clouds.SpawnPositions = {470, 400, -480};  // above and below the board, where little is drawn over them
+}
+
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    BuildClouds(scene, managers);
     BuildWhatsNew(scene, managers);
     BuildGoldenFinger(scene, managers, tuning);
     BuildHintFinger(scene, managers);
@@ -124,6 +134,7 @@ void Dump(engine::Scene& scene, nlohmann::json& out) {
         board["hint_finger"] = {{"shown", helper->Shown()}, {"timer", helper->fingerTimer}};
     if (const auto* tap = scene.Get<ScreenTap>())
         board["tap_effect"] = {{"copies", tap->objects.size()}, {"showing", tap->ShowingCount()}};
+    if (const auto* clouds = scene.Get<CloudsManager>()) board["clouds"] = clouds->CloudCount();
     if (const auto* news = scene.Get<WhatsNew>())
         board["whats_new"] = {{"version", news->versionText},
                               {"button_in_settings", news->buttonInSettings && news->buttonInSettings->ActiveSelf()},
