@@ -14,6 +14,7 @@
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
 #include "events/board/ScreenTap.hpp"
+#include "events/board/StickyFingerAnimations.hpp"
 #include "events/board/WhatsNew.hpp"
 #include "platform/SettableClock.hpp"
 #include "progression/UpgradeBase.hpp"
@@ -80,6 +81,32 @@ TEST_F(BoardFeaturesTest, TheTrialEndsWithItsPanelAndTapsTheDropSliderWhileItRun
     EXPECT_FALSE(Golden().forFreeActivated);
     EXPECT_TRUE(Golden().EndPanel->ActiveSelf());
     EXPECT_FALSE(prefs.HasKey(GoldenFinger::kTimeToEndKey));
+}
+
+TEST_F(BoardFeaturesTest, TheDemonstrationTapsTenTimesFillsTheSliderDropsAndStartsOverWhileShown) {
+    Boot();
+    Frames(2);
+    Golden().GiveGoldenFingerForFreeWithDelay();  // the start panel shows
+    auto& demo = *Golden().StartPanel->Find("Window/Demo")->GetComponent<StickyFingerAnimations>();
+    const auto fill = [&] { return demo.ClickerImg->image->fillAmount; };
+    Seconds(0.9, 0.01);
+    EXPECT_FALSE(demo.TapGO->ActiveSelf());  // the first second is still
+    Seconds(0.12, 0.01);
+    EXPECT_TRUE(demo.TapGO->ActiveSelf());
+    EXPECT_EQ(demo.TimerText->text->text, "10");
+    Seconds(10 * StickyFingerAnimations::kTapSeconds, 0.01);  // the eleventh tap, at 0
+    EXPECT_EQ(demo.TimerText->text->text, "0");
+    EXPECT_NEAR(fill(), 1.1f, 0.01f);
+    Seconds(StickyFingerAnimations::kTapSeconds, 0.01);  // the box drops
+    EXPECT_EQ(fill(), 0);
+    EXPECT_FALSE(demo.TapGO->ActiveSelf());
+    Seconds(StickyFingerAnimations::kRestSeconds + StickyFingerAnimations::kFirstWait + 0.05, 0.01);
+    EXPECT_EQ(demo.TimerText->text->text, "10");  // and again
+    Golden().StartPanel->SetActive(false);
+    Seconds(0.5, 0.01);
+    Golden().GiveGoldenFingerForFreeWithDelay();
+    Frames(1);
+    EXPECT_EQ(demo.TimerText->text->text, "");  // shown again: from the first wait
 }
 
 TEST_F(BoardFeaturesTest, TheBoxIsOfferedOnceAfterFiveMinutesToAPlayerWhoBoughtNoUpgrade) {

@@ -13,6 +13,7 @@
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
 #include "events/board/ScreenTap.hpp"
+#include "events/board/StickyFingerAnimations.hpp"
 #include "events/board/WhatsNew.hpp"
 #include "feature/DevActions.hpp"
 #include "feature/PanelParts.hpp"
@@ -31,7 +32,20 @@ void BuildGoldenFinger(engine::Scene& scene, engine::Node& managers, const Tunin
     engine::Node* window = nullptr;
     golden.StartPanel = &Panel(scene, "GoldenFingerStartPanel", {600, 620}, window);
     Label(*window, "Title", Term(scene, "GOLDEN FINGER"), 50, {520, 80}, {0, 230});
-    Picture(*window, "Icon", "finger", {150, 150}, {0, 100});
+    // The demonstration: the finger taps a box ten times and the box's slider fills.
+    engine::Node& demo = window->AddChild("Demo");
+    demo.anchoredPosition = {0, 105};
+    demo.sizeDelta = {400, 160};
+    auto& animations = scene.Add<StickyFingerAnimations>(&demo);
+    animations.BoxAnimator = &Picture(demo, "Box", "crate_gift", {100, 100}, {-70, 20});
+    engine::Node& track = Picture(demo, "Slider", "slider_back", {300, 26}, {0, -58});
+    animations.ClickerImg = &Picture(track, "Fill", "slider_orange", {292, 18}, {0, 0});
+    animations.ClickerImg->image->fillMethod = engine::FillMethod::Horizontal;
+    animations.ClickerImg->image->fillAmount = 0;
+    animations.TapGO = &Picture(demo, "Tap", "tap_effect", {60, 60}, {-40, 40});
+    animations.TapGO->SetActive(false);
+    animations.FingerAnimator = &Picture(demo, "Finger", "finger", {90, 90}, {-10, 0});
+    animations.TimerText = &Label(demo, "Counter", "", 40, {90, 60}, {110, 20});
     Label(*window, "Message", Term(scene, "Try it for free: for 5 minutes it taps the drop slider for you, so weapons drop up to five times as fast."),
           30, {520, 180}, {0, -70});
     Button(*window, "TryButton", "button_green", {300, 90}, {0, -230}, [&golden] { golden.OnClick_TryForFree(); },
@@ -53,7 +67,7 @@ void BuildGoldenFinger(engine::Scene& scene, engine::Node& managers, const Tunin
 void BuildHintFinger(engine::Scene& scene, engine::Node& managers) {
     auto& helper = scene.Add<FingerHelper>(&managers);
     if (engine::Node* slider = scene.Root().Child("DropSlider")) {
-        helper.FingerGO = &Picture(*slider, "HintFinger", "finger", {80, 80}, {0, -60});
+        helper.FingerGO = &Picture(*slider, "HintFinger", "finger", {80, 80}, {230, -60});  // clear of the upgrades button
         helper.FingerGO->SetActive(false);
     }
 }
