@@ -46,7 +46,7 @@ void BuildGoldenFinger(engine::Scene& scene, engine::Node& managers, const Tunin
     animations.TapGO->SetActive(false);
     animations.FingerAnimator = &Picture(demo, "Finger", "finger", {90, 90}, {-10, 0});
     animations.TimerText = &Label(demo, "Counter", "", 40, {90, 60}, {110, 20});
-    Label(*window, "Message", Term(scene, "Try it for free: for 5 minutes it taps the drop slider for you, so weapons drop up to five times as fast."),
+    Label(*window, "Message", Term(scene, "Try it for free: for 5 minutes it taps the drop slider for you, so weapons drop up to three times as fast."),
           30, {520, 180}, {0, -70});
     Button(*window, "TryButton", "button_green", {300, 90}, {0, -230}, [&golden] { golden.OnClick_TryForFree(); },
            Term(scene, "TRY FOR FREE"), 32);

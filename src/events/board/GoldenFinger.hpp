@@ -12,7 +12,7 @@ class Node;
 // without buying any upgrade, a box ("StickyFingerBox") drops into a free cell; its tap opens
 // the start panel, whose button starts the trial: for five minutes the golden finger sits on
 // the drop slider and taps it by itself, twice a second, each tap a tenth of the drop interval,
-// so weapons drop up to five times as fast. The time left shows with two-digit fields and lasts
+// so weapons drop up to three times as fast. The time left shows with two-digit fields and lasts
 // across a pause, a quit and a restart ("GoldenFingerTimeToEnd"); the end panel says when it is
 // over.
 class GoldenFinger : public engine::SingletonBehaviour<GoldenFinger> {
