@@ -246,6 +246,26 @@ TEST_F(BoardFeaturesTest, CloudsDriftLeftAFewAtATimeAndStayAwayWithReducedMotion
     EXPECT_EQ(clouds.CloudCount(), 0);
 }
 
+TEST_F(BoardFeaturesTest, TheShownEventIconsTakeTheFirstPlacesInTheirOrder) {
+    Boot();
+    Frames(2);
+    engine::Node* doubled = scene->Find("Canvas/DoubleProductionButton");
+    engine::Node* coins = scene->Find("Canvas/FreeCoinsButton");
+    ASSERT_TRUE(doubled && coins);
+    const float first = doubled->anchoredPosition.x, second = coins->anchoredPosition.x;
+    ASSERT_LT(first, second);
+    const bool doubledWasShown = doubled->ActiveSelf();
+    doubled->SetActive(false);
+    coins->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(coins->anchoredPosition.x, first);  // no gap where the hidden one stood
+    doubled->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(doubled->anchoredPosition.x, first);
+    EXPECT_EQ(coins->anchoredPosition.x, second);
+    doubled->SetActive(doubledWasShown);
+}
+
 // The quit panel needs the game around its scene: the quit is the host's.
 TEST_F(BoardFeaturesTest, TheBackKeyOpensTheQuitPanelWhichSavesBeforeItQuitsAndAsksWhenTheSaveFails) {
     struct FailingPrefs : platform::MemoryPrefs {

@@ -9,6 +9,7 @@
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
 #include "events/board/CloudsManager.hpp"
+#include "events/board/EventsOrderUI.hpp"
 #include "events/board/FingerHelper.hpp"
 #include "events/board/GoldenFinger.hpp"
 #include "events/board/QuitBackButton.hpp"
@@ -117,8 +118,20 @@ void BuildClouds(engine::Scene& scene, engine::Node& managers) {
     clouds.SpawnPositions = {470, 400, -480};  // above and below the board, where little is drawn over them
 }
 
+// The event icons at the board's top left, in their order and at their places.
+void BuildEventsOrder(engine::Scene& scene, engine::Node& managers) {
+    auto& order = scene.Add<EventsOrderUI>(&managers);
+    for (const char* name : {"DoubleProductionButton", "FreeCoinsButton"}) {
+        engine::Node* icon = scene.Root().Child(name);
+        if (!icon) continue;
+        order.places.push_back(icon->anchoredPosition.x);
+        order.icons.push_back(icon);
+    }
+}
+
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     BuildClouds(scene, managers);
+    BuildEventsOrder(scene, managers);
     BuildWhatsNew(scene, managers);
     BuildGoldenFinger(scene, managers, tuning);
     BuildHintFinger(scene, managers);
