@@ -182,6 +182,16 @@ TEST_F(BoardFeaturesTest, TheTapEffectReusesItsTenCopiesAndMakesOneMoreOnlyWhenA
         Frames(1, 0.01);
     }
     EXPECT_EQ(tap.objects.size(), 11u);
+
+    // A game stopped right after a tap still takes its burst away.
+    Frames(20);
+    scene->Events().PointerDown(0, {300, 300});
+    Frames(1);
+    ASSERT_EQ(tap.ShowingCount(), 1);
+    scene->GetTime().timeScale = 0;
+    Frames(10);
+    EXPECT_EQ(tap.ShowingCount(), 0);
+    scene->GetTime().timeScale = 1;
 }
 
 TEST_F(BoardFeaturesTest, WhatsNewCountsAsSeenForAFreshPlayerAndOffersItsButtonToAnOldOne) {

@@ -40,7 +40,8 @@ void ScreenTap::Update() {
     copy->localScale = {0.6f, 0.6f};
     if (!scene.reducedMotion) scene.Tweens().Scale(*copy, 1.f, kShowSeconds).SetOwner(*this);
     else copy->localScale = {1, 1};
-    Invoke(kShowSeconds, [copy] { copy->SetActive(false); });
+    // Real time: a game stopped just after the tap (time scale 0) must not keep the burst on screen.
+    InvokeRealtime(kShowSeconds, [copy] { copy->SetActive(false); });
 }
 
 int ScreenTap::ShowingCount() const {
