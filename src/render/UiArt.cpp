@@ -178,9 +178,9 @@ void UiArt::Button(Painter& p, ButtonColour colour, ButtonMark mark, bool dark, 
     if (colour == ButtonColour::Gray && ArtPalette::ColourBlind()) {
         // Out of reach: diagonal stripes across the face, a pattern as well as a shade.
         const float step = std::max(4.f, f.h * 0.22f), band = step * 0.35f;
-        for (float x0 = -f.h; x0 < f.w; x0 += step)
-            p.Polygon({{x0, f.h - lip}, {x0 + band, f.h - lip}, {x0 + band + f.h - lip - m, m}, {x0 + f.h - lip - m, m}},
-                      Rgba{1, 1, 1, 0.10f});
+        p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, [step, band](float x, float y) {
+            return std::fmod(x + y, step) < band ? Rgba{1, 1, 1, 0.10f} : Rgba{1, 1, 1, 0};
+        });
     }
     if (outlined)  // the chosen one of a group of switches
         p.RoundRectOutline(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, std::max(1.5f, f.s * 0.07f), Rgba::Hex(0xFFFFFF));
