@@ -24,6 +24,7 @@ struct HostBackends {
     SecretBox* secrets = nullptr;
     Reachability* reachability = nullptr;
     PictureDecoder* pictures = nullptr;
+    Clipboard* clipboard = nullptr;  // none: the builder's own, which lives in the process
     std::string serviceUrl;  // the NFT layer's service root; empty: the settings file's
     std::string configUrl;   // the configuration document to download; empty: none
 };
@@ -67,6 +68,7 @@ private:
     Display _display;
     std::unique_ptr<AdProvider> _ads;
     std::unique_ptr<RecordingAnalytics> _analytics;
+    std::unique_ptr<Clipboard> _clipboard;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "rules/MinionLevels.hpp"
+#include "render/ArtPalette.hpp"
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
 #include "render/RewardArt.hpp"
@@ -162,6 +162,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["bar_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
         t["bar_gray"] = BoardArt::SliderTrack;
         t["project_icon"] = BoardArt::Glow;
+        t["cloud"] = BoardArt::Cloud;
         // Timed rewards and welcome back.
         t["crate_coins"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::CoinsChest); };
         t["crate_mystery"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Mystery); };
@@ -261,6 +262,7 @@ const Bitmap& ProceduralArt::Get(std::string_view sprite, int w, int h) {
         if (_log && !Declared(sprite) && _unknown.emplace(sprite).second)
             _log->Warning("Art: no picture is declared for the sprite \"" + std::string(sprite) +
                           "\"; drawing a placeholder");
+        ArtPalette::Scope palette(_colourBlind);
         return Entry{Paint(sprite, pw, ph), _frame};
     });
 }

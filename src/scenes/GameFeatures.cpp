@@ -1,13 +1,16 @@
 #include "scenes/GameFeatures.hpp"
 
 #include "events/TimedRewardsModule.hpp"
-#include "events/special/SpecialBoxesModule.hpp"
+#include "events/board/BoardFeaturesModule.hpp"
 #include "events/boosters/RoundBoostersModule.hpp"
 #include "events/cards/CardsEventModule.hpp"
+#include "events/special/SpecialBoxesModule.hpp"
 #include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/OptionsPanel.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/SaveTransferPanel.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -40,6 +43,9 @@ const std::vector<feature::Module>& GameFeatures() {
         GameEvents::SpecialBoxesModule(),
         RoundBooster::RoundBoostersModule(),
         CardsEvent::CardsEventModule(),
+        SaveTransferModule(),
+        OptionsModule(),
+        events::BoardFeaturesModule(),
     };
     return features;
 }

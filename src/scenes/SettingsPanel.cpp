@@ -53,24 +53,24 @@ engine::Node& BuildSettingsPanel(engine::Scene& scene, engine::Node& managers) {
     panel.AddImage("panel_backdrop");  // catches taps meant for the board behind it
 
     engine::Node& window = panel.AddChild("Window");
-    window.sizeDelta = {560, 620};
+    window.sizeDelta = {560, 900};  // the switches, then the rows the settings' features add
     window.AddImage("panel_window");
 
     engine::Node& title = window.AddChild("Title");
-    title.anchoredPosition = {0, 240};
+    title.anchoredPosition = {0, 380};
     title.sizeDelta = {480, 80};
     title.AddText(Term(scene, "Settings")).fontSize = 52;
 
-    settings.musicSwitch = SwitchRow(scene, window, "MusicButton", "Music", "switch_music", 110,
+    settings.musicSwitch = SwitchRow(scene, window, "MusicButton", "Music", "switch_music", 250,
                                      [&settings] { settings.OnClick_Music(); });
-    settings.soundSwitch = SwitchRow(scene, window, "SoundButton", "Sound", "switch_sound", -10,
+    settings.soundSwitch = SwitchRow(scene, window, "SoundButton", "Sound", "switch_sound", 130,
                                      [&settings] { settings.OnClick_Sound(); });
     settings.notificationsSwitch =
         SwitchRow(scene, window, "NotificationsButton", "Notifications", "switch_notifications",
-                  -130, [&settings] { settings.OnClick_Notification(); });
+                  10, [&settings] { settings.OnClick_Notification(); });
 
     engine::Node& close = window.AddChild("CloseButton");
-    close.anchoredPosition = {0, -245};
+    close.anchoredPosition = {0, -385};
     close.sizeDelta = {90, 90};  // the round close picture
     close.AddImage("button_close");
     close.AddButton().AddListener([&scene, &panel] {
