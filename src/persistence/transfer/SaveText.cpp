@@ -1,8 +1,8 @@
 #include "persistence/transfer/SaveText.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "persistence/transfer/Base64.hpp"
@@ -12,6 +12,20 @@
 namespace transfer {
 
 namespace {
+
+// A float's bits and back (the browser's library has no std::bit_cast yet).
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 
 // Format 1's packed values: the export time (int64), the number of entries (uint32), then each
 // entry as its type (one byte: 0 int, 1 float, 2 string), its key (uint32 length, bytes) and its
@@ -78,7 +92,7 @@ std::string PackFormat1(const SaveContents& contents) {
         w.U8(static_cast<std::uint8_t>(platform::TypeOf(entry.value)));
         w.Bytes(entry.key);
         if (const int* i = std::get_if<int>(&entry.value)) w.U32(static_cast<std::uint32_t>(*i));
-        else if (const float* f = std::get_if<float>(&entry.value)) w.U32(std::bit_cast<std::uint32_t>(*f));
+        else if (const float* f = std::get_if<float>(&entry.value)) w.U32(FloatBits(*f));
         else w.Bytes(std::get<std::string>(entry.value));
     }
     return std::move(w.Out());
@@ -104,7 +118,7 @@ std::optional<SaveContents> UnpackFormat1(std::string_view packed) {
         } else if (*type == static_cast<int>(platform::PrefType::Float)) {
             auto v = r.U32();
             if (!v) return std::nullopt;
-            entry.value = std::bit_cast<float>(*v);
+            entry.value = BitsFloat(*v);
         } else if (*type == static_cast<int>(platform::PrefType::String)) {
             auto v = r.Bytes();
             if (!v) return std::nullopt;
