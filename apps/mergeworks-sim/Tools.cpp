@@ -132,6 +132,7 @@ struct Tools::State {
         setup.policy = policy;
         setup.options = ParseOptions(opts);
         setup.play = {hours, sample};
+        setup.notes = [](const std::string& note) { std::fprintf(stderr, "mergeworks-sim: %s\n", note.c_str()); };
         PlayGame(setup, [](const bot::Sample& s) { std::cout << s.ToJson().dump() << '\n' << std::flush; });
         return 0;
     }
