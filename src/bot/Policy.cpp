@@ -61,7 +61,9 @@ public:
     std::string Name() const override { return "idle"; }
 
 protected:
-    void OnBoard(Hands& hands, const View& view) override { TapBoardItem(hands, view); }
+    void OnBoard(Hands& hands, const View& view) override {
+        if (!TapBoardItem(hands, view) && !TapFullLevelBar(hands, view)) Explore(hands, view);
+    }
 };
 
 class Merger : public Policy {
@@ -71,7 +73,8 @@ public:
 
 protected:
     void OnBoard(Hands& hands, const View& view) override {
-        if (!TapBoardItem(hands, view)) MergeLowestPair(hands, view);
+        if (!TapBoardItem(hands, view) && !MergeLowestPair(hands, view) && !TapFullLevelBar(hands, view))
+            Explore(hands, view);
     }
 };
 
@@ -106,10 +109,8 @@ protected:
 
     void OnBoard(Hands& hands, const View& view) override {
         Measure(hands, view);
-        if (TapBoardItem(hands, view) || MergeLowestPair(hands, view)) return;
+        if (TapBoardItem(hands, view) || MergeLowestPair(hands, view) || TapFullLevelBar(hands, view)) return;
         double now = Now(hands);
-        if (const Control* bar = view.Find("LevelBar"); bar && bar->fill >= 0.999f && !InsideAnyPanel(view, *bar))
-            return TapControl(hands, *bar);
         if (now >= _nextUpgrades) {
             if (const Control* open = view.Find("UpgradesButton"); open && !open->LooksDisabled()) {
                 _nextUpgrades = now + Option("upgrade_every");
@@ -123,7 +124,7 @@ protected:
                 return TapControl(hands, *open);
             }
         }
-        if (Option("explore_every") > 0) Explore(hands, view, now);
+        Explore(hands, view);
     }
 
 private:
@@ -193,21 +194,6 @@ private:
         LeavePanel(hands, view, panel, false);
     }
 
-    // Offers on the main screen the policy has no rule for (new features): tap each now and then
-    // and take what its panel gives.
-    void Explore(Hands& hands, const View& view, double now) {
-        static constexpr std::array<std::string_view, 10> kSkip = {"Settings", "Upgrades", "PrestigeButton", "LevelBar",
-                                                                   "Wallet", "Nft", "NFT", "Shop", "Rate", "Share"};
-        for (const Control& c : view.controls) {
-            if (!c.clickable || c.LooksDisabled() || InsideAnyPanel(view, c) || OnBoardCell(view, c)) continue;
-            if (std::any_of(kSkip.begin(), kSkip.end(), [&](std::string_view w) { return c.NameHas(w); })) continue;
-            double& next = _explored[c.path];
-            if (now < next) continue;
-            next = now + Option("explore_every");
-            return TapControl(hands, c);
-        }
-    }
-
     struct Estimate {
         double value = 0;
         int samples = 0;
@@ -219,7 +205,6 @@ private:
     };
     std::map<std::string, Estimate> _gain;
     std::vector<Pending> _pending;
-    std::map<std::string, double> _explored;
     double _nextUpgrades = 0;
     double _nextPrestige = 0;
     bool _sawStars = false;
@@ -227,8 +212,8 @@ private:
 
 const std::map<std::string, Options>& Defaults() {
     static const std::map<std::string, Options> defaults = {
-        {"idle", {{"think", 1.0}}},
-        {"merger", {{"think", 1.0}}},
+        {"idle", {{"think", 1.0}, {"explore_every", 120}}},
+        {"merger", {{"think", 1.0}, {"explore_every", 120}}},
         {"greedy",
          {{"think", 1.0},
           {"upgrade_every", 20},    // seconds between looks at the upgrades
@@ -372,6 +357,31 @@ bool Policy::TapBoardItem(Hands& hands, const View& view) {
             TapControl(hands, *cell.tap);
             return true;
         }
+    }
+    return false;
+}
+
+bool Policy::TapFullLevelBar(Hands& hands, const View& view) {
+    const Control* bar = view.Find("LevelBar");
+    if (!bar || bar->fill < 0.999f || InsideAnyPanel(view, *bar)) return false;
+    TapControl(hands, *bar);
+    return true;
+}
+
+bool Policy::Explore(Hands& hands, const View& view) {
+    static constexpr std::array<std::string_view, 10> kSkip = {"Settings", "Upgrades", "PrestigeButton", "LevelBar",
+                                                               "Wallet", "Nft", "NFT", "Shop", "Rate", "Share"};
+    const double every = Option("explore_every");
+    if (every <= 0) return false;
+    const double now = Now(hands);
+    for (const Control& c : view.controls) {
+        if (!c.clickable || c.LooksDisabled() || InsideAnyPanel(view, c) || OnBoardCell(view, c)) continue;
+        if (std::any_of(kSkip.begin(), kSkip.end(), [&](std::string_view w) { return c.NameHas(w); })) continue;
+        double& next = _explored[c.path];
+        if (now < next) continue;
+        next = now + every;
+        TapControl(hands, c);
+        return true;
     }
     return false;
 }

@@ -73,6 +73,11 @@ protected:
     bool TapBoardItem(Hands& hands, const View& view);
     // Drags the lowest pair of equal weapons together; true when it did.
     bool MergeLowestPair(Hands& hands, const View& view);
+    // Taps the level bar once it is full (the level-up and its reward); true when it did.
+    bool TapFullLevelBar(Hands& hands, const View& view);
+    // Taps an offer on the main screen the policy has no rule for (a feature's button), each one
+    // every "explore_every" seconds at most, and takes what its panel gives; true when it did.
+    bool Explore(Hands& hands, const View& view);
     // Leaves a panel the policy has no use for: takes a reward (and a video when `videos`), else
     // closes it, else taps the panel itself, else the back key.
     void LeavePanel(Hands& hands, const View& view, const std::string& panel, bool videos);
@@ -91,6 +96,7 @@ private:
 
     Options _options;
     std::vector<std::string> _lastPanels;
+    std::map<std::string, double> _explored;  // offer -> when it may be tapped again
     std::function<void(const std::string&)> _notes;
     std::string _progressKey;
     std::string _panelKey;
