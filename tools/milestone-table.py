@@ -12,8 +12,11 @@ import os
 import sys
 
 
-def minutes(v):
-    return "—" if v is None else f"{v / 60:.0f}"
+def minutes(v, hours=None):
+    """Minutes of play; a milestone not reached is "—", or past the end ("60+") in a spread."""
+    if v is None:
+        return "—" if hours is None else f"{hours * 60:.0f}+"
+    return f"{v / 60:.0f}"
 
 
 def main():
@@ -25,20 +28,20 @@ def main():
         with open(os.path.join(folder, "balance.json"), encoding="utf-8") as f:
             summary = json.load(f)
         name = summary["settings"]["configs"][0]
-        columns.append((label, summary["configs"][name]))
+        columns.append((label, summary["configs"][name], summary["settings"]["hours"]))
     if not columns:
         sys.exit("usage: milestone-table.py LABEL=FOLDER ...")
-    print("| milestone | " + " | ".join(label for label, _ in columns) + " |")
+    print("| milestone | " + " | ".join(label for label, _, _ in columns) + " |")
     print("|---|" + "---|" * len(columns))
     for m in columns[0][1]["milestones"]:
         cells = []
-        for _, c in columns:
+        for _, c, hours in columns:
             ms = c["milestones"][m]
-            spread = f" ({minutes(ms['p10'])}–{minutes(ms['p90'])})" if ms["p50"] is not None else ""
+            spread = f" ({minutes(ms['p10'], hours)}–{minutes(ms['p90'], hours)})" if ms["p50"] is not None else ""
             cells.append(f"{minutes(ms['p50'])}{spread}, {ms['reached']}/{ms['runs']}")
         print(f"| {m.replace('_', ' ')} | " + " | ".join(cells) + " |")
     print("| games that stall | " +
-          " | ".join(f"{c.get('stalled', 0)}/{c['runs']}" for _, c in columns) + " |")
+          " | ".join(f"{c.get('stalled', 0)}/{c['runs']}" for _, c, _ in columns) + " |")
 
 
 if __name__ == "__main__":
