@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "engine/Scene.hpp"
 
 namespace bot {

@@ -1,10 +1,10 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "events/TimedRewardsModule.hpp"
+#include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
-#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
-#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -31,9 +31,9 @@ const std::vector<feature::Module>& GameFeatures() {
         {"player level", BuildPlayerLevel},
         {"prestige", BuildPrestige, AddProgressionDevActions, DumpProgression},
         {"events", BuildEvents, AddEventsDevActions, DumpEvents},
-        {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
+        events::TimedRewardsModule(),
         {"configuration", BuildConfigurationModule},
-        {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        minigames::MinigamesModule(),
     };
     return features;
 }
