@@ -6,8 +6,9 @@
 
 Everything after `--` is what `mergeworks-sim balance` takes (not --shard or --out). Each worker
 runs the simulator on its own host: by default at the path of --sim (a shared or identical path on
-every host), or DIR/mergeworks-sim with --worker-dir DIR (run in DIR, so an `assets` folder beside it
-is found). Configuration files named in the arguments must be at the same path on every worker.
+every host) in this folder when the worker has it, or DIR/mergeworks-sim with --worker-dir DIR (run
+in DIR, so an `assets` folder beside it is found). Configuration files named in the arguments must
+be where the workers run them, at the same path (relative to that folder).
 The parts' runs come back to this machine, land in OUT/parts, and `balance-merge` joins them into
 OUT: the same balance.json and tables one local `balance` of the same seeds writes.
 
@@ -34,7 +35,9 @@ def play_part(sim, workdir, balance_args, part, parts, attempt):
     out = tempfile.mkdtemp(prefix=f"mergeworks-part-{part}-of-{parts}-")
     try:
         command = [sim, "balance", *balance_args, "--shard", f"{part}/{parts}", "--out", out]
-        done = subprocess.run(command, cwd=workdir or None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        # Relative paths in the arguments (a configuration file) mean what they mean where the run
+        # was started, when that folder is shared; the names of the results stay as given.
+        done = subprocess.run(command, cwd=workdir if workdir and os.path.isdir(workdir) else None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               text=True, check=False)
         if done.returncode != 0:
             tail = (done.stderr or done.stdout).strip().splitlines()[-3:]
@@ -105,7 +108,8 @@ def run(args):
         start = time.monotonic()
 
         def submit(part, attempt):
-            return client.submit(play_part, worker_sim, args.worker_dir, balance_args, part, parts, attempt,
+            return client.submit(play_part, worker_sim, args.worker_dir or os.getcwd(), balance_args, part, parts,
+                                 attempt,
                                  key=f"mergeworks-balance-part-{part}-of-{parts}-attempt-{attempt}", pure=False,
                                  retries=0)
 
