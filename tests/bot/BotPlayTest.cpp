@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Balance.hpp"
 #include "core/GameManager.hpp"
@@ -256,7 +257,13 @@ TEST_F(BotPlayTest, APolicyWithNoWayOutNotesWhatItSees) {
 // The greedy policy without videos keeps playing for the whole hour: past weapon level 8, and
 // still getting on in the last quarter.
 TEST_F(BotPlayTest, TheGreedyPolicyWithoutVideosProgressesForAnHour) {
-    for (std::uint64_t seed : {7, 1, 2, 3}) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers look for memory faults: the seed of the report is enough there.
+    const std::vector<std::uint64_t> seeds{7};
+#else
+    const std::vector<std::uint64_t> seeds{7, 1, 2, 3};
+#endif
+    for (std::uint64_t seed : seeds) {
         sim::GameSetup setup;
         setup.host = Options(seed);
         setup.host.dataDir.clear();
