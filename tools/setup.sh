@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libsodium-dev
   libcpp-httplib-dev libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-matplotlib
+  python3-matplotlib python3-distributed
   clang libclang-rt-14-dev
   xvfb xauth xdotool
   mono-mcs mono-runtime

@@ -125,6 +125,7 @@ std::vector<nlohmann::json> CohortCommands(const ConfigChoice& choice) {
 
 bot::Run PlayGame(const GameSetup& setup, const std::function<void(const bot::Sample&)>& onSample) {
     auto policy = bot::MakePolicy(setup.policy, setup.options);
+    if (setup.notes) policy->SetNotes(setup.notes);
     HostOptions options = setup.host;
     std::filesystem::path dir = NewDataDir();
     options.dataDir = dir.string();

@@ -34,6 +34,7 @@ struct GameSetup {
     std::string policy = "greedy";
     bot::Options options;
     bot::PlayOptions play;
+    std::function<void(const std::string&)> notes;  // what the policy notes when it is stuck
 };
 bot::Run PlayGame(const GameSetup& setup, const std::function<void(const bot::Sample&)>& onSample = {});
 

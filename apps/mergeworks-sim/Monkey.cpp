@@ -37,6 +37,10 @@ constexpr int kCellGraceFrames = 20;
 constexpr double kCellGraceSeconds = 1.0;
 constexpr int kExitAttempts = 8;        // taps on a panel's way out before it counts as stuck,
 constexpr int kExitFrames = 400;        // over at least 10 s (a panel may wait for an answer)
+// The screen is looked at every second for progress; three minutes with nothing moving on (the
+// monkey taps something every few seconds) is a screen with no way out.
+constexpr int kProgressEvery = 40;
+constexpr double kStillSeconds = 180;
 // Texts are read every few frames; a fault counts once it lasted 1.5 s (a panel sliding in over
 // another, a label popping in from nothing, a number counting up are all passing).
 constexpr int kTextCheckEvery = 8;
@@ -74,12 +78,14 @@ public:
     bool onlyTexts = false;
     std::vector<Violation> textFaults;  // those that did not stop the run, each once
 
-    // Before a command runs: a tap or the back key on the top panel's way out counts towards
-    // "this panel cannot be closed"; anything else but time passing, or the panel offering other
-    // controls than at the last attempt, starts the count again.
+    // Before a command runs: a tap on what could close the top panel (a control that reads as a
+    // way out: close, collect, the panel itself) counts towards "this panel cannot be closed";
+    // the back key, which nothing in the classic game answers, neither counts nor starts again;
+    // anything else but time passing (a tap that plays the panel, as on the pinata's picture), or
+    // the panel offering other controls than at the last attempt, starts the count again.
     void Before(const nlohmann::json& c) {
         const std::string cmd = c.value("cmd", "");
-        if (cmd == "frames" || cmd == "advance" || cmd == "up" || cmd == "move") return;
+        if (cmd == "frames" || cmd == "advance" || cmd == "up" || cmd == "move" || cmd == "key") return;
         bot::View view;
         try {
             view = bot::Look(_host.Scene());
@@ -89,11 +95,11 @@ public:
         }
         const std::string* top = IsClassic(view.scene) ? view.TopPanel() : nullptr;
         bool exit = false;
-        if (top && cmd == "key") exit = true;
         if (top && cmd == "down" && c["at"].is_array()) {
             engine::Vec2 at{c["at"][0].get<float>(), c["at"][1].get<float>()};
             for (const bot::Control* way : bot::ExitControls(view, *top))
-                if (std::clamp(way->centre.x, 0.f, HeadlessHost::kCanvasWidth) == at.x &&
+                if (bot::LooksLikeExit(*way, *top) &&
+                    std::clamp(way->centre.x, 0.f, HeadlessHost::kCanvasWidth) == at.x &&
                     std::clamp(way->centre.y, 0.f, HeadlessHost::kCanvasHeight) == at.y)
                     exit = true;
         }
@@ -157,6 +163,7 @@ public:
                     return Violation{"cell", "cell " + std::to_string(cell->CellIndex) + ": " + problem, command};
             }
         }
+        if (auto v = CheckProgress(command)) return v;
         if (_attempts > 0) ++_attemptFrames;
         if (_attempts >= kExitAttempts && _attemptFrames >= kExitFrames)
             return Violation{"panel_stuck",
@@ -197,6 +204,34 @@ public:
     }
 
 private:
+    // Every second of play: what the screen shows that playing moves on (the bots' progress key).
+    // Whatever the monkey taps, drags and waits, nothing of it changing for kStillSeconds is a
+    // screen with no way out (a panel whose way out never shows, a cover over the board).
+    std::optional<Violation> CheckProgress(std::size_t command) {
+        if (_progressFrame++ % kProgressEvery != 0) return std::nullopt;
+        engine::Scene& scene = _host.Scene();
+        bot::View view;
+        try {
+            view = bot::Look(scene);
+        } catch (const std::exception&) {
+            _progressKey.clear();
+            return std::nullopt;
+        }
+        std::string key = IsClassic(view.scene) ? bot::ProgressKey(view) : std::string();
+        if (key.empty() || key != _progressKey) {
+            _progressKey = std::move(key);
+            _stillFrames = 0;
+            return std::nullopt;
+        }
+        _stillFrames += kProgressEvery;
+        if (_stillFrames * HeadlessHost::kFrameSeconds < kStillSeconds) return std::nullopt;
+        _stillFrames = 0;
+        return Violation{"no_progress",
+                         "nothing on the screen moved on for " + std::to_string(static_cast<int>(kStillSeconds)) +
+                             " s of play, whatever was tapped: " + bot::DescribeScreen(view),
+                         command};
+    }
+
     // The screen a player looks at: the top panel, else the scene.
     static std::string ScreenOf(const engine::Node& node, std::string screen) {
         if (!node.ActiveSelf() || node.IsBeingDestroyed()) return screen;
@@ -259,6 +294,9 @@ private:
     std::int64_t _frames = 0;
     std::map<int, std::pair<int, double>> _oddCells;
     std::pair<int, double> _oddSum{0, 0};  // frames and game seconds CoinsSec was off  // frames and game seconds a cell looked odd
+    std::string _progressKey;
+    std::int64_t _progressFrame = 0;
+    std::int64_t _stillFrames = 0;  // frames of play the progress key stayed the same
     std::string _panel;
     std::string _panelControls;  // what the panel offered at the last attempt
     int _attempts = 0;

@@ -14,7 +14,8 @@ namespace sim {
 // What the monkey found wrong: which rule broke, how, and after which command of its script.
 struct Violation {
     std::string rule;     // "coins", "gems", "coins_per_second", "cell", "error_logged", "exception",
-                          // "panel_stuck", "save_after_kill", "text_overlap", "text_undersized"
+                          // "panel_stuck", "no_progress", "save_after_kill", "text_overlap",
+                          // "text_undersized"
     std::string message;
     std::size_t command = 0;  // index in the script of the command after which it was seen
 };

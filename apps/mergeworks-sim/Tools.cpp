@@ -132,6 +132,7 @@ struct Tools::State {
         setup.policy = policy;
         setup.options = ParseOptions(opts);
         setup.play = {hours, sample};
+        setup.notes = [](const std::string& note) { std::fprintf(stderr, "mergeworks-sim: %s\n", note.c_str()); };
         PlayGame(setup, [](const bot::Sample& s) { std::cout << s.ToJson().dump() << '\n' << std::flush; });
         return 0;
     }
@@ -164,10 +165,25 @@ struct Tools::State {
         return b;
     }
 
+    // Which games went a minute or more without progress: a line on standard error, so a designer
+    // can play one again with `bot` and read what its policy saw.
+    static void ReportStalls(const std::vector<bot::Run>& runs) {
+        std::string which;
+        int stalled = 0;
+        for (const bot::Run& r : runs) {
+            if (r.timeline.empty() || !(r.timeline.back().values[bot::kStalls] > 0)) continue;
+            if (++stalled <= 8) which += (which.empty() ? "" : ", ") + r.config + " seed " + std::to_string(r.seed);
+        }
+        if (stalled == 0) return;
+        std::fprintf(stderr, "mergeworks-sim: %d of %zu games stalled (%s%s); `bot --seed S` shows what the policy saw\n",
+                     stalled, runs.size(), which.c_str(), stalled > 8 ? ", ..." : "");
+    }
+
     int RunBalance() {
         BatchOptions b = Batch();
         auto settings = SettingsOf(b);
         auto runsPlayed = PlayBatch(b);
+        ReportStalls(runsPlayed);
         if (b.shardCount > 1) {
             std::filesystem::create_directories(out);
             auto path = std::filesystem::path(out) / ("runs-" + std::to_string(b.shardIndex + 1) + "-of-" +

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <cctype>
+#include <sstream>
 #include <string_view>
 
 #include "rules/MinionLevels.hpp"
@@ -59,7 +61,9 @@ public:
     std::string Name() const override { return "idle"; }
 
 protected:
-    void OnBoard(Hands& hands, const View& view) override { TapBoardItem(hands, view); }
+    void OnBoard(Hands& hands, const View& view) override {
+        if (!TapBoardItem(hands, view) && !TapFullLevelBar(hands, view)) Explore(hands, view);
+    }
 };
 
 class Merger : public Policy {
@@ -69,7 +73,8 @@ public:
 
 protected:
     void OnBoard(Hands& hands, const View& view) override {
-        if (!TapBoardItem(hands, view)) MergeLowestPair(hands, view);
+        if (!TapBoardItem(hands, view) && !MergeLowestPair(hands, view) && !TapFullLevelBar(hands, view))
+            Explore(hands, view);
     }
 };
 
@@ -104,10 +109,8 @@ protected:
 
     void OnBoard(Hands& hands, const View& view) override {
         Measure(hands, view);
-        if (TapBoardItem(hands, view) || MergeLowestPair(hands, view)) return;
+        if (TapBoardItem(hands, view) || MergeLowestPair(hands, view) || TapFullLevelBar(hands, view)) return;
         double now = Now(hands);
-        if (const Control* bar = view.Find("LevelBar"); bar && bar->fill >= 0.999f && !InsideAnyPanel(view, *bar))
-            return TapControl(hands, *bar);
         if (now >= _nextUpgrades) {
             if (const Control* open = view.Find("UpgradesButton"); open && !open->LooksDisabled()) {
                 _nextUpgrades = now + Option("upgrade_every");
@@ -121,7 +124,7 @@ protected:
                 return TapControl(hands, *open);
             }
         }
-        if (Option("explore_every") > 0) Explore(hands, view, now);
+        Explore(hands, view);
     }
 
 private:
@@ -191,21 +194,6 @@ private:
         LeavePanel(hands, view, panel, false);
     }
 
-    // Offers on the main screen the policy has no rule for (new features): tap each now and then
-    // and take what its panel gives.
-    void Explore(Hands& hands, const View& view, double now) {
-        static constexpr std::array<std::string_view, 10> kSkip = {"Settings", "Upgrades", "PrestigeButton", "LevelBar",
-                                                                   "Wallet", "Nft", "NFT", "Shop", "Rate", "Share"};
-        for (const Control& c : view.controls) {
-            if (!c.clickable || c.LooksDisabled() || InsideAnyPanel(view, c) || OnBoardCell(view, c)) continue;
-            if (std::any_of(kSkip.begin(), kSkip.end(), [&](std::string_view w) { return c.NameHas(w); })) continue;
-            double& next = _explored[c.path];
-            if (now < next) continue;
-            next = now + Option("explore_every");
-            return TapControl(hands, c);
-        }
-    }
-
     struct Estimate {
         double value = 0;
         int samples = 0;
@@ -217,7 +205,6 @@ private:
     };
     std::map<std::string, Estimate> _gain;
     std::vector<Pending> _pending;
-    std::map<std::string, double> _explored;
     double _nextUpgrades = 0;
     double _nextPrestige = 0;
     bool _sawStars = false;
@@ -225,8 +212,8 @@ private:
 
 const std::map<std::string, Options>& Defaults() {
     static const std::map<std::string, Options> defaults = {
-        {"idle", {{"think", 1.0}}},
-        {"merger", {{"think", 1.0}}},
+        {"idle", {{"think", 1.0}, {"explore_every", 120}}},
+        {"merger", {{"think", 1.0}, {"explore_every", 120}}},
         {"greedy",
          {{"think", 1.0},
           {"upgrade_every", 20},    // seconds between looks at the upgrades
@@ -259,29 +246,103 @@ void Policy::CountPanels(const View& view) {
     _lastPanels = view.panels;
 }
 
-void Policy::Step(Hands& hands) {
-    View view = Look(hands.Scene());
-    CountPanels(view);
+std::string PanelKey(const View& view) {
+    std::string key;
+    for (const std::string& p : view.panels) key += p + ";";
+    if (const std::string* top = view.TopPanel())
+        for (const Control* c : view.Inside(*top)) {
+            key += "|" + c->path + ":" + c->sprite + (c->LooksDisabled() ? "-" : "+");
+            for (char ch : c->text)
+                if (!std::isdigit(static_cast<unsigned char>(ch))) key += ch;
+        }
+    return key;
+}
+
+std::string ProgressKey(const View& view) {
+    std::string key = PanelKey(view) + "|" + view.TextNamed("CoinsPerSecondText") + "|";
+    if (const Control* bar = view.Find("LevelBar")) key += std::to_string(std::lround(bar->fill * 100));
+    key += "|";
+    // Boxes landing under a panel are nothing the player can use yet.
+    if (!view.TopPanel() && !view.BoardCovered())
+        for (const CellView& c : view.cells) key += std::to_string(c.level) + (c.tap ? "+" : "") + ",";
+    return key;
+}
+
+std::string DescribeScreen(const View& view) {
     const std::string* top = view.TopPanel();
-    if (!top) {
-        _stuckPanel.clear();
-        _stuckSteps = 0;
-        OnBoard(hands, view);
-        return;
+    std::string out = top ? "panel " + *top : view.BoardCovered() ? "the board, covered" : "the board";
+    out += "; controls:";
+    int shown = 0;
+    for (const Control& c : view.controls) {
+        if (top && c.path != *top && c.path.compare(0, top->size() + 1, *top + "/") != 0) continue;
+        if (++shown > 12) {
+            out += " ...";
+            break;
+        }
+        out += " " + c.name;
+        if (!c.text.empty()) out += " \"" + c.text.substr(0, 24) + "\"";
+        if (c.LooksDisabled()) out += " (grey)";
+        out += c.clickable ? "" : " (drag only)";
+        out += ",";
     }
-    if (*top == _stuckPanel) {
-        ++_stuckSteps;
-    } else {
-        _stuckPanel = *top;
-        _stuckSteps = 0;
+    if (shown == 0) out += " none";
+    else if (out.back() == ',') out.pop_back();
+    return out;
+}
+
+bool Policy::Stuck(const View& view, double now) {
+    std::string key = ProgressKey(view);
+    if (key != _progressKey) {
+        _progressKey = std::move(key);
+        _progressAt = now;
+        _stallNoted = false;
+    } else if (!_stallNoted && now - _progressAt >= kStallSeconds) {
+        _stallNoted = true;
+        ++_count.stalls;
+        if (_notes) {
+            std::ostringstream note;
+            note << Name() << " policy: nothing useful for " << std::lround(now - _progressAt) << " s at "
+                 << std::lround(now) << " s of play; it sees " << DescribeScreen(view);
+            _notes(note.str());
+        }
     }
-    // A panel that stays whatever the policy taps: the back key, as a player would.
-    if (_stuckSteps >= 20 && _stuckSteps % 10 == 0) {
-        ++_count.stuck;
-        hands.Back();
-        return;
+    // On the open board waiting is the policy's own choice; a panel (or a cover over the board)
+    // that shows nothing new whatever the policy does is left by any way there is.
+    std::string panels = PanelKey(view);
+    if ((!view.TopPanel() && !view.BoardCovered()) || panels != _panelKey) {
+        _panelKey = std::move(panels);
+        _blockedSteps = 0;
+        _rescueTurn = 0;
+        return false;
     }
-    OnPanel(hands, view, *top);
+    // The policy's own moves first; then every other step a way out in turn.
+    return ++_blockedSteps >= kRescueSteps && _blockedSteps % 2 == 0;
+}
+
+void Policy::Rescue(Hands& hands, const View& view) {
+    ++_count.stuck;
+    const std::string* top = view.TopPanel();
+    std::vector<const Control*> ways;
+    for (bool disabled : {false, true})
+        for (auto it = view.controls.rbegin(); it != view.controls.rend(); ++it) {
+            if (!it->clickable || it->LooksDisabled() != disabled) continue;
+            if (top ? !(it->path == *top || it->path.compare(0, top->size() + 1, *top + "/") == 0)
+                    : OnBoardCell(view, *it))
+                continue;
+            ways.push_back(&*it);
+        }
+    std::size_t turn = _rescueTurn++ % (ways.size() + 2);
+    if (turn < ways.size()) return TapControl(hands, *ways[turn]);
+    if (turn == ways.size()) return hands.Tap(view.middle);
+    hands.Back();
+}
+
+void Policy::Step(Hands& hands) {
+    View view = Look(hands.Scene(), /*offCentre=*/true);
+    CountPanels(view);
+    if (Stuck(view, Now(hands))) return Rescue(hands, view);
+    if (const std::string* top = view.TopPanel()) return OnPanel(hands, view, *top);
+    OnBoard(hands, view);
 }
 
 void Policy::OnPanel(Hands& hands, const View& view, const std::string& panel) {
@@ -296,6 +357,31 @@ bool Policy::TapBoardItem(Hands& hands, const View& view) {
             TapControl(hands, *cell.tap);
             return true;
         }
+    }
+    return false;
+}
+
+bool Policy::TapFullLevelBar(Hands& hands, const View& view) {
+    const Control* bar = view.Find("LevelBar");
+    if (!bar || bar->fill < 0.999f || InsideAnyPanel(view, *bar)) return false;
+    TapControl(hands, *bar);
+    return true;
+}
+
+bool Policy::Explore(Hands& hands, const View& view) {
+    static constexpr std::array<std::string_view, 10> kSkip = {"Settings", "Upgrades", "PrestigeButton", "LevelBar",
+                                                               "Wallet", "Nft", "NFT", "Shop", "Rate", "Share"};
+    const double every = Option("explore_every");
+    if (every <= 0) return false;
+    const double now = Now(hands);
+    for (const Control& c : view.controls) {
+        if (!c.clickable || c.LooksDisabled() || InsideAnyPanel(view, c) || OnBoardCell(view, c)) continue;
+        if (std::any_of(kSkip.begin(), kSkip.end(), [&](std::string_view w) { return c.NameHas(w); })) continue;
+        double& next = _explored[c.path];
+        if (now < next) continue;
+        next = now + every;
+        TapControl(hands, c);
+        return true;
     }
     return false;
 }

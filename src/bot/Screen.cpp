@@ -49,10 +49,27 @@ engine::Node* NearestUp(engine::Node* hit, Pred pred) {
     return nullptr;
 }
 
+// Where a finger tries a control: its centre first, then a grid over its face, the inner points
+// before the edges; only the centre when what covers it covers the whole face (a panel's backdrop).
+std::vector<engine::Vec2> AimPoints(const engine::Rect& r, const HitTest& events, bool offCentre) {
+    std::vector<engine::Vec2> points{r.Center()};
+    if (!offCentre) return points;
+    if (const engine::Node* cover = events.At(r.Center())) {
+        engine::Rect c = cover->WorldRect();
+        if (c.Contains({r.x, r.y}) && c.Contains({r.x + r.width, r.y + r.height})) return points;
+    }
+    constexpr float kAt[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
+    for (float fy : kAt)
+        for (float fx : kAt)
+            if (fx != 0.5f || fy != 0.5f) points.push_back({r.x + r.width * fx, r.y + r.height * fy});
+    return points;
+}
+
 struct Walker {
     engine::Scene& scene;
     const HitTest& events;
     View& view;
+    bool offCentre = false;
 
     Control Describe(const engine::Node& node) {
         Control c;
@@ -76,14 +93,19 @@ struct Walker {
         bool pressable = events.PressableActive(node);
         bool draggable = events.DraggableActive(node);
         if (pressable || draggable) {
-            engine::Vec2 centre = node.WorldRect().Center();
-            bool reachPress = pressable && events.PressTargetAt(centre) == &node;
-            bool reachDrag = draggable && events.DragTargetAt(centre) == &node;
-            if (reachPress || reachDrag) {
+            // A finger aims at the middle, and at the part that shows when something covers the
+            // middle (a close button half under a window's frame).
+            engine::Rect rect = node.WorldRect();
+            for (engine::Vec2 at : AimPoints(rect, events, offCentre)) {
+                bool reachPress = pressable && events.PressTargetAt(at) == &node;
+                bool reachDrag = draggable && events.DragTargetAt(at) == &node;
+                if (!reachPress && !reachDrag) continue;
                 Control c = Describe(node);
+                c.centre = at;
                 c.clickable = reachPress;
                 c.draggable = reachDrag;
                 view.controls.push_back(std::move(c));
+                break;
             }
         }
         for (const auto& child : node.Children()) Visit(*child);
@@ -102,6 +124,7 @@ struct Walker {
                 if (auto shown = ReadNumber(number->text->text); shown && *shown >= 1)
                     cell.level = static_cast<int>(*shown) - 1;
             }
+            if (engine::Node* hit = events.At(cell.centre)) cell.reachable = hit == &board || hit->IsDescendantOf(board);
             if (engine::Node* drag = events.DragTargetAt(cell.centre);
                 drag && (drag == child.get() || drag->IsDescendantOf(*child)))
                 cell.draggable = cell.level >= 0;
@@ -203,6 +226,10 @@ std::vector<const Control*> View::Inside(const std::string& path) const {
     return out;
 }
 
+bool View::BoardCovered() const {
+    return std::none_of(cells.begin(), cells.end(), [](const CellView& c) { return c.reachable; });
+}
+
 const Control* View::Find(std::string_view pathOrName) const {
     for (const Control& c : controls)
         if (c.path == pathOrName || c.name == pathOrName) return &c;
@@ -217,11 +244,12 @@ std::string View::TextNamed(std::string_view name) const {
     return {};
 }
 
-View Look(engine::Scene& scene) {
+View Look(engine::Scene& scene, bool offCentre) {
     View view;
     view.scene = scene.Name();
+    view.middle = scene.Root().WorldRect().Center();
     HitTest hits(scene.Root());
-    Walker walker{scene, hits, view};
+    Walker walker{scene, hits, view, offCentre};
     walker.Visit(scene.Root());
     // The board is a top-level node named "Board" (the NFT layer's grid is not this board).
     const engine::Node* board = scene.Root().Child("Board");

@@ -14,12 +14,12 @@ class Scene;
 
 namespace bot {
 
-// Something on the screen a finger can reach: a press at its centre lands on it (no panel or
-// other control covers it).
+// Something on the screen a finger can reach: a press at `centre` lands on it (no panel or other
+// control covers that point; it is the middle of the control unless something covers the middle).
 struct Control {
     std::string path;
     std::string name;
-    engine::Vec2 centre{};
+    engine::Vec2 centre{};  // where a finger reaches it
     engine::Rect rect{};
     std::string text;          // its own text, else the active texts below it joined by spaces
     std::string sprite;        // the picture it shows ("" without one)
@@ -41,6 +41,7 @@ struct CellView {
     engine::Vec2 centre{};
     int level = -1;              // the weapon's level index (the label shows level + 1); -1: none
     bool draggable = false;      // a weapon a finger can pick up here
+    bool reachable = false;      // a press at its centre lands on the board (nothing covers it)
     std::optional<Control> tap;  // a box or another tappable item in the cell
 };
 
@@ -51,8 +52,11 @@ struct View {
     std::vector<CellView> cells;      // board cells in index order; empty without a board
     std::vector<std::pair<std::string, std::string>> texts;  // path -> text of every active text
     std::string scene;
+    engine::Vec2 middle{};  // the middle of the screen
 
     const std::string* TopPanel() const { return panels.empty() ? nullptr : &panels.back(); }
+    // Something that is not a panel covers the whole board (or no board shows).
+    bool BoardCovered() const;
     // Reachable controls inside a subtree (a panel), in drawing order.
     std::vector<const Control*> Inside(const std::string& path) const;
     // A reachable control by its path or by its last name (the first one drawn).
@@ -84,8 +88,10 @@ private:
     std::vector<std::pair<engine::Node*, engine::Rect>> _targets;
 };
 
-// Looks at the scene as a player does: the active nodes, where they are and what they say.
-View Look(engine::Scene& scene);
+// Looks at the scene as a player does: the active nodes, where they are and what they say. A
+// control counts as reachable where its middle is; with `offCentre` also where another part of it
+// shows when something covers the middle (a close button half under a picture), as a player aims.
+View Look(engine::Scene& scene, bool offCentre = false);
 
 // A number as the game prints it: "66", "5.00 K", "1,000.00 K", "+5/s", "12.35 M", "1.00 aa".
 // nullopt when the text holds no number.

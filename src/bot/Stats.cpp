@@ -158,6 +158,9 @@ nlohmann::json Summarise(const BatchSettings& settings, std::vector<Run> runs) {
                 if (!r->timeline.empty()) fin.push_back(r->timeline.back().values[static_cast<std::size_t>(m)]);
         }
         c["timeline"] = std::move(timeline);
+        int stalled = 0;
+        for (const Run* r : list) stalled += !r->timeline.empty() && r->timeline.back().values[kStalls] > 0 ? 1 : 0;
+        c["stalled"] = stalled;
         nlohmann::json milestones = nlohmann::json::object();
         for (const Milestone& ms : Milestones()) {
             auto& t = milestoneTimes[ms.name][name];

@@ -54,7 +54,8 @@ const std::vector<Milestone>& Milestones();
 double MilestoneTime(const std::vector<Sample>& timeline, const Milestone& milestone);
 
 // The summary of a batch: per configuration the 10th, 50th and 90th percentiles of every
-// metric at every timeline point, the milestones (percentiles, share reached, each run's time),
+// metric at every timeline point, how many runs stalled (the policy went a minute or more
+// without progress at least once), the milestones (percentiles, share reached, each run's time),
 // and for each configuration after the first the difference of medians from the first, with its
 // bootstrap interval, for each milestone and each metric's final value. Runs are taken in
 // (configuration, seed) order, so shards merged in any order summarise the same.

@@ -28,7 +28,7 @@ double At(const nlohmann::json& dump, const char* pointer) {
 const std::array<const char*, kMetricCount>& MetricNames() {
     static const std::array<const char*, kMetricCount> names = {
         "coins", "coins_per_second", "weapon_level", "player_level", "prestiges",
-        "gun_parts", "tickets", "videos", "panels"};
+        "gun_parts", "tickets", "videos", "panels", "stalls"};
     return names;
 }
 
@@ -63,6 +63,7 @@ Sample SampleFromDump(const nlohmann::json& dump, const Counters& counters, doub
     s.values[kTickets] = At(dump, "/tickets/balance");
     s.values[kVideos] = At(dump, "/ads/rewardsGranted");
     s.values[kPanels] = counters.panelsOpened;
+    s.values[kStalls] = counters.stalls;
     return s;
 }
 

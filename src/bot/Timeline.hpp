@@ -23,6 +23,7 @@ enum Metric {
     kTickets,
     kVideos,        // rewarded videos watched to their reward
     kPanels,        // panels opened
+    kStalls,        // stretches of a minute or more in which nothing useful happened
     kMetricCount
 };
 const std::array<const char*, kMetricCount>& MetricNames();

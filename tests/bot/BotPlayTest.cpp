@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "Balance.hpp"
+#include "core/GameManager.hpp"
+#include "engine/Node.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Scene.hpp"
 #include "HeadlessHost.hpp"
@@ -172,6 +177,109 @@ TEST_F(BotPlayTest, AGameWithoutTheLocalServicePlaysTheSameGame) {
     bot::Run with = sim::PlayGame(setup);
     ASSERT_EQ(without.timeline.size(), with.timeline.size());
     for (std::size_t i = 0; i < with.timeline.size(); ++i) EXPECT_EQ(without.timeline[i].ToJson(), with.timeline[i].ToJson());
+}
+
+}  // namespace
+
+namespace {
+
+// A panel over the whole board at the start, as a feature's offer shows one: a grey video button
+// (no video is ready) drawn over the middle of the close button, whose ends still show. With
+// `closable` off the close button does nothing: nothing on the screen leads anywhere.
+struct PlantedOffer {
+    std::shared_ptr<int> closed = std::make_shared<int>(0);
+    std::function<void(engine::Scene&)> Plant(bool closable) const {
+        return [closed = closed, closable](engine::Scene& scene) {
+            if (!scene.Get<GameManager>()) return;
+            engine::Node& panel = scene.Root().AddChild("StallPanel");
+            panel.anchorMin = {0, 0};
+            panel.anchorMax = {1, 1};
+            panel.panel = true;
+            panel.AddImage("panel_dark");
+            engine::Node& close = panel.AddChild("CloseButton");
+            close.sizeDelta = {260, 100};
+            close.AddImage("button");
+            close.AddButton().AddListener([&panel, closed, closable] {
+                if (!closable) return;
+                ++*closed;
+                panel.SetActive(false);
+            });
+            engine::Node& video = panel.AddChild("WatchButton");
+            video.sizeDelta = {140, 140};
+            video.AddImage("button_video_gray");
+            video.AddButton();
+        };
+    }
+};
+
+TEST_F(BotPlayTest, EveryPolicyLeavesAPanelWhoseCloseButtonIsHalfCovered) {
+    for (const char* policy : {"greedy", "merger", "idle"}) {
+        for (bool videos : {false, true}) {
+            PlantedOffer offer;
+            sim::GameSetup setup;
+            setup.host = Options(5);
+            setup.host.dataDir.clear();
+            setup.host.simulateAds = videos;
+            setup.host.afterBuild = offer.Plant(true);
+            setup.policy = policy;
+            setup.play = {0.05, 60};
+            bot::Run run = sim::PlayGame(setup);
+            EXPECT_EQ(*offer.closed, 1) << policy << (videos ? " with" : " without") << " videos";
+            // With the board in reach the merging policies get on with the game.
+            if (std::string(policy) != "idle") {
+                EXPECT_GE(run.timeline.back().values[bot::kWeaponLevel], 3) << policy;
+            }
+        }
+    }
+}
+
+TEST_F(BotPlayTest, APolicyWithNoWayOutNotesWhatItSees) {
+    PlantedOffer offer;
+    sim::GameSetup setup;
+    setup.host = Options(5);
+    setup.host.dataDir.clear();
+    setup.host.simulateAds = false;
+    setup.host.afterBuild = offer.Plant(false);
+    setup.play = {0.2, 60};
+    std::vector<std::string> notes;
+    setup.notes = [&notes](const std::string& n) { notes.push_back(n); };
+    bot::Run run = sim::PlayGame(setup);
+    // Once the board under the panel is full nothing moves on.
+    auto stuck = std::find_if(notes.begin(), notes.end(),
+                              [](const std::string& n) { return n.find("StallPanel;") != std::string::npos; });
+    ASSERT_NE(stuck, notes.end()) << (notes.empty() ? "no notes" : notes.front());
+    EXPECT_NE(stuck->find("greedy policy: nothing useful for 60 s"), std::string::npos) << *stuck;
+    EXPECT_NE(stuck->find("WatchButton (grey)"), std::string::npos) << *stuck;
+    EXPECT_NE(stuck->find("CloseButton"), std::string::npos) << *stuck;
+    EXPECT_EQ(run.timeline.back().values[bot::kStalls], static_cast<double>(notes.size()));
+}
+
+// The greedy policy without videos keeps playing for the whole hour: past weapon level 8, and
+// still getting on in the last quarter.
+TEST_F(BotPlayTest, TheGreedyPolicyWithoutVideosProgressesForAnHour) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers look for memory faults: the seed of the report is enough there.
+    const std::vector<std::uint64_t> seeds{7};
+#else
+    const std::vector<std::uint64_t> seeds{7, 1, 2, 3};
+#endif
+    for (std::uint64_t seed : seeds) {
+        sim::GameSetup setup;
+        setup.host = Options(seed);
+        setup.host.dataDir.clear();
+        setup.host.simulateAds = false;
+        setup.host.newPlayerTutorial = true;
+        setup.host.downloadConfig = true;
+        setup.host.localService = false;
+        setup.host.memoryPrefs = true;
+        setup.play = {1, 300};
+        bot::Run run = sim::PlayGame(setup);
+        const auto& end = run.timeline.back().values;
+        const auto& late = run.timeline[run.timeline.size() - 4].values;  // 15 minutes before
+        EXPECT_GT(end[bot::kWeaponLevel], 8) << "seed " << seed;
+        EXPECT_GT(end[bot::kCoinsPerSecond], late[bot::kCoinsPerSecond]) << "seed " << seed;
+        EXPECT_EQ(end[bot::kStalls], 0) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -137,14 +137,15 @@ TEST(Monkey, ReproducersOfFixedFaultsPlayClean) {
 
 // A planted panel over the board whose picture is its first control: `revealAfter` taps on it
 // show a next button (as the pinata shows its offer after seven taps), and that one the close
-// button; with 0 the picture never answers and the panel cannot be left.
-sim::HostOptions PlantedPanel(int revealAfter) {
+// button; with 0 the picture never answers and the panel cannot be left. With `deadClose` the
+// close button shows from the start and does nothing.
+sim::HostOptions PlantedPanel(int revealAfter, bool deadClose = false) {
     sim::HostOptions o;
     o.seed = 3;
     o.date = "2026-01-02T03:04:05Z";
     o.simulateAds = true;
     o.newPlayerTutorial = false;
-    o.afterBuild = [revealAfter](engine::Scene& scene) {
+    o.afterBuild = [revealAfter, deadClose](engine::Scene& scene) {
         if (!scene.Get<GameManager>()) return;
         engine::Node& panel = scene.Root().AddChild("TrapPanel");
         panel.anchorMin = {0, 0};
@@ -162,8 +163,10 @@ sim::HostOptions PlantedPanel(int revealAfter) {
         engine::Node& next = button("NextButton", -200);
         engine::Node& close = button("CloseButton", -400);
         next.SetActive(false);
-        close.SetActive(false);
-        close.AddButton().AddListener([&panel] { panel.SetActive(false); });
+        close.SetActive(deadClose);
+        close.AddButton().AddListener([&panel, deadClose] {
+            if (!deadClose) panel.SetActive(false);
+        });
         next.AddButton().AddListener([&close] { close.SetActive(true); });
         auto taps = std::make_shared<int>(0);
         picture.AddButton().AddListener([&next, taps, revealAfter] {
@@ -173,26 +176,71 @@ sim::HostOptions PlantedPanel(int revealAfter) {
     return o;
 }
 
-TEST(Monkey, APanelIsStuckOnlyWhenTapsOnItsWayOutBringNothingNew) {
-    // Nine taps on the picture, then the next button, then the close button, 50 frames apart:
-    // eleven taps in all, more than the eight a panel that never answers is allowed.
-    std::vector<nlohmann::json> script{{{"cmd", "advance"}, {"seconds", 2}}};
-    auto tap = [&script](float x, float y) {
-        script.push_back({{"cmd", "down"}, {"finger", 0}, {"at", {x, y}}});
-        script.push_back({{"cmd", "up"}, {"finger", 0}, {"at", {x, y}}});
-        script.push_back({{"cmd", "frames"}, {"n", 50}});
+// Only taps on what could close a panel count towards "it cannot be closed": taps that play it
+// (the pinata's picture, seven before its offer) and the back key, which nothing in the classic
+// game answers, do not. A screen where nothing moves on for minutes whatever is tapped has no way
+// out.
+TEST(Monkey, APanelIsStuckOnlyWhenWhatCouldCloseItDoesNot) {
+    struct Script {
+        std::vector<nlohmann::json> lines{{{"cmd", "advance"}, {"seconds", 2}}};
+        Script& Tap(float x, float y, int times = 1) {
+            for (int i = 0; i < times; ++i) {
+                lines.push_back({{"cmd", "down"}, {"finger", 0}, {"at", {x, y}}});
+                lines.push_back({{"cmd", "up"}, {"finger", 0}, {"at", {x, y}}});
+                lines.push_back({{"cmd", "frames"}, {"n", 50}});
+            }
+            return *this;
+        }
+        Script& Back() {
+            lines.push_back({{"cmd", "key"}, {"key", "back"}});
+            lines.push_back({{"cmd", "frames"}, {"n", 50}});
+            return *this;
+        }
+        Script& Line(nlohmann::json line) {
+            lines.push_back(std::move(line));
+            return *this;
+        }
     };
-    for (int i = 0; i < 9; ++i) tap(360, 640);
-    tap(360, 440);
-    tap(360, 240);
-    script.push_back({{"cmd", "frames"}, {"n", 40}});
+    // The real pinata, its picture and the back key in turn: fourteen taps of any kind over 17 s
+    // before the offer shows, then its Take.
+    Script pinata;
+    pinata.Line({{"cmd", "dev"}, {"action", "pinata_now"}}).Line({{"cmd", "advance"}, {"seconds", 3}});
+    for (int i = 0; i < 7; ++i) pinata.Back().Tap(360, 740);
+    pinata.Tap(210, 340).Line({{"cmd", "frames"}, {"n", 80}});
+    // Nine taps on the picture, then the next button, then the close button.
+    Script answered;
+    answered.Tap(360, 640, 9).Tap(360, 440).Tap(360, 240).Line({{"cmd", "frames"}, {"n", 40}});
+    // A close button that does nothing, tapped nine times.
+    Script deadClose;
+    deadClose.Tap(360, 240, 9);
+    // A picture that never answers, tapped and backed away from for eight minutes (the weapons
+    // landing under the panel move the coins per second on until the board is full).
+    Script noWayOut;
+    for (int i = 0; i < 190; ++i) noWayOut.Tap(360, 640).Back();
 
-    auto answering = sim::ReplayChecked(PlantedPanel(7), script);
-    EXPECT_FALSE(answering.has_value()) << answering->rule << ": " << answering->message;
-    auto stuck = sim::ReplayChecked(PlantedPanel(0), script);
-    ASSERT_TRUE(stuck.has_value());
-    EXPECT_EQ(stuck->rule, "panel_stuck");
-    EXPECT_NE(stuck->message.find("TrapPanel"), std::string::npos) << stuck->message;
+    sim::HostOptions real = PlantedPanel(0);
+    real.afterBuild = nullptr;
+    const struct {
+        const char* what;
+        sim::HostOptions host;
+        const Script& script;
+        const char* rule;  // nullptr: plays clean
+    } cases[] = {
+        {"the pinata", real, pinata, nullptr},
+        {"a panel that answers its seventh tap", PlantedPanel(7), answered, nullptr},
+        {"a close button that does nothing", PlantedPanel(0, true), deadClose, "panel_stuck"},
+        {"a panel with no way out", PlantedPanel(0), noWayOut, "no_progress"},
+    };
+    for (const auto& c : cases) {
+        auto v = sim::ReplayChecked(c.host, c.script.lines);
+        if (!c.rule) {
+            EXPECT_FALSE(v.has_value()) << c.what << ": " << v->rule << ": " << v->message;
+            continue;
+        }
+        ASSERT_TRUE(v.has_value()) << c.what;
+        EXPECT_EQ(v->rule, c.rule) << c.what << ": " << v->message;
+        EXPECT_NE(v->message.find("TrapPanel"), std::string::npos) << c.what << ": " << v->message;
+    }
 }
 
 // Planted texts over the main screen: two that overlap, one drawn too small, and overlapping pairs

@@ -75,6 +75,7 @@ TEST(Stats, SummaryOfKnownRuns) {
             s.timeline.push_back(Point(t * 60, i < 2 && t >= 2 * (i + 1) ? 10 : 1, t == 4 ? 1 : 0, 0));
         runs.push_back(s);
     }
+    runs.back().timeline.back().values[bot::kStalls] = 1;  // B's last run stalled once
     auto summary = bot::Summarise(settings, runs);
     const auto& a = summary["configs"]["A"];
     EXPECT_EQ(a["runs"], 3);
@@ -88,6 +89,8 @@ TEST(Stats, SummaryOfKnownRuns) {
     EXPECT_DOUBLE_EQ(b["milestones"]["player_level_10"]["p50"].get<double>(), 240);
     EXPECT_TRUE(b["milestones"]["player_level_10"]["p90"].is_null());  // not reached by one in three
     EXPECT_EQ(b["milestones"]["player_level_10"]["reached"], 2);
+    EXPECT_EQ(a["stalled"], 0);
+    EXPECT_EQ(b["stalled"], 1);
     EXPECT_DOUBLE_EQ(b["milestones"]["first_prestige"]["p50"].get<double>(), 240);
     bool compared = false;
     for (const auto& c : summary["comparisons"]) {
