@@ -9,11 +9,6 @@ namespace hooks {
 bool DiscoBombEnabled(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
-void UnlockShopItemsUpTo(engine::Scene&, int) {}
-void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
-void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
-                         const std::vector<std::int32_t>&, const std::vector<bool>&) {}
-
 }  // namespace hooks
 
 // The board, minions and the box drop.

@@ -1,6 +1,10 @@
 #include "scenes/GameFeatures.hpp"
 
 #include "persistence/Tuning.hpp"
+#include "progression/achievements/AchievementsModule.hpp"
+#include "progression/collection/CollectionModule.hpp"
+#include "progression/daily/DailyRewardModule.hpp"
+#include "progression/shop/ShopModule.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
@@ -34,6 +38,10 @@ const std::vector<feature::Module>& GameFeatures() {
         {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
         {"configuration", BuildConfigurationModule},
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        AchievementsModule(),
+        MinionShop::ShopModule(),
+        DailyReward::DailyRewardModule(),
+        MinionsCollection::CollectionModule(),
     };
     return features;
 }
