@@ -70,7 +70,7 @@ TEST(AchievementsTest, TheFirstDiscoveryCountsTwoAndTheGameEventsFeedTheirAchiev
     EXPECT_EQ(f.a(AchievementsEnum::MergeExplorer).currPoints, 5);
     EXPECT_TRUE(f.a(AchievementsEnum::MergeExplorer).rewardAvailable);
     EXPECT_TRUE(f.all().ExclamationGO->ActiveSelf());
-    EXPECT_EQ(f.all().PopUpText->text->text, f.a(AchievementsEnum::MergeExplorer).LevelNames[1]);
+    EXPECT_EQ(f.all().PopUpLabel->text->text, f.a(AchievementsEnum::MergeExplorer).LevelNames[1]);
 
     const int taps = f.a(AchievementsEnum::GottaTapFast).currPoints;
     f.StopBoxDrops();

@@ -149,8 +149,9 @@ void Achievements::UpdateUI(Achievement& a) {
 
 void Achievements::DisplayPopUp(const std::string& text) {
     if (!PopUpText) return;
-    SetText(PopUpText, text);
+    SetText(PopUpLabel ? PopUpLabel : PopUpText, text);
     Show(PopUpText, true);
+    PopUpText->SetAsLastSibling();
     CancelInvoke(_popUpHide);
     _popUpHide = Invoke(kPopUpSeconds, [this] { Show(PopUpText, false); });
 }

@@ -74,7 +74,8 @@ public:
     std::string GreenButtonSpr = "button_green", GrayButtonSpr = "button_gray";
     engine::Node* AchievementsButton = nullptr;
     engine::Node* ExclamationGO = nullptr;
-    engine::Node* PopUpText = nullptr;
+    engine::Node* PopUpText = nullptr;   // the pop-up, shown for a moment
+    engine::Node* PopUpLabel = nullptr;  // its text (the pop-up itself when null)
     engine::Node* panel = nullptr;
 
     void Awake() override;

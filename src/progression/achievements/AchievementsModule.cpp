@@ -4,6 +4,7 @@
 
 #include "engine/Scene.hpp"
 #include "feature/PanelParts.hpp"
+#include "persistence/SimpleVersion.hpp"
 #include "persistence/Tuning.hpp"
 #include "progression/achievements/Achievements.hpp"
 
@@ -53,6 +54,7 @@ void BuildRow(engine::Scene& scene, engine::Node& window, Achievements& achievem
     a.DescriptionText->text->align = engine::TextAlign::Left;
     engine::Node& bar = Picture(row, "Bar", "bar_gray", {300, 24}, {-40, -34});
     a.ProgressSliderImage = &Picture(bar, "Fill", "bar_green", {300, 24}, {0, 0});
+    a.ProgressSliderImage->image->fillMethod = engine::FillMethod::Horizontal;
     a.ProgressSliderImage->image->fillAmount = 0;
     a.ProgressText = &Label(bar, "Progress", "", 20, {280, 24}, {0, 0});
     const std::string name = AchievementName(a.kind);
@@ -63,6 +65,8 @@ void BuildRow(engine::Scene& scene, engine::Node& window, Achievements& achievem
 }
 
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    // The simple version's reduced screen has its three upgrade buttons where these would go.
+    if (scene.Name() == SimpleVersion::kSceneName) return;
     engine::Node& holder = managers.AddChild("Achievements");
     holder.sizeDelta = {0, 0};
     auto& achievements = scene.Add<Achievements>(&holder);
@@ -89,8 +93,7 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
         a.DescriptionEnd = Term(scene, d.end);
         BuildRow(scene, *window, achievements, a, static_cast<int>(i), d);
     }
-    Button(*window, "CloseButton", "button_close", {220, 80}, {0, -490}, [&achievements] { achievements.OnClick_ClosePanel(); },
-           Term(scene, "CLOSE"), 30);
+    Button(*window, "CloseButton", "button_close", {220, 80}, {0, -490}, [&achievements] { achievements.OnClick_ClosePanel(); });
 
     // The entry point on the main screen, right of the drop slider; shown once the tutorial is done.
     engine::Node& open = Button(scene.Root(), "AchievementsButton", "button_orange", {72, 72}, {320, -420},
@@ -100,10 +103,13 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     achievements.AchievementsButton = &open;
     open.SetActive(false);
 
-    // The tier just reached, over the board for a moment.
-    achievements.PopUpText = &Label(scene.Root(), "AchievementPopUp", "", 40, {560, 60}, {0, 380});
-    achievements.PopUpText->text->bold = true;
-    achievements.PopUpText->text->color = {1.f, 0.85f, 0.3f, 1};
+    // The tier just reached, on a banner over the middle of the board for a moment.
+    engine::Node& popUp = Picture(scene.Root(), "AchievementPopUp", "panel_dark", {420, 90}, {0, 0});
+    engine::Node& popUpText = Label(popUp, "Text", "", 40, {380, 60}, {0, 0});
+    popUpText.text->bold = true;
+    popUpText.text->color = {1.f, 0.85f, 0.3f, 1};
+    achievements.PopUpText = &popUp;
+    achievements.PopUpLabel = &popUpText;
 }
 
 Achievements& RequireAchievements(engine::Scene& s) { return feature::Require<Achievements>(s, "the achievements (Achievements)"); }
@@ -145,8 +151,8 @@ void Dump(engine::Scene& scene, nlohmann::json& out) {
     out["achievements"] = {{"buttonShown", achievements->ButtonShown()},
                            {"open", achievements->IsPanelShown()},
                            {"exclamation", achievements->ExclamationGO && achievements->ExclamationGO->ActiveSelf()},
-                           {"popUp", achievements->PopUpText && achievements->PopUpText->ActiveSelf()
-                                         ? nlohmann::json(achievements->PopUpText->text->text)
+                           {"popUp", achievements->PopUpText && achievements->PopUpText->ActiveSelf() && achievements->PopUpLabel
+                                         ? nlohmann::json(achievements->PopUpLabel->text->text)
                                          : nlohmann::json()},
                            {"list", std::move(list)}};
 }

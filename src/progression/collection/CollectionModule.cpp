@@ -5,6 +5,7 @@
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
 #include "feature/PanelParts.hpp"
+#include "persistence/SimpleVersion.hpp"
 #include "persistence/Tuning.hpp"
 #include "progression/collection/ItemsCollection.hpp"
 #include "ui/ScrollView.hpp"
@@ -53,8 +54,7 @@ void BuildDetails(engine::Scene& scene, DetailsView& details) {
                                      [&details] { details.OnClick_Previous(); }, "<", 40);
     details.buttonNext = &Button(*window, "NextButton", "button_blue", {110, 80}, {220, -250},
                                  [&details] { details.OnClick_Next(); }, ">", 40);
-    Button(*window, "CloseButton", "button_close", {200, 80}, {0, -330}, [&details] { details.OnClick_Close(); },
-           Term(scene, "CLOSE"), 30);
+    Button(*window, "CloseButton", "button_close", {200, 80}, {0, -330}, [&details] { details.OnClick_Close(); });
 }
 
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning&) {
@@ -76,6 +76,8 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning&) {
     categories.exclamation->SetActive(false);
     collection.openButton = &open;
     open.SetActive(false);
+    // The simple version's screen shows it with its own buttons.
+    if (auto* simple = scene.Get<SimpleVersion>()) simple->collectionButton = &open;
 
     engine::Node* window = nullptr;
     engine::Node& panel = Panel(scene, "CollectionPanel", {620, 1100}, window);
@@ -98,8 +100,7 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning&) {
     scroll.normalRT = &view;
     collection.normalPanel = &list;
     collection.itemTemplate = [&scene, &list](ItemsCollection&, int level) -> Item& { return MakeItem(scene, list, level); };
-    Button(*window, "CloseButton", "button_close", {220, 80}, {0, -490}, [&collection] { collection.OnClick_Close(); },
-           Term(scene, "CLOSE"), 30);
+    Button(*window, "CloseButton", "button_close", {220, 80}, {0, -490}, [&collection] { collection.OnClick_Close(); });
 
     BuildDetails(scene, details);
 }

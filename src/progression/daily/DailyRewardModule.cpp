@@ -4,6 +4,7 @@
 
 #include "engine/Scene.hpp"
 #include "feature/PanelParts.hpp"
+#include "persistence/SimpleVersion.hpp"
 #include "persistence/Tuning.hpp"
 #include "progression/OwedBoxes.hpp"
 #include "progression/daily/DailyReward.hpp"
@@ -17,6 +18,8 @@ using feature::DevError;
 namespace {
 
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    // The simple version's reduced screen has its three upgrade buttons where these would go.
+    if (scene.Name() == SimpleVersion::kSceneName) return;
     engine::Node& holder = managers.AddChild("DailyReward");
     holder.sizeDelta = {0, 0};
     auto& timer = scene.Add<Timer>(&holder);
@@ -81,6 +84,7 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     Label(waiting, "Next", Term(scene, "NEXT REWARD IN"), 28, {400, 40}, {0, 120});
     engine::Node& bar = Picture(waiting, "Bar", "bar_gray", {460, 40}, {0, 70});
     timer.timerSliderImage = &Picture(bar, "Fill", "bar_green", {460, 40}, {0, 0});
+    timer.timerSliderImage->image->fillMethod = engine::FillMethod::Horizontal;
     timer.timer1Text = &Label(bar, "Time", "", 28, {440, 40}, {0, 0});
     timer.timer2Text = &Label(waiting, "TimeSmall", "", 20, {200, 26}, {0, 30});
     timer.timer2Text->SetActive(false);
@@ -92,8 +96,7 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     timer.reduceTimerLabel->SetActive(false);
     waiting.SetActive(false);
 
-    Button(*window, "CloseButton", "button_close", {220, 80}, {0, -430}, [&daily] { daily.OnClick_ClosePanel(); },
-           Term(scene, "CLOSE"), 30);
+    Button(*window, "CloseButton", "button_close", {220, 80}, {0, -430}, [&daily] { daily.OnClick_ClosePanel(); });
 }
 
 DailyReward& RequireDaily(engine::Scene& s) {

@@ -59,7 +59,7 @@ void MinionItem::ShowLocked(int index, const std::string& lockedText) {
     Show(LockedBtnGO, true);
     SetText(MinionNameText, lockedText);
     SetText(ProduceCoinsText, "");
-    SetSprite(MinionImage, "box - unknown");
+    SetSprite(MinionImage, "icon_lock");
 }
 
 void MinionItem::UpdatePrice(double basePrice) {

@@ -5,6 +5,7 @@
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
 #include "feature/PanelParts.hpp"
+#include "persistence/SimpleVersion.hpp"
 #include "persistence/Tuning.hpp"
 #include "progression/OwedBoxes.hpp"
 #include "progression/shop/Shop.hpp"
@@ -33,25 +34,29 @@ MinionItem& MakeRow(engine::Scene& scene, engine::Node& list, int position) {
     node.AddImage("upgrade_row").raycastTarget = false;
     node.AddAnimator();
     auto& row = scene.Add<MinionItem>(&node);
-    row.MinionImage = &Picture(node, "MinionImage", "icon_lock", {110, 110}, {-225, 0});
-    row.MinionNameText = &Label(node, "Name", "", 28, {280, 40}, {-20, 24});
+    row.MinionImage = &Picture(node, "MinionImage", "icon_lock", {100, 100}, {-240, 0});
+    row.MinionNameText = &Label(node, "Name", "", 26, {220, 40}, {-75, 24});
     row.MinionNameText->text->align = engine::TextAlign::Left;
-    row.ProduceCoinsText = &Label(node, "Produce", "", 24, {280, 34}, {-20, -26});
+    row.ProduceCoinsText = &Label(node, "Produce", "", 22, {220, 34}, {-75, -26});
     row.ProduceCoinsText->text->align = engine::TextAlign::Left;
-    row.BuyBtnGO = &Button(node, "BuyButton", "button_green", {170, 84}, {200, 0}, [&row] { row.OnClick_Buy(); });
-    Picture(*row.BuyBtnGO, "Coin", "icon_coin", {40, 40}, {-55, 0});
-    row.PriceText = &Label(*row.BuyBtnGO, "Price", "", 28, {110, 44}, {20, 0});
-    row.BuyBtnGO->SetActive(false);
-    row.LockedBtnGO = &Picture(node, "LockedButton", "button_gray", {170, 84}, {200, 0});
-    Picture(*row.LockedBtnGO, "Lock", "icon_lock", {50, 50}, {0, 0});
-    row.WatchBtnGO = &Button(node, "WatchButton", kVideoGraySprite, {150, 70}, {40, -30}, [&row] { row.OnClick_WatchVideo(); },
-                             Term(scene, "FREE"), 24);
+    // The free-weapon offer sits between the texts and the buy button; its note says when no
+    // video is ready, under its caption.
+    row.WatchBtnGO = &Button(node, "WatchButton", kVideoGraySprite, {124, 90}, {92, 0}, [&row] { row.OnClick_WatchVideo(); });
+    Label(*row.WatchBtnGO, "Text", Term(scene, "FREE"), 26, {100, 30}, {8, 14});
     RegisterVideoButton(scene, *row.WatchBtnGO);
     row.WatchBtnGO->SetActive(false);
+    row.BuyBtnGO = &Button(node, "BuyButton", "button_green", {130, 84}, {230, 0}, [&row] { row.OnClick_Buy(); });
+    Picture(*row.BuyBtnGO, "Coin", "icon_coin", {32, 32}, {-44, 0});
+    row.PriceText = &Label(*row.BuyBtnGO, "Price", "", 24, {84, 40}, {14, 0});
+    row.BuyBtnGO->SetActive(false);
+    row.LockedBtnGO = &Picture(node, "LockedButton", "button_gray", {130, 84}, {230, 0});
+    Picture(*row.LockedBtnGO, "Lock", "icon_lock", {50, 50}, {0, 0});
     return row;
 }
 
 void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
+    // The simple version's reduced screen has its three upgrade buttons where these would go.
+    if (scene.Name() == SimpleVersion::kSceneName) return;
     engine::Node& holder = managers.AddChild("Shop");
     holder.sizeDelta = {0, 0};
     auto& shop = scene.Add<Shop>(&holder);
@@ -97,8 +102,7 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     shop.ScrollRect = &scroll;
     shop.ContentTransform = &list;
     shop.rowTemplate = [&scene, &list](Shop&, int position) -> MinionItem& { return MakeRow(scene, list, position); };
-    Button(*window, "BackButton", "button_close", {220, 80}, {0, -490}, [&shop] { shop.OnClick_Back(); },
-           Term(scene, "BACK"), 30);
+    Button(*window, "BackButton", "button_close", {220, 80}, {0, -490}, [&shop] { shop.OnClick_Back(); });
 
     // The free minion a video gave.
     engine::Node* successWindow = nullptr;
