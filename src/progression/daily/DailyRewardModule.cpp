@@ -29,10 +29,11 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     daily.timer = &timer;
     daily.spawner = &spawner;
 
-    // The entry point, in the row of timed rewards right of the gem storm's bar.
+    // The entry point, in the row of timed rewards right of the gem storm's bar; held to the
+    // right edge, so a wider canvas (a tablet) keeps it off the bar and left of nothing.
     engine::Node& open = scene.Root().AddChild("DailyRewardButton");
-    open.anchorMin = open.anchorMax = {0, 1};
-    open.anchoredPosition = {582, -259};
+    open.anchorMin = open.anchorMax = {1, 1};
+    open.anchoredPosition = {-138, -259};
     open.sizeDelta = {76, 76};
     open.AddImage("button_blue");
     open.AddButton().AddListener([&daily] { daily.OnClick_OpenPanel(); });

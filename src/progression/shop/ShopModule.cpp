@@ -42,7 +42,7 @@ MinionItem& MakeRow(engine::Scene& scene, engine::Node& list, int position) {
     // The free-weapon offer sits between the texts and the buy button; its note says when no
     // video is ready, under its caption.
     row.WatchBtnGO = &Button(node, "WatchButton", kVideoGraySprite, {124, 90}, {92, 0}, [&row] { row.OnClick_WatchVideo(); });
-    Label(*row.WatchBtnGO, "Text", Term(scene, "FREE"), 26, {100, 30}, {8, 14});
+    Label(*row.WatchBtnGO, "Text", Term(scene, "FREE"), 24, {72, 30}, {20, 14});
     RegisterVideoButton(scene, *row.WatchBtnGO);
     row.WatchBtnGO->SetActive(false);
     row.BuyBtnGO = &Button(node, "BuyButton", "button_green", {130, 84}, {230, 0}, [&row] { row.OnClick_Buy(); });
