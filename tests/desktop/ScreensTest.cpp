@@ -544,6 +544,13 @@ std::vector<PanelScreen> FeatureScreens() {
         {"pick-a-box-picked", {J{{"action", "pick_a_box_open"}}, J{{"action", "pick_a_box_pick"}, {"box", 1}}},
          "PickABoxPanel"},
         {"welcome-back", {J{{"action", "welcome_back"}, {"seconds", 3600}, {"double_seconds", 600}}}, "WelcomeBackPanel"},
+        {"shop", {J{{"action", "open_shop"}}}, "ShopPanel"},
+        {"achievements",
+         {J{{"action", "achievement_point"}, {"name", "TinySpender"}, {"count", 5}}, J{{"action", "open_achievements"}}},
+         "AchievementsPanel"},
+        {"collection", {J{{"action", "open_collection"}}}, "CollectionPanel"},
+        {"collection-details", {J{{"action", "open_collection"}}, J{{"action", "collection_item"}, {"level", 0}}},
+         "CollectionDetails"},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "SaveFixture.hpp"
 #include "TimedRewardsFixture.hpp"
 #include "core/Crate.hpp"
 #include "progression/achievements/Achievements.hpp"
@@ -116,6 +117,23 @@ TEST(ShopTest, PurchaseCountsSurviveARestart) {
     EXPECT_EQ(again.shop().Row(0)->HowManyBought, 3);
     EXPECT_DOUBLE_EQ(again.shop().Row(0)->price, Grown(base, 3));
     EXPECT_EQ(again.shop().Row(1)->HowManyBought, 1);
+}
+
+TEST(ShopTest, TheLegacyFilesCountsOpenTheRowsAtTheirPricesAndAreStoredAgain) {
+    SaveFixture f;
+    platform::nrbf::SaveData data;
+    data.TotalCoins = 10;
+    data.LastUnlockedMinionIndex = 6;
+    data.HowManyWasBoughtLst = {3, 0, 7};
+    f.WriteLegacyFile(data);
+    f.Boot();
+    f.Frames(2);
+    Shop& shop = *f.scene->Get<Shop>();
+    ASSERT_EQ(shop.UnlockedRows(), 2);
+    EXPECT_DOUBLE_EQ(shop.Row(0)->price, Grown(shop.BasePrice(1), 3));
+    EXPECT_DOUBLE_EQ(shop.Row(1)->price, shop.BasePrice(2));
+    // A row the file counted but the levels do not open yet keeps its count for later.
+    EXPECT_EQ(f.prefs.GetInt("ShopHowManyBought2"), 7);
 }
 
 TEST(ShopTest, TheVideoOfferNeedsLevelFiveAndAnEmptyCell) {
