@@ -148,6 +148,43 @@ TEST_F(LongTermPanelsScriptTest, TheCollectionListsEveryLevelReachedBeforeAPrest
     EXPECT_TRUE(details["previous"].get<bool>());
 }
 
+// Without a video (the shipped game) both offers stay grey and pay nothing; with one, the shop's
+// free weapon drops and the daily wait loses 4 hours.
+TEST_F(LongTermPanelsScriptTest, TheVideoOffersPayOnlyAWatchedVideo) {
+    const std::string script = R"({"cmd":"advance","seconds":2}
+)" + Discover(7) + R"({"cmd":"advance","seconds":3}
+{"cmd":"dev","action":"open_shop"}
+{"cmd":"frames","n":2}
+{"cmd":"dev","action":"shop_watch","row":2}
+{"cmd":"advance","seconds":1}
+{"cmd":"dev","action":"open_daily_reward"}
+{"cmd":"dev","action":"claim_daily_reward"}
+{"cmd":"frames","n":2}
+{"cmd":"dev","action":"daily_reward_watch"}
+{"cmd":"advance","seconds":1}
+{"cmd":"dump","nodes":["Canvas/ShopPanel/Window/List/Row2/WatchButton","Canvas/DailyRewardPanel/Window/RewardNotAvailable/WatchButton"]})";
+    const auto boxesOf = [](const nlohmann::json& dump, int level) {
+        int n = 0;
+        for (const auto& cell : dump["cells"]) n += cell["item"] == "box" && cell["level"] == level ? 1 : 0;
+        return n;
+    };
+    const auto without = RunWithoutAds(script);
+    ASSERT_EQ(without.size(), 1u);
+    EXPECT_EQ(boxesOf(without[0], 3), 0);
+    EXPECT_NEAR(without[0]["dailyReward"]["secondsLeft"].get<double>(), 86400 - 1, 2);
+    EXPECT_EQ(without[0]["nodes"]["Canvas/ShopPanel/Window/List/Row2/WatchButton"]["image"]["sprite"], "button_video_gray");
+    EXPECT_EQ(without[0]["nodes"]["Canvas/DailyRewardPanel/Window/RewardNotAvailable/WatchButton"]["image"]["sprite"],
+              "button_video_gray");
+
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto with = Run(script);
+    ASSERT_EQ(with.size(), 1u);
+    EXPECT_EQ(boxesOf(with[0], 3), 1);
+    EXPECT_TRUE(with[0]["shop"]["successShown"].get<bool>());
+    EXPECT_NEAR(with[0]["dailyReward"]["secondsLeft"].get<double>(), 86400 - 4 * 3600 - 1, 2);
+}
+
 // The developer actions refuse what a player could not do, and say why.
 TEST_F(LongTermPanelsScriptTest, TheDeveloperActionsRefuseWhatThePanelsWouldNot) {
     struct Case {
