@@ -102,7 +102,7 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     shop.ScrollRect = &scroll;
     shop.ContentTransform = &list;
     shop.rowTemplate = [&scene, &list](Shop&, int position) -> MinionItem& { return MakeRow(scene, list, position); };
-    Button(*window, "BackButton", "button_close", {220, 80}, {0, -490}, [&shop] { shop.OnClick_Back(); });
+    Button(*window, "BackButton", "button_close_small", {70, 70}, {285, 505}, [&shop] { shop.OnClick_Back(); });
 
     // The free minion a video gave.
     engine::Node* successWindow = nullptr;
