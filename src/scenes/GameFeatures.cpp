@@ -1,14 +1,15 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "events/TimedRewardsModule.hpp"
+#include "events/special/SpecialBoxesModule.hpp"
+#include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "progression/achievements/AchievementsModule.hpp"
 #include "progression/collection/CollectionModule.hpp"
 #include "progression/daily/DailyRewardModule.hpp"
 #include "progression/shop/ShopModule.hpp"
 #include "scenes/EventsPanels.hpp"
-#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
-#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -35,9 +36,10 @@ const std::vector<feature::Module>& GameFeatures() {
         {"player level", BuildPlayerLevel},
         {"prestige", BuildPrestige, AddProgressionDevActions, DumpProgression},
         {"events", BuildEvents, AddEventsDevActions, DumpEvents},
-        {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
+        events::TimedRewardsModule(),
         {"configuration", BuildConfigurationModule},
-        {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        minigames::MinigamesModule(),
+        GameEvents::SpecialBoxesModule(),
         AchievementsModule(),
         MinionShop::ShopModule(),
         DailyReward::DailyRewardModule(),
