@@ -71,12 +71,13 @@ void Build(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     }
     shop.priceProductionSeconds = tuning.Number("shop.PriceProductionSeconds", 180, 1, 1e9);
 
-    // The entry point on the main screen, right of the upgrades button.
-    engine::Node& open = Button(scene.Root(), "ShopButton", "button_purple", {170, 100}, {250, -540},
+    // The entry point on the main screen, right of the upgrades button and clear of where the
+    // gem storm's gems fall (x within +-225), so a gem missed at the bottom never opens the shop.
+    engine::Node& open = Button(scene.Root(), "ShopButton", "button_purple", {130, 100}, {293, -540},
                                 [&shop] { shop.OnClick_Shop(); });
-    Picture(open, "Icon", "icon_cart", {56, 56}, {-48, 0});
-    Label(open, "Text", Term(scene, "SHOP"), 28, {90, 40}, {25, 0}).text->bold = true;
-    shop.Exclamation = &Picture(open, "Exclamation", "notification", {40, 40}, {70, 40});
+    Picture(open, "Icon", "icon_cart", {50, 50}, {0, 14});
+    Label(open, "Text", Term(scene, "SHOP"), 24, {110, 32}, {0, -28}).text->bold = true;
+    shop.Exclamation = &Picture(open, "Exclamation", "notification", {36, 36}, {50, 40});
     shop.Exclamation->SetActive(false);
     shop.OpenButton = &open;
 
