@@ -15,11 +15,11 @@ struct Row {
 constexpr std::array<Row, kVideoTypeCount> kRows{{
     {"DoubleCoinsProduction", "coins_x2", true},
     {"MysteryBox", "", true},  // the upgrade the player watched for
-    {"GetMinionFromShop", "", false},
+    {"GetMinionFromShop", "", true},
     {"WelcomeBack", "welcome_back", true},
     {"CoinsBox", "", true},
     {"PickABoxMinigame", "", true},
-    {"ReduceDailyTimer", "reduce_daily_timer", false},
+    {"ReduceDailyTimer", "reduce_daily_timer", true},
     {"DoublePinata", "double_pinata", true},
     {"Ticket", "", true},
     {"WeaponBox", "weapon_box", true},

@@ -1,5 +1,6 @@
 #include "core/Crate.hpp"
 
+#include "core/BoardEvents.hpp"
 #include "core/Cell.hpp"
 #include "core/CratesManager.hpp"
 #include "core/FeatureHooks.hpp"
@@ -25,4 +26,5 @@ void Crate::OnClick_Unbox() {
         minions->SpawnMinionExecute(*cell, level, static_cast<float>(CratesManager::kOpenDelay));
     if (auto* crates = Get<CratesManager>()) crates->PlayOpenEffect(*cell->GetNode(), 0, 25);
     hooks::PlaySound(scene, Sounds::BoxOpen);
+    BoardEvents::Of(scene).Run(scene, BoardEvent::BoxOpened);
 }

@@ -6,16 +6,6 @@
 
 namespace hooks {
 
-void UnlockShopItemsUpTo(engine::Scene&, int) {}
-void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
-void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
-                         const std::vector<std::int32_t>&, const std::vector<bool>&) {}
-
-}  // namespace hooks
-
-// The board, minions and the box drop.
-namespace hooks {
-
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "core/BoardEvents.hpp"
 #include "core/Cell.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
@@ -68,6 +69,7 @@ void Minion::SetRaycast(bool on) {
 void Minion::OnBeginDrag(engine::PointerEventData& data) {
     if (!CanDrag || data.touchCount != 1) return;  // one finger only
     BeginDrag(false);
+    BoardEvents::Of(GetScene()).Run(GetScene(), BoardEvent::MinionPickedUp);
 }
 
 void Minion::StartDragFromTutorial() { BeginDrag(true); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BoardEvents.hpp"
 #include "core/Cell.hpp"
 #include "core/Clicker.hpp"
 #include "core/Discoveries.hpp"
@@ -143,6 +144,7 @@ void MinionsManager::ProduceCoins() {
         minion->ProduceCoins();
     }
     Minions.resize(kept);
+    if (kept > 0) BoardEvents::Of(scene).Run(scene, BoardEvent::CoinsProduced);
 }
 
 double MinionsManager::CoinsPerSecond() const {
@@ -173,6 +175,7 @@ void MinionsManager::OnMinionMerged(Minion* m) {
     m->PlayBounceAnimation();
     m->ProduceCoins();
     if (Cell* cell = m->GetCell()) cell->PutInDrawingPlace(*m->GetNode());
+    BoardEvents::Of(GetScene()).Run(GetScene(), BoardEvent::Merged);
 }
 
 void MinionsManager::OnMinionsUpgraded(int level) {

@@ -13,6 +13,7 @@
 #include "events/EventsUi.hpp"
 #include "events/TimedCrate.hpp"
 #include "persistence/KeptBoxes.hpp"
+#include "progression/achievements/Achievements.hpp"
 
 namespace {
 constexpr double kFirstStartDelay = 3;
@@ -118,6 +119,7 @@ TimedCrate& MysteryBox::RestoreCrate(Cell& cell) {
 }
 
 void MysteryBox::OpenFromCrate(TimedCrate& crate) {
+    if (auto* achievements = Get<Achievements>()) achievements->Increase(AchievementsEnum::MysteryHero);
     OpenPanel(crate.GetTitleText());
     engine::Node* parent = crate.GetNode()->Parent();
     Cell* cell = parent ? parent->GetComponent<Cell>() : nullptr;

@@ -10,6 +10,7 @@
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
 #include "render/RewardArt.hpp"
+#include "render/TrophyArt.hpp"
 #include "render/MinigameArt.hpp"
 #include "render/MinionArt.hpp"
 #include "render/Painter.hpp"
@@ -210,6 +211,14 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
             BoardArt::Glow(p);
             UiArt::Coin(p);
         };
+        // The long-term panels: achievements, daily reward, collection and shop.
+        t["cup_bronze"] = [](Painter& p) { TrophyArt::Cup(p, TrophyArt::Metal::Bronze); };
+        t["cup_silver"] = [](Painter& p) { TrophyArt::Cup(p, TrophyArt::Metal::Silver); };
+        t["cup_gold"] = [](Painter& p) { TrophyArt::Cup(p, TrophyArt::Metal::Gold); };
+        t["icon_collection"] = TrophyArt::Book;
+        t["icon_calendar"] = TrophyArt::Calendar;
+        t["icon_cart"] = TrophyArt::Cart;
+        t["icon_question"] = TrophyArt::Question;
         return t;
     }();
     return table;

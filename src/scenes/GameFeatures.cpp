@@ -7,6 +7,10 @@
 #include "events/special/SpecialBoxesModule.hpp"
 #include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
+#include "progression/achievements/AchievementsModule.hpp"
+#include "progression/collection/CollectionModule.hpp"
+#include "progression/daily/DailyRewardModule.hpp"
+#include "progression/shop/ShopModule.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/OptionsPanel.hpp"
 #include "scenes/ProgressionPanels.hpp"
@@ -46,6 +50,10 @@ const std::vector<feature::Module>& GameFeatures() {
         SaveTransferModule(),
         OptionsModule(),
         events::BoardFeaturesModule(),
+        AchievementsModule(),
+        MinionShop::ShopModule(),
+        DailyReward::DailyRewardModule(),
+        MinionsCollection::CollectionModule(),
     };
     return features;
 }

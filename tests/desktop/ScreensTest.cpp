@@ -553,6 +553,13 @@ std::vector<PanelScreen> FeatureScreens() {
          {J{{"action", "ad"}, {"next", "watched"}, {"realtime", false}}, J{{"action", "drop_special_box"}, {"kind", "disco_bomb"}},
           J{{"action", "tap_special_box"}, {"kind", "BoogieBomb"}}},
          "VideoWatchedEffect"},
+        {"shop", {J{{"action", "open_shop"}}}, "ShopPanel"},
+        {"achievements",
+         {J{{"action", "achievement_point"}, {"name", "TinySpender"}, {"count", 5}}, J{{"action", "open_achievements"}}},
+         "AchievementsPanel"},
+        {"collection", {J{{"action", "open_collection"}}}, "CollectionPanel"},
+        {"collection-details", {J{{"action", "open_collection"}}, J{{"action", "collection_item"}, {"level", 0}}},
+         "CollectionDetails"},
     };
 }
 

@@ -98,8 +98,9 @@ TEST(FeatureSeams, TheGameSceneJoinsItsFeaturesInTheCloseOutOrder) {
     EXPECT_EQ(named(Discoveries::Of(f.scene).Order()),
               (std::vector<std::string>{"200 CardsEvent::CardsEventManager", "300 GameEvents::WeaponsBoxSpawner",
                                         "310 GameEvents::DiscoBombSpawner", "320 GameEvents::BoxesSpawner",
-                                        "400 Features::FlyingItem::Timer", "600 TutorialManager", "700 MinionsManager",
-                                        "800 Prestige::GoldPrestige", "900 Tickets::Tickets",
+                                        "400 Features::FlyingItem::Timer", "500 MinionsCollection::MinionsCollection",
+                                        "550 Achievements", "560 MinionShop::Shop", "600 TutorialManager",
+                                        "700 MinionsManager", "800 Prestige::GoldPrestige", "900 Tickets::Tickets",
                                         "1100 ThrowingKnifesBoxSpawner"}));
     EXPECT_EQ(named(PrestigeListeners::Of(f.scene).Order()),
               (std::vector<std::string>{"100 Tickets::MagnetMerge", "200 Pinata::Pinata",
