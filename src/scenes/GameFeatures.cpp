@@ -1,5 +1,6 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "nft/classic/NftClassicModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
@@ -34,6 +35,7 @@ const std::vector<feature::Module>& GameFeatures() {
         {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
         {"configuration", BuildConfigurationModule},
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        Vantor::NftClassicModule(),
     };
     return features;
 }

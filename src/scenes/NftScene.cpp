@@ -23,12 +23,16 @@
 #include "nft/SendToMarket.hpp"
 #include "nft/ServiceSettings.hpp"
 #include "nft/UserManager.hpp"
+#include "nft/classic/VantorTestManager.hpp"
 #include "persistence/SoundManager.hpp"
 #include "platform/Services.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "ui/ScrollView.hpp"
 
 namespace scenes {
+
+// The classic game's wallet button opens this scene by its number.
+static_assert(Vantor::kNftSceneIndex == kNftScene);
 
 namespace {
 
@@ -534,15 +538,7 @@ void RegisterBackSteps(engine::Scene& scene) {
 }  // namespace
 
 void PointAtService(Vantor::ServiceSettings& settings, const std::string& serviceUrl) {
-    if (serviceUrl.empty()) return;
-    std::string root = serviceUrl;
-    while (!root.empty() && root.back() == '/') root.pop_back();
-    const std::string api = "/api/v0.4";
-    if (root.size() >= api.size() && root.compare(root.size() - api.size(), api.size(), api) == 0)
-        root.resize(root.size() - api.size());
-    settings.baseUrl = root + api;
-    settings.priceUrl = root + "/";
-    settings.timeUrl = root + "/";
+    settings.PointAt(serviceUrl);
 }
 
 Vantor::ServiceSettings NftServiceSettings(engine::Scene& scene) {
