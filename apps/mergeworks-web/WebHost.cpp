@@ -75,6 +75,8 @@ WebHost::WebHost(int width, int height, WebOptions options) {
                                 .secrets = _secrets.get(),
                                 .reachability = _reachability.get(),
                                 .pictures = _pictures.get(),
+                                .clipboard = &_clipboard,
+                                .urls = &_urls,
                                 .serviceUrl = options.serviceUrl,
                                 .configUrl = options.configUrl});
     FitCanvas();  // the first scene is built on the canvas of the page's shape

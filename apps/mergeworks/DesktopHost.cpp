@@ -77,6 +77,8 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
                                 .secrets = _network->secrets.get(),
                                 .reachability = _network->reachability.get(),
                                 .pictures = &_pictures,
+                                .clipboard = &_clipboard,
+                                .urls = &_urls,
                                 .serviceUrl = serviceUrl,
                                 .configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(),
                                                                       _options.assetsDir, _log)});

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevScript.hpp"
+#include "SdlClipboard.hpp"
 #include "engine/Log.hpp"
 #include "platform/pictures/FilePictureDecoder.hpp"
 #include "platform/Services.hpp"
@@ -94,6 +95,8 @@ private:
     std::unique_ptr<platform::SqlitePrefs> _prefs;
     std::unique_ptr<SdlAudio> _audio;
     platform::FilePictureDecoder _pictures;
+    SdlClipboard _clipboard;
+    SdlUrlOpener _urls;
     std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;

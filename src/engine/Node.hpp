@@ -19,12 +19,18 @@ using NodeId = std::uint64_t;
 
 enum class TextAlign { Left, Center, Right };
 
+// What a dump or a bot reads in place of a secret text.
+inline constexpr const char* kSecretShown = "(hidden)";
+
 struct Text {
     std::string text;
     Color color{};
     float fontSize = 32;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // A secret the player asked to see (the wallet's private key): drawn, never written into a
+    // dump, a log or a bot's reading of the screen.
+    bool secret = false;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -2,6 +2,7 @@
 
 #include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
+#include "platform/Clipboard.hpp"
 #include "platform/Localisation.hpp"
 
 namespace platform {
@@ -13,6 +14,8 @@ ServicesBuilder::ServicesBuilder(engine::Log& log, HostChoices choices) : _log(l
     else
         _ads = std::make_unique<InertAdProvider>();
     _analytics = std::make_unique<RecordingAnalytics>();
+    _clipboard = std::make_unique<RecordingClipboard>();
+    _urls = std::make_unique<RecordingUrlOpener>();
 }
 
 ServicesBuilder::~ServicesBuilder() = default;
@@ -36,6 +39,8 @@ Services ServicesBuilder::Build(const HostBackends& backends) {
     services.secrets = backends.secrets;
     services.reachability = backends.reachability;
     services.pictures = backends.pictures;
+    services.clipboard = backends.clipboard ? backends.clipboard : _clipboard.get();
+    services.urls = backends.urls ? backends.urls : _urls.get();
     services.localisation = _localisation.get();
     services.display = &_display;
     services.ads = _ads.get();

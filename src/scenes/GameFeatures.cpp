@@ -1,6 +1,7 @@
 #include "scenes/GameFeatures.hpp"
 
 #include "nft/classic/NftClassicModule.hpp"
+#include "nft/screens/NftLayerScreens.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/MinigamePanels.hpp"
@@ -36,6 +37,7 @@ const std::vector<feature::Module>& GameFeatures() {
         {"configuration", BuildConfigurationModule},
         {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
         Vantor::NftClassicModule(),
+        Vantor::NftLayerModule(),
     };
     return features;
 }
