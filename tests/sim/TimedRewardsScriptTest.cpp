@@ -281,7 +281,8 @@ TEST_F(TimedRewardsScriptTest, InAScriptedHourEveryTimedRewardRunsItsCycle) {
                             40 * opened["CoinsSec"].get<double>(), 1e-6 * opened["CoinsSec"].get<double>() * 40);
                 play.Tap("Canvas/CoinsBoxPanel/Window/CloseButton");
                 play.Advance(0.6);
-            } else if (item == "MysteryBoxCrate" && play.Tap(path)) {
+            } else if (item == "MysteryBoxCrate" && !timed["flyingItem"]["flying"].get<bool>() && play.Tap(path)) {
+                // (A flying item passing over the crate would catch the tap: the crate waits.)
                 ++mysteryBoxes;
                 play.Advance(1.1);  // its close button shows after 1 s
                 const auto offer = play.Dump()["timedRewards"]["mysteryBox"];

@@ -52,16 +52,18 @@ void BuildPackOffer(engine::Scene& scene, Node& managers, UnlockNFT& unlock) {
     Node* discovery = minions ? minions->newMinionPanel : nullptr;
     if (!discovery) return;
     auto& offer = scene.Add<WatchToGetNFT>(&managers);
-    Node& box = parts::Picture(*discovery, "NftPackOffer", "panel_dark", {680, 250}, {0, -360}, true);
+    // Between the weapon's name and "tap to continue", over the hide-known toggle; taps beside
+    // its button still reach the discovery screen.
+    Node& box = parts::Picture(*discovery, "NftPackOffer", "panel_dark", {680, 150}, {0, -300});
     box.AddAnimator();
     offer.offer = &box;
     offer.discoveryScreen = discovery;
-    offer.description = &parts::Label(box, "Description", "", 26, {440, 90}, {80, 60});
-    offer.staticIcon = &parts::Picture(box, "Icon", "crate_gift", {150, 150}, {-250, 20});
-    offer.mintButton = &parts::Button(box, "MintButton", parts::kVideoSprite, {300, 84}, {80, -60}, {},
+    offer.description = &parts::Label(box, "Description", "", 24, {460, 60}, {70, 36});
+    offer.staticIcon = &parts::Picture(box, "Icon", "crate_gift", {120, 120}, {-260, 0});
+    offer.mintButton = &parts::Button(box, "MintButton", parts::kVideoSprite, {280, 70}, {70, -36}, {},
                                       parts::Term(scene, "GET NFT"));
     parts::RegisterVideoButton(scene, *offer.mintButton);
-    offer.loading = &parts::Picture(box, "Loading", "circle", {80, 80}, {80, -60});
+    offer.loading = &parts::Picture(box, "Loading", "circle", {64, 64}, {70, -36});
     offer.loading->SetActive(false);
     offer.unlockNFT = &unlock;
     box.SetActive(false);

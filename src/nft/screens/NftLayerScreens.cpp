@@ -406,6 +406,7 @@ void DevTab(engine::Scene& scene, const Json& args) {
 }
 
 void DevOpen(engine::Scene& scene, const Json& args) {
+    feature::Require<BottomNavigator>(scene, "the NFT layer's screens (enter the NFT layer first)");
     if (!args.contains("panel") || !args["panel"].is_string()) throw feature::DevError("\"panel\" (text) is missing");
     const std::string panel = args["panel"];
     if (panel == "home") return feature::Require<HomePanel>(scene, "the home panel").Show();
