@@ -95,6 +95,7 @@ std::string AccountTextPanel::Value() const {
 bool AccountTextPanel::IsOpen() const { return IsShown(panel); }
 
 void AccountTextPanel::Show() {
+    if (text && text->text && what == What::PrivateKey) text->text->secret = true;
     Open(panel);
     const std::string value = Value();
     SetText(text, value.empty() ? "No wallet yet." : value);

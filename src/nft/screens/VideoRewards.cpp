@@ -65,8 +65,8 @@ void WatchVideoForNFT::VideoWatchedCallback() {
 
 void WatchVideoForNFT::NetAnswered(platform::DateTime now) {
     _asking = false;
-    if (const platform::Clock* clock = GetScene().Services().clock)
-        _netOffsetSeconds = (now - clock->LocalNow()).TotalSeconds();
+    _netAt = now;
+    _realAt = GetTime().realtimeSinceStartup;
 }
 
 void WatchVideoForNFT::SaveRefillTime() {
@@ -131,9 +131,8 @@ void WatchVideoForNFT::Refill() {
 }
 
 std::optional<double> WatchVideoForNFT::SecondsLeft() const {
-    const platform::Clock* clock = GetScene().Services().clock;
-    if (!clock || !_netOffsetSeconds) return std::nullopt;
-    const platform::DateTime netNow = clock->LocalNow().AddSeconds(*_netOffsetSeconds);
+    if (!_netAt) return std::nullopt;
+    const platform::DateTime netNow = _netAt->AddSeconds(GetTime().realtimeSinceStartup - _realAt);
     return (timeToNextAvailableNFT - netNow).TotalSeconds();
 }
 

@@ -11,7 +11,8 @@ namespace Vantor {
 
 // A token for a rewarded video, 10 times per 8-hour period. The period runs on the network time:
 // the refill comes when the time server says it is due, and the countdown counts from the last
-// network answer, so moving the device clock neither refills nor shortens it.
+// network answer on the game's real-time clock, so moving the device clock neither refills nor
+// shortens it.
 class WatchVideoForNFT final : public engine::SingletonBehaviour<WatchVideoForNFT> {
 public:
     static constexpr int kVideos = 10;
@@ -49,8 +50,10 @@ private:
     void NetAnswered(platform::DateTime now);
 
     std::shared_ptr<int> _life = std::make_shared<int>(0);
-    // Network time minus the device's at the last answer: the countdown's clock.
-    std::optional<double> _netOffsetSeconds;
+    // The last network answer and the real time it came at: the countdown's clock, which a
+    // change of the device clock does not move.
+    std::optional<platform::DateTime> _netAt;
+    double _realAt = 0;
     bool _refillTimeOwed = false;  // a reward whose refill time the network has not dated yet
     bool _asking = false;
     double _nextAsk = 0;
