@@ -70,7 +70,7 @@ TEST(NftClassic, TheWalletButtonDropsOnlyAboveLevelThree) {
         if (!wallet) continue;
         EXPECT_FALSE(f.walletCell().IsEmpty);
         EXPECT_EQ(f.walletCell().Item(), wallet);
-        EXPECT_EQ(wallet->GetNode()->anchoredPosition.y, Cell::kItemPosition.y);  // it has landed
+        EXPECT_EQ(wallet->GetNode()->anchoredPosition.y, 0);  // it has landed
     }
 }
 

@@ -232,10 +232,9 @@ void VantorTestManager::DropWallet() {
     engine::Node& node = *wallet.GetNode();
     cell->TakeItem(node);
     _wallet = node.Id();
-    // From above the cell down into the item's place.
-    const float rest = Cell::kItemPosition.y;
-    node.anchoredPosition = {Cell::kItemPosition.x, rest + kDropHeight};
-    scene.Tweens().AnchoredMoveY(node, rest, kDropSeconds).SetOwner(*this);
+    // From above the cell down onto its middle.
+    node.anchoredPosition = {0, kDropHeight};
+    scene.Tweens().AnchoredMoveY(node, 0, kDropSeconds).SetOwner(*this);
     for (; cardsOwed > 0; --cardsOwed) wallet.AddCard();
     platform::Prefs* prefs = PrefsOf(*this);
     const bool hintShown = prefs && prefs->HasKey("FirstWalletDrop");

@@ -72,23 +72,23 @@ void BuildHome(engine::Scene& scene, Node& managers) {
     home.balanceText = &parts::Label(*w, "Balance", "", 26, {600, 40}, {0, 396});
     parts::Label(*w, "ProjectsTitle", "Projects", 32, {600, 48}, {0, 340}).text->bold = true;
     home.projectsLoadingText = &parts::Label(*w, "ProjectsLoading", "", 26, {600, 40}, {0, 200});
-    Node& projects = List(scene, *w, {0, 306}, {600, 150}, 1, 470);
+    Node& projects = List(scene, *w, {0, 306}, {600, 190}, 1, 440);
     projects.SetName("Projects");
     home.projectsContent = &projects;
     auto projectCounter = std::make_shared<int>(0);
     home.projectTemplate = [&projects, projectCounter](HomePanel&) -> ProjectItem& {
         Node& n = projects.AddChild("Project" + std::to_string((*projectCounter)++));
-        n.sizeDelta = {600, 150};
+        n.sizeDelta = {600, 190};
         n.AddImage("upgrade_row");
         n.AddButton();
         auto& item = n.GetScene().Add<ProjectItem>(&n);
-        item.icon = &parts::Picture(n, "Icon", "project_icon", {110, 110}, {-230, 0});
-        item.title = &parts::Label(n, "Title", "", 28, {330, 40}, {10, 48});
-        item.description = &parts::Label(n, "Description", "", 20, {330, 30}, {10, 12});
-        item.supplyLabel = &parts::Label(n, "Supply", "", 20, {200, 30}, {-55, -25});
-        item.burnedLabel = &parts::Label(n, "Burned", "", 20, {200, 30}, {140, -25});
-        item.freeMintsLabel = &parts::Label(n, "FreeMints", "", 20, {330, 30}, {10, -57});
-        item.currentMark = &parts::Picture(n, "Current", "icon_check", {56, 56}, {250, 30});
+        item.icon = &parts::Picture(n, "Icon", "project_icon", {100, 100}, {-235, 10});
+        item.title = &parts::Label(n, "Title", "", 28, {360, 40}, {20, 62});
+        item.description = &parts::Label(n, "Description", "", 19.2f, {400, 50}, {20, 16});
+        item.supplyLabel = &parts::Label(n, "Supply", "", 20, {220, 30}, {-60, -30});
+        item.burnedLabel = &parts::Label(n, "Burned", "", 20, {190, 30}, {150, -30});
+        item.freeMintsLabel = &parts::Label(n, "FreeMints", "", 20, {400, 30}, {20, -66});
+        item.currentMark = &parts::Picture(n, "Current", "icon_check", {50, 50}, {260, 62});
         item.currentMark->SetActive(false);
         return item;
     };
@@ -342,10 +342,11 @@ void BuildPlayTabButtons(engine::Scene& scene) {
     strip.anchorMin = strip.anchorMax = {0.5f, 0};
     strip.anchoredPosition = {0, 36};
     strip.sizeDelta = {680, 64};
+    // Under the airdrop button, clear of the market cell's "Sell" on the right.
     const char* names[] = {"Home", "Leaders", "Rewards"};
     for (int i = 0; i < 3; ++i) {
-        Node& b = parts::Button(strip, names[i], "button_purple", {214, 62}, {-228.f + 228.f * static_cast<float>(i), 0}, {},
-                                names[i], 28);
+        Node& b = parts::Button(strip, names[i], "button_purple", {160, 62}, {-265.f + 168.f * static_cast<float>(i), 0}, {},
+                                names[i], 26);
         if (i == 0) OnClick(&b, [&scene] { if (auto* p = scene.Get<HomePanel>()) p->Show(); });
         if (i == 1) OnClick(&b, [&scene] { if (auto* p = scene.Get<LeaderboardPanel>()) p->Show(); });
         if (i == 2) OnClick(&b, [&scene] { if (auto* p = scene.Get<RewardsPanel>()) p->Show(); });

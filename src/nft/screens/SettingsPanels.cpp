@@ -24,6 +24,17 @@ void Open(engine::Node* panel) {
     panel->SetTrigger("Open");
 }
 
+// A long hexadecimal text in groups that the label can wrap between (the copy takes it whole).
+std::string Grouped(const std::string& text) {
+    constexpr std::size_t kGroup = 22;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += kGroup) {
+        if (!out.empty()) out += ' ';
+        out += text.substr(i, kGroup);
+    }
+    return out;
+}
+
 void Close(engine::Node* panel) {
     if (!panel) return;
     panel->SetTrigger("Close");
@@ -98,7 +109,7 @@ void AccountTextPanel::Show() {
     if (text && text->text && what == What::PrivateKey) text->text->secret = true;
     Open(panel);
     const std::string value = Value();
-    SetText(text, value.empty() ? "No wallet yet." : value);
+    SetText(text, value.empty() ? "No wallet yet." : Grouped(value));
     SetShown(copyButton, !value.empty());
     SetShown(copiedNote, false);
     GameAnalytics::SendWalletEvent(GetScene(), "settings_action", Event("open"));
