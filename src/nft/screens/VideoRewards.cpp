@@ -150,7 +150,9 @@ void WatchVideoForNFT::Update() {
         }
     } else {
         if (!TextOf(timerText).empty()) SetText(timerText, "");
-        SetSprite(button, availableNFTs > 0 ? "button_video" : "button_video_gray");
+        // Gray while nothing is left or no video is ready (a tap would do nothing).
+        const bool ready = availableNFTs > 0 && hooks::IsVideoAvailable(GetScene());
+        SetSprite(button, ready ? "button_video" : "button_video_gray");
     }
     // A reward whose refill time the network has not dated yet asks again.
     if (_refillTimeOwed && !_asking && now >= _nextAsk) {
@@ -277,14 +279,21 @@ void NftWelcomeBack::Check() {
 void NftWelcomeBack::AskProject() {
     auto* users = Get<UserManager>();
     auto* client = Get<BLOCKCHAIN>();
-    if (!client) return;
+    if (!client || _asking) return;
     if (!users || !users->project || users->project->project_id.empty()) {
-        Invoke(kProjectRetry, [this] { AskProject(); });  // until the account has a project
+        // Until the account has a project: one retry at a time, however often the check runs.
+        _asking = true;
+        Invoke(kProjectRetry, [this] {
+            _asking = false;
+            AskProject();
+        });
         return;
     }
+    _asking = true;
     std::weak_ptr<int> life = _life;
     client->GetProjectDetails(users->project->project_no, [this, life](const Project& project) {
         if (life.expired()) return;
+        _asking = false;
         Invoke(kShowDelay, [this, project] {
             Show(project.burned_count);
             if (auto* users = Get<UserManager>()) users->UpdateProject(project);

@@ -137,6 +137,7 @@ private:
     void StoreQuitTime();
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     double _absence = 0;
+    bool _asking = false;  // a project request (or its retry) is on its way
 };
 
 }  // namespace Vantor
