@@ -83,6 +83,7 @@ void BottomNavigator::OnBackKey() {
 
 void BottomNavigator::OnClick_Back() {
     PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
+    GameAnalytics::SendWalletEvent(GetScene(), "wallet", "close");
     if (auto* users = Get<UserManager>()) users->Save();
     GetScene().LoadScene(backScene);
 }

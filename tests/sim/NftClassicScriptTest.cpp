@@ -3,6 +3,8 @@
 // unpacked and shows in the layer's home panel, beside the leaderboard and the timed gift.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScriptFixture.hpp"
 #include "nft/UserManager.hpp"
 
@@ -105,6 +107,54 @@ TEST_F(NftClassicScriptTest, APackWatchedBeforeTheAccountIsMintedOnceItExistsAnd
     EXPECT_TRUE(dumps[7]["nftLayer"]["rewards"]["timedGiftClaimed"].get<bool>());
     EXPECT_EQ(dumps[7]["nftLayer"]["tab"], "play");
     EXPECT_EQ(dumps[7]["nft"]["loadedAssets"], 3);
+}
+
+// The layer is a scene of its own that reads the wallet when it is entered: after each pack the
+// next entry shows the new token, and the card count starts again.
+TEST_F(NftClassicScriptTest, EachEntryAfterAPackShowsTheTokensMintedMeanwhile) {
+    sim::HostOptions options;
+    options.simulateAds = true;
+    const std::string pack = R"(
+{"cmd":"dev","action":"set_coins","amount":1e15}
+{"cmd":"dev","action":"buy_upgrade","key":"BetterBoxes"}
+{"cmd":"advance","seconds":1.8}
+{"cmd":"dev","action":"nft_pack_watch"}
+{"cmd":"advance","seconds":6}
+)";
+    const auto dumps = Run(R"(
+{"cmd":"advance","seconds":9}
+{"cmd":"dev","action":"set_coins","amount":1e15}
+{"cmd":"dev","action":"buy_upgrade","key":"BetterBoxes"}
+{"cmd":"dev","action":"buy_upgrade","key":"BetterBoxes"}
+{"cmd":"dev","action":"buy_upgrade","key":"BetterBoxes"}
+)" + pack + R"(
+{"cmd":"dump"}
+{"cmd":"dev","action":"nft_open_wallet"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"tap","node":"Canvas/BottomNavigator/Back"}
+{"cmd":"advance","seconds":4}
+)" + pack + R"(
+{"cmd":"dump"}
+{"cmd":"dev","action":"nft_open_wallet"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+)",
+                           options);
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0]["LastUnlockedMinion"], 4);
+    EXPECT_EQ(dumps[0]["nftClassic"]["wallet"]["cards"], 1);
+    EXPECT_EQ(dumps[1]["nft"]["loadedAssets"], 2);  // the first token and the pack's
+    EXPECT_EQ(dumps[2]["LastUnlockedMinion"], 5);
+    EXPECT_EQ(dumps[2]["nftClassic"]["unpacking"]["timesShown"], 1);
+    EXPECT_EQ(dumps[2]["nftClassic"]["wallet"]["cards"], 1);
+    EXPECT_EQ(dumps[3]["nft"]["loadedAssets"], 3);
+    std::vector<std::string> events;
+    for (const auto& d : dumps)
+        for (const auto& e : d["analytics"])
+            if (e["name"] == "wallet" && e["params"].contains("wallet")) events.push_back(e["params"]["wallet"]);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 1);
 }
 
 TEST_F(NftClassicScriptTest, ThePrivateKeyShowsOnlyOnItsPanelAndNeverInTheDumpOrTheLog) {
