@@ -2,8 +2,9 @@
 
 #include <emscripten.h>
 
-namespace {
+namespace web {
 
+// clang-format off
 // The copy runs within the pointer event that delivered the tap, as the clipboard API asks; a
 // refusal (no permission, no secure page) is told on the console without the text.
 EM_JS(int, mw_js_copy_text, (const char* text), {
@@ -18,10 +19,7 @@ EM_JS(int, mw_js_open_url, (const char* url), {
     var opened = window.open(UTF8ToString(url), "_blank", "noopener");
     return opened ? 1 : 0;
 });
-
-}  // namespace
-
-namespace web {
+// clang-format on
 
 bool WebClipboard::SetText(const std::string& text) { return mw_js_copy_text(text.c_str()) == 1; }
 
