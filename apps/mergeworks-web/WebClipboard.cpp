@@ -15,9 +15,14 @@ EM_JS(int, mw_js_copy_text, (const char* text), {
     return 1;
 });
 
+// (With "noopener" the browser answers no window even when it opened the page.)
 EM_JS(int, mw_js_open_url, (const char* url), {
-    var opened = window.open(UTF8ToString(url), "_blank", "noopener");
-    return opened ? 1 : 0;
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
 });
 // clang-format on
 
