@@ -157,6 +157,34 @@ TEST_F(NftClassicScriptTest, EachEntryAfterAPackShowsTheTokensMintedMeanwhile) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 1);
 }
 
+// A quit while the account's first token is on its way: the token stays owed and the next start's
+// set-up mints it.
+TEST_F(NftClassicScriptTest, AFirstTokenWhoseAnswerNeverCameIsMintedAtTheNextStart) {
+    sim::HostOptions options;
+    options.dataDir = dir.string();
+    options.date = "2026-01-02T03:04:05Z";
+    sim::HeadlessHost host(options);
+    host.Advance(7.5);
+    Json classic;
+    for (int frame = 0; frame < 200; ++frame) {
+        host.Advance(1.0 / 40);
+        classic = host.Dump()["nftClassic"];
+        if (classic["mintsInFlight"] == 1) break;
+    }
+    ASSERT_EQ(classic["mintsInFlight"], 1);
+    EXPECT_EQ(classic["pendingMints"], 1);
+    host.Restart();  // the game goes, and the mint's answer with it
+    EXPECT_EQ(host.Dump()["prefs"]["VantorPendingMints"], 1);
+    EXPECT_FALSE(host.Dump()["prefs"].contains("VantorAssetName"));
+    host.Advance(5);  // the set-up runs 2 s after a start with an account
+    const Json back = host.Dump();
+    EXPECT_EQ(back["nftClassic"]["pendingMints"], 0);
+    EXPECT_TRUE(back["prefs"].contains("VantorAssetName"));
+    host.Dev({{"action", "nft_enter"}});
+    host.Advance(3);
+    EXPECT_GE(host.Dump()["nft"]["loadedAssets"].get<int>(), 1);
+}
+
 TEST_F(NftClassicScriptTest, ThePrivateKeyShowsOnlyOnItsPanelAndNeverInTheDumpOrTheLog) {
     sim::HostOptions options;
     options.dataDir = dir.string();

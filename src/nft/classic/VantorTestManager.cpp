@@ -92,15 +92,10 @@ void VantorTestManager::OnPlayerCreated(const User& user) {
     }
     GameAnalytics::SendWalletEvent(scene, "wallet", "create");
     LogTexts();
-    auto* client = Get<BLOCKCHAIN>();
-    if (!client) return;
-    std::weak_ptr<int> life = _life;
-    ++_inFlight;
-    client->MintNFT(user.user_token, projectId, [this, life, user](const Asset& asset) {
-        if (life.expired()) return;
-        --_inFlight;
-        OnFirstMint(user, asset);
-    });
+    // The first token is owed like any other until its answer comes: a scene left (or a quit)
+    // before it mints it at the next set-up.
+    SetPending(PendingMints() + 1);
+    MintNow([this, user](const Asset& asset) { OnFirstMint(user, asset); }, true);
 }
 
 void VantorTestManager::OnFirstMint(const User& user, const Asset& asset) {
@@ -196,6 +191,13 @@ void VantorTestManager::MintNow(Minted onMinted, bool counted) {
         if (life.expired()) return;
         --_inFlight;
         if (counted) SetPending(PendingMints() - 1);
+        platform::Prefs* prefs = PrefsOf(*this);
+        if (prefs && !prefs->HasKey("VantorAssetName")) {
+            // The first token of the account, minted at a later set-up.
+            prefs->SetString("VantorAssetName", asset.name);
+            prefs->SetString("VantorProjectId", projectId);
+            prefs->Save();
+        }
         if (onMinted) onMinted(asset);
         else if (OpenOrloButton* wallet = Wallet()) wallet->AddCard();
         else ++cardsOwed;

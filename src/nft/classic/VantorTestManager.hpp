@@ -27,8 +27,9 @@ enum class TestCase : int { HiddenWalletAndMint = 0, WalletAndMint = 1, WalletMi
 // player's account and first token in the background, and drops the wallet button onto its board
 // cell once the player has discovered a level above 3 (at the set-up, and again when such a level
 // is discovered). Tokens the classic game gives (the NFT pack, ...) are minted here; one asked
-// for before the account exists is counted under kPendingMintsKey and minted once the account is
-// made, in this run or the next, so it is never lost.
+// for before the account exists (and the account's first token) is counted under kPendingMintsKey
+// until its answer comes, and minted at the next set-up when the answer never came (a quit, the
+// scene left), so it is never lost.
 class VantorTestManager final : public engine::SingletonBehaviour<VantorTestManager> {
 public:
     static constexpr double kFirstStartDelay = 7;

@@ -475,6 +475,9 @@ void Dump(engine::Scene& scene, Json& out) {
         j["videoForNft"] = {{"available", video->availableNFTs}, {"counter", Text(video->counterText)},
                             {"timer", Text(video->timerText)}, {"countdown", video->isTimerActivated},
                             {"secondsLeft", left ? Json(*left) : Json()},
+                            {"refillTime", video->timeToNextAvailableNFT.Ticks() > 0
+                                               ? Json(video->timeToNextAvailableNFT.ToIso8601())
+                                               : Json()},
                             {"button", video->button && video->button->image ? Json(video->button->image->sprite) : Json()}};
     }
     if (auto* eth = scene.Get<AddEthAnimation>()) {
