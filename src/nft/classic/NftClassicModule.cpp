@@ -52,18 +52,18 @@ void BuildPackOffer(engine::Scene& scene, Node& managers, UnlockNFT& unlock) {
     Node* discovery = minions ? minions->newMinionPanel : nullptr;
     if (!discovery) return;
     auto& offer = scene.Add<WatchToGetNFT>(&managers);
-    // Between the weapon's name and "tap to continue", over the hide-known toggle; taps beside
+    // Below "tap to continue", clear of the weapon's name and the hide-known toggle; taps beside
     // its button still reach the discovery screen.
-    Node& box = parts::Picture(*discovery, "NftPackOffer", "panel_dark", {680, 150}, {0, -300});
+    Node& box = parts::Picture(*discovery, "NftPackOffer", "panel_dark", {660, 140}, {0, -525});
     box.AddAnimator();
     offer.offer = &box;
     offer.discoveryScreen = discovery;
-    offer.description = &parts::Label(box, "Description", "", 24, {460, 60}, {70, 36});
+    offer.description = &parts::Label(box, "Description", "", 24, {460, 56}, {70, 34});
     offer.staticIcon = &parts::Picture(box, "Icon", "crate_gift", {120, 120}, {-260, 0});
-    offer.mintButton = &parts::Button(box, "MintButton", parts::kVideoSprite, {280, 70}, {70, -36}, {},
+    offer.mintButton = &parts::Button(box, "MintButton", parts::kVideoSprite, {280, 66}, {70, -32}, {},
                                       parts::Term(scene, "GET NFT"));
     parts::RegisterVideoButton(scene, *offer.mintButton);
-    offer.loading = &parts::Picture(box, "Loading", "circle", {64, 64}, {70, -36});
+    offer.loading = &parts::Picture(box, "Loading", "circle", {60, 60}, {70, -32});
     offer.loading->SetActive(false);
     offer.unlockNFT = &unlock;
     box.SetActive(false);
