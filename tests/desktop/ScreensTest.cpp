@@ -544,6 +544,12 @@ std::vector<PanelScreen> FeatureScreens() {
         {"pick-a-box-picked", {J{{"action", "pick_a_box_open"}}, J{{"action", "pick_a_box_pick"}, {"box", 1}}},
          "PickABoxPanel"},
         {"welcome-back", {J{{"action", "welcome_back"}, {"seconds", 3600}, {"double_seconds", 600}}}, "WelcomeBackPanel"},
+        // Better boxes reach a level above 3: its discovery screen offers the NFT pack.
+        {"nft-pack-offer",
+         {J{{"action", "set_coins"}, {"amount", 1e15}}, J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}},
+          J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}}, J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}},
+          J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}}},
+         "NewMinionScreen"},
     };
 }
 

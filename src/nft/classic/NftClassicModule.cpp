@@ -40,7 +40,7 @@ OpenOrloButton& MakeWallet(Cell& cell, int nftScene) {
     Node& card = parts::Picture(node, "Card", "card_back", {60, 76}, {48, 48});
     card.AddAnimator();
     wallet.card = &card;
-    wallet.cardsCountText = &parts::Label(card, "Count", "0", 26, {56, 40}, {0, 0});
+    wallet.cardsCountText = &parts::Label(card, "Count", "", 26, {56, 40}, {0, 0});
     card.SetActive(false);
     wallet.finger = &parts::Picture(node, "Finger", "finger", {80, 80}, {40, -60});
     wallet.finger->SetActive(false);

@@ -46,7 +46,8 @@ void OpenOrloButton::AddCard() {
     ShowCount();
 }
 
-void OpenOrloButton::ShowCount() { SetText(cardsCountText, std::to_string(cardsCount)); }
+// The first hint's card carries no number until a token comes.
+void OpenOrloButton::ShowCount() { SetText(cardsCountText, cardsCount > 0 ? std::to_string(cardsCount) : ""); }
 
 bool OpenOrloButton::CardShown() const { return card && card->ActiveSelf(); }
 
