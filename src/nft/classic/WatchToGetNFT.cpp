@@ -16,6 +16,8 @@ namespace Vantor {
 
 void UnlockNFT::Show(const Asset& asset) {
     GetScene().GetLog().Info("UNLOCK NFT: SHOW");
+    // A second pack while the first still unpacks: the first's card is given now.
+    if (Showing()) GiveCard();
     ++_shown;
     _lastToken = asset.name;
     CancelInvoke();
@@ -42,6 +44,12 @@ void UnlockNFT::Show(const Asset& asset) {
 
 void UnlockNFT::End() {
     if (tokenAnimator) tokenAnimator->SetActive(false);
+    GiveCard();
+    hooks::PlaySound(GetScene(), Sounds::ClosePanel);
+    if (screen) screen->SetActive(false);
+}
+
+void UnlockNFT::GiveCard() {
     auto* manager = Get<VantorTestManager>();
     OpenOrloButton* wallet = manager ? manager->Wallet() : nullptr;
     if (wallet) {
@@ -56,8 +64,6 @@ void UnlockNFT::End() {
     } else if (manager) {
         ++manager->cardsOwed;  // shown on the button when it drops
     }
-    hooks::PlaySound(GetScene(), Sounds::ClosePanel);
-    if (screen) screen->SetActive(false);
 }
 
 bool UnlockNFT::Showing() const { return screen && screen->ActiveSelf(); }

@@ -29,6 +29,7 @@ public:
 
 private:
     void End();
+    void GiveCard();
     int _shown = 0;
     std::string _lastToken;
 };
