@@ -64,6 +64,15 @@ void HomePanel::Awake() {
 
 bool HomePanel::IsOpen() const { return IsShown(panel); }
 
+void HomePanel::Update() {
+    // A token tile's loading circle goes once its picture has come.
+    for (engine::Node* tile : AssetTiles()) {
+        engine::Node* picture = tile->Child("Picture");
+        engine::Node* loading = picture ? picture->Child("Loading") : nullptr;
+        if (loading && loading->ActiveSelf() && picture->image && picture->image->picture) loading->SetActive(false);
+    }
+}
+
 void HomePanel::Show() {
     SetShown(panel, true);
     auto* users = Get<UserManager>();

@@ -48,6 +48,7 @@ public:
 
     std::string TypeName() const override { return "HomePanel"; }
     void Awake() override;
+    void Update() override;
 
     engine::Node* panel = nullptr;
     engine::Node* closeButton = nullptr;
