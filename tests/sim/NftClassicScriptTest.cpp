@@ -185,6 +185,41 @@ TEST_F(NftClassicScriptTest, AFirstTokenWhoseAnswerNeverCameIsMintedAtTheNextSta
     EXPECT_GE(host.Dump()["nft"]["loadedAssets"].get<int>(), 1);
 }
 
+// The rewards panel's videos: a watched one mints on the board (the free gift, a video for an NFT
+// counted 9/10), a canceled or missing one gives nothing.
+TEST_F(NftClassicScriptTest, TheRewardsVideosMintOnlyForAWatchedVideo) {
+    sim::HostOptions options;
+    options.simulateAds = true;
+    const auto dumps = Run(R"(
+{"cmd":"advance","seconds":9}
+{"cmd":"dev","action":"nft_enter"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"dev","action":"nft_open_panel","panel":"rewards"}
+{"cmd":"dev","action":"ad","next":"canceled"}
+{"cmd":"tap","node":"Canvas/RewardsPanel/Window/FreeGift"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"tap","node":"Canvas/RewardsPanel/Window/FreeGift"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"dev","action":"nft_open_panel","panel":"rewards"}
+{"cmd":"tap","node":"Canvas/RewardsPanel/Window/VideoForNFT"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+)",
+                           options);
+    ASSERT_EQ(dumps.size(), 4u);
+    const int start = dumps[0]["nft"]["loadedAssets"];
+    EXPECT_EQ(dumps[1]["nft"]["loadedAssets"], start);  // canceled: nothing
+    EXPECT_EQ(dumps[1]["nftLayer"]["rewards"]["gifts"], 0);
+    EXPECT_EQ(dumps[2]["nft"]["loadedAssets"], start + 1);
+    EXPECT_EQ(dumps[2]["nftLayer"]["tab"], "play");
+    EXPECT_EQ(dumps[3]["nft"]["loadedAssets"], start + 2);
+    EXPECT_EQ(dumps[3]["nftLayer"]["videoForNft"]["counter"], "9/10");
+    EXPECT_EQ(dumps[3]["prefs"]["AvailableNFTsForVideo"], 9);
+}
+
 TEST_F(NftClassicScriptTest, ThePrivateKeyShowsOnlyOnItsPanelAndNeverInTheDumpOrTheLog) {
     sim::HostOptions options;
     options.dataDir = dir.string();
