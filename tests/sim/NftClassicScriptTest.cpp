@@ -220,6 +220,36 @@ TEST_F(NftClassicScriptTest, TheRewardsVideosMintOnlyForAWatchedVideo) {
     EXPECT_EQ(dumps[3]["prefs"]["AvailableNFTsForVideo"], 9);
 }
 
+// The layer's welcome back: a return from the background inside the layer after more than a
+// minute counts the project's burned total up; half a minute away shows nothing.
+TEST_F(NftClassicScriptTest, TheLayersWelcomeBackShowsAfterMoreThanAMinuteAway) {
+    const auto dumps = Run(R"(
+{"cmd":"advance","seconds":9}
+{"cmd":"dev","action":"nft_enter"}
+{"cmd":"advance","seconds":3}
+{"cmd":"pause"}
+{"cmd":"clock","advance_seconds":30}
+{"cmd":"resume"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"pause"}
+{"cmd":"clock","advance_seconds":600}
+{"cmd":"resume"}
+{"cmd":"advance","seconds":3}
+{"cmd":"dump"}
+{"cmd":"tap","node":"Canvas/NftWelcomeBack/Window/OK"}
+{"cmd":"dump"}
+)");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_FALSE(dumps[0]["nftLayer"]["welcomeBack"]["open"].get<bool>());
+    const Json& welcome = dumps[1]["nftLayer"]["welcomeBack"];
+    EXPECT_TRUE(welcome["open"].get<bool>());
+    EXPECT_GE(welcome["lastAbsenceSeconds"].get<double>(), 600);
+    const std::string burned = dumps[1]["nft"]["counters"]["totalBurned"];
+    EXPECT_NE(burned.find(welcome["burned"].get<std::string>()), std::string::npos) << burned;
+    EXPECT_FALSE(dumps[2]["nftLayer"]["welcomeBack"]["open"].get<bool>());
+}
+
 TEST_F(NftClassicScriptTest, ThePrivateKeyShowsOnlyOnItsPanelAndNeverInTheDumpOrTheLog) {
     sim::HostOptions options;
     options.dataDir = dir.string();
