@@ -5,8 +5,8 @@
 #include "engine/SingletonBehaviour.hpp"
 
 // Values the configuration sets for features that are not in this scene yet (interstitials, the
-// banner, special boxes, the disco bomb, the flying item, the timed double production, the
-// player level, the upgrade prestige, the A/B cohort share). It binds their keys for them; each
+// banner, the flying item, the timed double production, the player level, the upgrade prestige,
+// the A/B cohort share). It binds their keys for them; each
 // feature reads its own fields when it starts; an empty field was not configured and the feature
 // keeps its scene value. A feature that lands binds its keys itself and leaves this list.
 class FeatureConfig : public engine::SingletonBehaviour<FeatureConfig> {
@@ -16,14 +16,8 @@ public:
     std::optional<bool> interstitialsLevelUp, interstitialsUpgrade, interstitialsNewWeaponDiscovery;
     std::optional<bool> bannerEnabled;
     std::optional<int> interstitialsFrequency, interstitialsFirstTimeDelay, interstitialsFirstLevelUp;
-    std::optional<int> weaponsToSpawn;
     std::optional<bool> playerLevelEnabled;
     std::optional<int> doubleProductionMinutes;
-    std::optional<bool> discoBombEnabled;
-    std::optional<float> discoBombSpeedFactor, discoBombProfitFactor, discoBombFrequency, discoBombDuration;
-    std::optional<float> weaponsBoxFirstDropTime, weaponsBoxFrequency;
-    std::optional<bool> goldenBoxEnabled;
-    std::optional<int> goldenBoxFrequency;
     std::optional<bool> flyingItemEnabled;
     std::optional<float> flyingItemFrequency, flyingItemSpeed;
     std::optional<float> xpToLevelUpFactor;

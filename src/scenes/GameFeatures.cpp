@@ -1,12 +1,13 @@
 #include "scenes/GameFeatures.hpp"
 
+#include "events/TimedRewardsModule.hpp"
+#include "events/special/SpecialBoxesModule.hpp"
+#include "minigames/MinigamesModule.hpp"
 #include "nft/classic/NftClassicModule.hpp"
 #include "nft/screens/NftLayerScreens.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/EventsPanels.hpp"
-#include "scenes/MinigamePanels.hpp"
 #include "scenes/ProgressionPanels.hpp"
-#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -33,9 +34,10 @@ const std::vector<feature::Module>& GameFeatures() {
         {"player level", BuildPlayerLevel},
         {"prestige", BuildPrestige, AddProgressionDevActions, DumpProgression},
         {"events", BuildEvents, AddEventsDevActions, DumpEvents},
-        {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards},
+        events::TimedRewardsModule(),
         {"configuration", BuildConfigurationModule},
-        {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames},
+        minigames::MinigamesModule(),
+        GameEvents::SpecialBoxesModule(),
         Vantor::NftClassicModule(),
         Vantor::NftLayerModule(),
     };
