@@ -28,6 +28,16 @@ EM_JS(void, mw_js_clipboard_read, (), {
     if (!navigator.clipboard || !navigator.clipboard.readText) { answer(null); return; }
     navigator.clipboard.readText().then(answer, () => answer(null));
 });
+
+// (With "noopener" the browser answers no window even when it opened the page.)
+EM_JS(int, mw_js_open_url, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -41,6 +51,8 @@ bool WebClipboard::SetText(std::string_view text) {
     _pasted = std::string(text);  // the same page may import it again without the browser's leave
     return mw_js_clipboard_write(std::string(text).c_str()) != 0;
 }
+
+bool WebUrlOpener::Open(const std::string& url) { return mw_js_open_url(url.c_str()) == 1; }
 
 void WebClipboard::RequestText(std::function<void(std::optional<std::string>)> done) {
     _waiting.push_back(std::move(done));

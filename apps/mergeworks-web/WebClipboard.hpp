@@ -13,7 +13,7 @@ namespace web {
 // promise (the browser may ask the player first), so a request is answered in the frame after
 // the page has the text (Poll). Where the page cannot read the clipboard, the last text pasted
 // into the page (Ctrl+V, a long press's Paste) stands in for it.
-class WebClipboard : public platform::Clipboard {
+class WebClipboard final : public platform::Clipboard {
 public:
     WebClipboard();
     ~WebClipboard() override;
@@ -31,6 +31,12 @@ private:
     std::vector<std::function<void(std::optional<std::string>)>> _waiting;
     std::optional<std::optional<std::string>> _answer;
     std::optional<std::string> _pasted;
+};
+
+// A new tab for an address outside the game.
+class WebUrlOpener final : public platform::UrlOpener {
+public:
+    bool Open(const std::string& url) override;
 };
 
 }  // namespace web

@@ -78,6 +78,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
                                 .reachability = _reachability.get(),
                                 .pictures = _pictures.get(),
                                 .clipboard = _clipboard.get(),
+                                .urls = &_urls,
                                 .serviceUrl = options.serviceUrl,
                                 .configUrl = options.configUrl});
     FitCanvas();  // the first scene is built on the canvas of the page's shape

@@ -12,6 +12,7 @@
 #include "render/DamageRenderer.hpp"
 #include "render/ProceduralArt.hpp"
 #include "render/SoftwareCanvas.hpp"
+#include "WebClipboard.hpp"
 
 namespace engine {
 class Game;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<platform::SwitchableReachability> _reachability;
     std::unique_ptr<WebPictures> _pictures;
     std::unique_ptr<WebClipboard> _clipboard;
+    WebUrlOpener _urls;
     std::unique_ptr<platform::SoftMixer> _audio;
     std::unique_ptr<WebFont> _font;
     std::unique_ptr<platform::ServicesBuilder> _shared;  // the localisation, the screen, the ads, the analytics

@@ -78,6 +78,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
                                 .reachability = _network->reachability.get(),
                                 .pictures = &_pictures,
                                 .clipboard = &_clipboard,
+                                .urls = &_urls,
                                 .serviceUrl = serviceUrl,
                                 .configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(),
                                                                       _options.assetsDir, _log)});

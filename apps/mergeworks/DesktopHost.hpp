@@ -96,6 +96,7 @@ private:
     std::unique_ptr<SdlAudio> _audio;
     platform::FilePictureDecoder _pictures;
     SdlClipboard _clipboard;
+    SdlUrlOpener _urls;
     std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-
-
 bool SdlClipboard::SetText(std::string_view text) {
     return SDL_SetClipboardText(std::string(text).c_str()) == 0;
 }
@@ -17,4 +15,4 @@ std::optional<std::string> SdlClipboard::GetText() {
     return out;
 }
 
-
+bool SdlUrlOpener::Open(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }

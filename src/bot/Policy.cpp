@@ -28,6 +28,14 @@ constexpr std::array<std::string_view, 6> kCloseWords = {"Close", "Cancel", "Ski
 
 bool IsVideo(const Control& c) { return HasAny(c, kVideoWords); }
 
+// The NFT layer's ways in (the wallet button on the board, the NFT pack offer of the discovery
+// screen): the bots keep to the classic game.
+bool OffLimits(const Control& c) {
+    for (std::string_view part : {"Wallet", "Nft", "NFT"})
+        if (c.path.find(part) != std::string::npos) return true;
+    return false;
+}
+
 bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -353,7 +361,7 @@ void Policy::TapControl(Hands& hands, const Control& control) { hands.Tap(contro
 
 bool Policy::TapBoardItem(Hands& hands, const View& view) {
     for (const CellView& cell : view.cells) {
-        if (cell.tap && !cell.tap->LooksDisabled()) {
+        if (cell.tap && !cell.tap->LooksDisabled() && !OffLimits(*cell.tap)) {
             TapControl(hands, *cell.tap);
             return true;
         }
@@ -409,7 +417,7 @@ const Control* ExitControl(const View& view, const std::string& panel, bool vide
     auto inside = view.Inside(panel);
     auto pick = [&](auto pred) -> const Control* {
         for (auto it = inside.rbegin(); it != inside.rend(); ++it)
-            if ((*it)->clickable && !(*it)->LooksDisabled() && pred(**it)) return *it;
+            if ((*it)->clickable && !(*it)->LooksDisabled() && !OffLimits(**it) && pred(**it)) return *it;
         return nullptr;
     };
     const Control* c = nullptr;
@@ -428,7 +436,7 @@ bool LooksLikeExit(const Control& c, const std::string& panel) {
 std::vector<const Control*> ExitControls(const View& view, const std::string& panel) {
     std::vector<const Control*> exits, all;
     for (const Control* c : view.Inside(panel)) {
-        if (!c->clickable || c->LooksDisabled() || IsVideo(*c)) continue;
+        if (!c->clickable || c->LooksDisabled() || IsVideo(*c) || OffLimits(*c)) continue;
         all.push_back(c);
         if (LooksLikeExit(*c, panel)) exits.push_back(c);
     }

@@ -21,7 +21,7 @@ void CollectText(const engine::Node& node, std::string& out) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
     if (node.text && !node.text->text.empty()) {
         if (!out.empty()) out += ' ';
-        out += node.text->text;
+        out += node.text->secret ? engine::kSecretShown : node.text->text;
     }
     for (const auto& child : node.Children()) CollectText(*child, out);
 }
@@ -77,7 +77,7 @@ struct Walker {
         c.name = node.Name();
         c.rect = node.WorldRect();
         c.centre = c.rect.Center();
-        if (node.text) c.text = node.text->text;
+        if (node.text) c.text = node.text->secret ? engine::kSecretShown : node.text->text;
         if (c.text.empty()) CollectText(node, c.text);
         if (node.image) c.sprite = node.image->sprite;
         c.interactable = !node.button || node.button->interactable;
@@ -88,7 +88,7 @@ struct Walker {
     void Visit(const engine::Node& node) {
         if (!node.ActiveSelf() || node.IsBeingDestroyed()) return;
         if (node.panel) view.panels.push_back(node.Path());
-        if (node.text) view.texts.emplace_back(node.Path(), node.text->text);
+        if (node.text) view.texts.emplace_back(node.Path(), node.text->secret ? engine::kSecretShown : node.text->text);
         // The walk only enters active nodes, so this one is active in the hierarchy.
         bool pressable = events.PressableActive(node);
         bool draggable = events.DraggableActive(node);

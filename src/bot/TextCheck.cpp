@@ -28,7 +28,10 @@ bool Holds(const engine::Rect& outer, const engine::Rect& inner) {
            inner.x + inner.width <= outer.x + outer.width + 0.5f && inner.y + inner.height <= outer.y + outer.height + 0.5f;
 }
 
-std::string Quoted(const engine::Node& node) { return node.text ? node.text->text : std::string(); }
+std::string Quoted(const engine::Node& node) {
+    if (!node.text) return {};
+    return node.text->secret ? engine::kSecretShown : node.text->text;
+}
 
 }  // namespace
 

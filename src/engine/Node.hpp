@@ -24,12 +24,18 @@ enum class TextAlign { Left, Center, Right };
 // with the window from there.
 inline constexpr float kMinTextSize = 19.2f;
 
+// What a dump or a bot reads in place of a secret text.
+inline constexpr const char* kSecretShown = "(hidden)";
+
 struct Text {
     std::string text;
     Color color{};
     float fontSize = 32;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // A secret the player asked to see (the wallet's private key): drawn, never written into a
+    // dump, a log or a bot's reading of the screen.
+    bool secret = false;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -298,10 +298,10 @@ void BLOCKCHAIN::GetBalanceListOfPlayer(const std::string& userAddress,
 }
 
 void BLOCKCHAIN::PayForToken(const std::string& userToken, int tier,
-                             Callback<PayForTokenResponse> callback) {
+                             Callback<PayForTokenResponse> callback, GiveUp giveUp) {
     Start("PayForToken", "POST", "/pay-for-token-tier/" + std::to_string(tier),
           PlayerAuth(userToken), std::nullopt, OnFailure::Reissue,
-          ObjectDecoder<PayForTokenResponse>(std::move(callback)));
+          ObjectDecoder<PayForTokenResponse>(std::move(callback)), {}, WriteChecks{{}, std::move(giveUp)});
 }
 
 void BLOCKCHAIN::MintNFT(const std::string& userToken, const std::string& projectId,

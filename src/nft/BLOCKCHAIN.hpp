@@ -67,8 +67,9 @@ public:
     void CreatePlayer(Callback<User> callback, const std::string& userName);
     void GetBalanceListOfPlayer(const std::string& userAddress,
                                 Callback<std::vector<Balance>> callback);
+    // `giveUp` (after the error panel) lets a screen waiting for the top-up close.
     void PayForToken(const std::string& userToken, int tier,
-                     Callback<PayForTokenResponse> callback);
+                     Callback<PayForTokenResponse> callback, GiveUp giveUp = {});
     void MintNFT(const std::string& userToken, const std::string& projectId,
                  Callback<Asset> callback, WriteChecks checks = {});
     void GetListOfAssets(const std::string& collectionAddress, const std::string& userAddress,

@@ -20,11 +20,12 @@ namespace Vantor {
 void BottomNavigator::Awake() {
     OnClick(playButton, [this] { OnClick_PlayGame(); });
     OnClick(marketButton, [this] { OnClick_Market(); });
+    OnClick(settingsButton, [this] { OnClick_Settings(); });
     OnClick(backButton, [this] { OnClick_Back(); });
 }
 
 void BottomNavigator::Select(engine::Node* selected) {
-    for (engine::Node* button : {playButton, marketButton}) {
+    for (engine::Node* button : {playButton, marketButton, settingsButton}) {
         if (!button) continue;
         const bool on = button == selected;
         SetSprite(button, "tab_" + button->Name() + (on ? "_active" : ""));
@@ -36,6 +37,7 @@ void BottomNavigator::Select(engine::Node* selected) {
 void BottomNavigator::OnClick_PlayGame() {
     PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
     if (auto* market = Get<MarketPanel>()) market->Hide();
+    SetShown(settingsPanel, false);
     Select(playButton);
     if (auto* board = Get<GamePanel>()) board->Show();
     _tab = "play";
@@ -45,10 +47,21 @@ void BottomNavigator::OnClick_PlayGame() {
 void BottomNavigator::OnClick_Market() {
     PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
     if (auto* board = Get<GamePanel>()) board->Hide();
+    SetShown(settingsPanel, false);
     Select(marketButton);
     if (auto* market = Get<MarketPanel>()) market->Show();
     _tab = "market";
     GameAnalytics::SendWalletEvent(GetScene(), "market_action", "open");
+}
+
+void BottomNavigator::OnClick_Settings() {
+    PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
+    if (auto* board = Get<GamePanel>()) board->Hide();
+    if (auto* market = Get<MarketPanel>()) market->Hide();
+    Select(settingsButton);
+    SetShown(settingsPanel, true);
+    _tab = "settings";
+    GameAnalytics::SendWalletEvent(GetScene(), "settings_action", "open");
 }
 
 void BottomNavigator::Update() {
@@ -70,6 +83,7 @@ void BottomNavigator::OnBackKey() {
 
 void BottomNavigator::OnClick_Back() {
     PlayNftSound(*this, static_cast<int>(Sounds::ButtonClick));
+    GameAnalytics::SendWalletEvent(GetScene(), "wallet", "close");
     if (auto* users = Get<UserManager>()) users->Save();
     GetScene().LoadScene(backScene);
 }

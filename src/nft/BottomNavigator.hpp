@@ -8,7 +8,8 @@
 
 namespace Vantor {
 
-// The NFT layer's bottom bar: the play and market tabs, and the way back to the classic game.
+// The NFT layer's bottom bar: the market, play and settings tabs, and the way back to the classic
+// game.
 // The back key closes the topmost open screen that has a way out, and otherwise goes back to the
 // classic game; it waits while a screen shows work in progress at the service.
 class BottomNavigator final : public engine::SingletonBehaviour<BottomNavigator> {
@@ -27,12 +28,15 @@ public:
 
     engine::Node* playButton = nullptr;
     engine::Node* marketButton = nullptr;
+    engine::Node* settingsButton = nullptr;
+    engine::Node* settingsPanel = nullptr;  // the settings tab
     engine::Node* backButton = nullptr;
     int backScene = 1;  // the classic game
     std::vector<BackStep> backSteps;
 
     void OnClick_PlayGame();
     void OnClick_Market();
+    void OnClick_Settings();
     void OnClick_Back();
     void OnBackKey();
     std::string Tab() const { return _tab; }

@@ -15,6 +15,8 @@
 #include "nft/GamePanel.hpp"
 #include "nft/ImagesCache.hpp"
 #include "nft/NftUi.hpp"
+#include "nft/screens/HomePanel.hpp"
+#include "nft/screens/RewardsPanel.hpp"
 #include "nft/UserManager.hpp"
 
 namespace Vantor {
@@ -202,6 +204,9 @@ void MarketPanel::OnBalance(const std::vector<Vantor::Balance>& balances) {
     Balance = static_cast<float>(std::strtod(balances.front().balance.c_str(), nullptr) / 1e18);
     const std::string usd = Balance > 0 ? UsdOf(*this, Balance) : std::string();
     SetText(valueLabel, "Your Balance: " + FormatSingle(Balance, 10) + " " + usd);
+    // The panels that asked the market for the balance show it now.
+    if (auto* home = Get<HomePanel>(); home && home->IsOpen()) home->UpdateBalance();
+    if (auto* rewards = Get<RewardsPanel>(); rewards && rewards->IsOpen()) rewards->UpdateBalance();
 }
 
 void MarketItem::Awake() {

@@ -130,4 +130,16 @@ std::optional<ServiceSettings> ServiceSettings::LoadFile(const std::string& path
     return Parse(text.str(), error);
 }
 
+void ServiceSettings::PointAt(const std::string& serviceRoot) {
+    if (serviceRoot.empty()) return;
+    std::string root = serviceRoot;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    const std::string api = "/api/v0.4";
+    if (root.size() >= api.size() && root.compare(root.size() - api.size(), api.size(), api) == 0)
+        root.resize(root.size() - api.size());
+    baseUrl = root + api;
+    priceUrl = root + "/";
+    timeUrl = root + "/";
+}
+
 }  // namespace Vantor

@@ -30,6 +30,10 @@ struct ServiceSettings {
     static std::optional<ServiceSettings> Parse(std::string_view text, std::string* error);
     static std::optional<ServiceSettings> LoadFile(const std::string& path, std::string* error);
 
+    // Points the settings at a service root: the API under "/api/v0.4", prices and time at the
+    // root. An empty root changes nothing.
+    void PointAt(const std::string& serviceRoot);
+
     // Service URLs must use https; plain http is accepted for this machine only (the local
     // emulator), so the tenant key and the player's token never cross a network in the clear.
     static bool IsAcceptableServiceUrl(std::string_view url);

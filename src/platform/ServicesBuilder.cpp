@@ -14,6 +14,8 @@ ServicesBuilder::ServicesBuilder(engine::Log& log, HostChoices choices) : _log(l
     else
         _ads = std::make_unique<InertAdProvider>();
     _analytics = std::make_unique<RecordingAnalytics>();
+    _clipboard = std::make_unique<MemoryClipboard>();
+    _urls = std::make_unique<RecordingUrlOpener>();
 }
 
 ServicesBuilder::~ServicesBuilder() = default;
@@ -37,8 +39,8 @@ Services ServicesBuilder::Build(const HostBackends& backends) {
     services.secrets = backends.secrets;
     services.reachability = backends.reachability;
     services.pictures = backends.pictures;
-    if (!backends.clipboard && !_clipboard) _clipboard = std::make_unique<MemoryClipboard>();
     services.clipboard = backends.clipboard ? backends.clipboard : _clipboard.get();
+    services.urls = backends.urls ? backends.urls : _urls.get();
     services.localisation = _localisation.get();
     services.display = &_display;
     services.ads = _ads.get();

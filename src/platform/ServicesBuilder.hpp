@@ -10,6 +10,8 @@
 namespace platform {
 
 class RecordingAnalytics;
+class MemoryClipboard;
+class RecordingUrlOpener;
 
 // What only the host itself can make: its store, its files, its sound, its network (SQLite or
 // the page's storage, an SDL mixer or a recording, curl or fetch), and the addresses that
@@ -24,7 +26,9 @@ struct HostBackends {
     SecretBox* secrets = nullptr;
     Reachability* reachability = nullptr;
     PictureDecoder* pictures = nullptr;
-    Clipboard* clipboard = nullptr;  // none: the builder's own, which lives in the process
+    // The system clipboard and the address opener; none: the builder's recording ones.
+    Clipboard* clipboard = nullptr;
+    UrlOpener* urls = nullptr;
     std::string serviceUrl;  // the NFT layer's service root; empty: the settings file's
     std::string configUrl;   // the configuration document to download; empty: none
 };
@@ -60,6 +64,8 @@ public:
     Display& GetDisplay() { return _display; }
     AdProvider& Ads() { return *_ads; }
     RecordingAnalytics& Analytics() { return *_analytics; }
+    MemoryClipboard& Clipboard() { return *_clipboard; }
+    RecordingUrlOpener& Urls() { return *_urls; }
 
 private:
     engine::Log& _log;
@@ -68,7 +74,8 @@ private:
     Display _display;
     std::unique_ptr<AdProvider> _ads;
     std::unique_ptr<RecordingAnalytics> _analytics;
-    std::unique_ptr<Clipboard> _clipboard;
+    std::unique_ptr<MemoryClipboard> _clipboard;
+    std::unique_ptr<RecordingUrlOpener> _urls;
 };
 
 }  // namespace platform

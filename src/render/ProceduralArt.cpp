@@ -119,7 +119,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         }
         // Switches of a group: the chosen one green and outlined, the others dim.
         for (const char* name :
-             {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon", "tab_Play", "tab_Market", "tab_filter"}) {
+             {"buy_x1", "buy_max", "tab_guns", "tab_stars", "tab_soon", "tab_Play", "tab_Market", "tab_filter", "tab_Settings"}) {
             const bool tab = name[0] == 't';
             t[std::string(name) + (tab ? "_active" : "_pressed")] = [](Painter& p) {
                 UiArt::Button(p, ButtonColour::Green, ButtonMark::None, false, true);

@@ -6,6 +6,8 @@
 #include "events/cards/CardsEventModule.hpp"
 #include "events/special/SpecialBoxesModule.hpp"
 #include "minigames/MinigamesModule.hpp"
+#include "nft/classic/NftClassicModule.hpp"
+#include "nft/screens/NftLayerScreens.hpp"
 #include "persistence/Tuning.hpp"
 #include "progression/achievements/AchievementsModule.hpp"
 #include "progression/collection/CollectionModule.hpp"
@@ -54,6 +56,8 @@ const std::vector<feature::Module>& GameFeatures() {
         MinionShop::ShopModule(),
         DailyReward::DailyRewardModule(),
         MinionsCollection::CollectionModule(),
+        Vantor::NftClassicModule(),
+        Vantor::NftLayerModule(),
     };
     return features;
 }

@@ -23,13 +23,19 @@
 #include "nft/SendToMarket.hpp"
 #include "nft/ServiceSettings.hpp"
 #include "nft/UserManager.hpp"
+#include "nft/classic/VantorTestManager.hpp"
+#include "nft/screens/NftLayerScreens.hpp"
 #include "persistence/options/PlayerOptions.hpp"
 #include "persistence/SoundManager.hpp"
 #include "platform/Services.hpp"
+#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
 #include "ui/ScrollView.hpp"
 
 namespace scenes {
+
+// The classic game's wallet button opens this scene by its number.
+static_assert(Vantor::kNftSceneIndex == kNftScene);
 
 namespace {
 
@@ -424,9 +430,10 @@ void BuildNavigation(engine::Scene& scene, Node& managers) {
     bar.sizeDelta = {0, kBarHeight};
     bar.AddImage("top_bar").raycastTarget = false;
     auto& nav = scene.Add<Vantor::BottomNavigator>(&managers);
-    nav.backButton = &Button(bar, "Back", "button_gray", {-250, 0}, {180, 90}, "Back", 32);
-    nav.playButton = &Button(bar, "Play", "tab_Play_active", {0, 0}, {200, 90}, "Play", 34);
-    nav.marketButton = &Button(bar, "Market", "tab_Market", {230, 0}, {200, 90}, "Market", 34);
+    nav.backButton = &Button(bar, "Back", "button_gray", {-285, 0}, {140, 90}, "Back", 30);
+    nav.marketButton = &Button(bar, "Market", "tab_Market", {-110, 0}, {180, 90}, "Market", 32);
+    nav.playButton = &Button(bar, "Play", "tab_Play_active", {80, 0}, {180, 90}, "Play", 32);
+    nav.settingsButton = &Button(bar, "Settings", "tab_Settings", {270, 0}, {180, 90}, "Settings", 30);
     nav.backScene = kGameScene;
 }
 
@@ -535,15 +542,7 @@ void RegisterBackSteps(engine::Scene& scene) {
 }  // namespace
 
 void PointAtService(Vantor::ServiceSettings& settings, const std::string& serviceUrl) {
-    if (serviceUrl.empty()) return;
-    std::string root = serviceUrl;
-    while (!root.empty() && root.back() == '/') root.pop_back();
-    const std::string api = "/api/v0.4";
-    if (root.size() >= api.size() && root.compare(root.size() - api.size(), api.size(), api) == 0)
-        root.resize(root.size() - api.size());
-    settings.baseUrl = root + api;
-    settings.priceUrl = root + "/";
-    settings.timeUrl = root + "/";
+    settings.PointAt(serviceUrl);
 }
 
 Vantor::ServiceSettings NftServiceSettings(engine::Scene& scene) {
@@ -588,6 +587,9 @@ void BuildNftScene(engine::Scene& scene) {
     BuildCart(scene, managers);
     BuildNavigation(scene, managers);
     BuildOnboarding(scene, managers, values);
+    // The rewarded videos of the layer's rewards (and their simulated video screen).
+    BuildAds(scene, managers);
+    Vantor::BuildNftLayerScreens(scene, managers);
 
     Node& loading = Screen(scene, "LoadingPanel", {600, 200});
     auto& loadingPanel = scene.Add<Vantor::LoadingPanel>(&managers);
@@ -616,10 +618,14 @@ void BuildNftScene(engine::Scene& scene) {
     scene.Add<Vantor::ErrorPanel>(&error);
 
     RegisterBackSteps(scene);
+    Vantor::RegisterNftLayerBackSteps(scene);
 
-    // The bar sits over the tabs and under every screen.
-    if (Node* bar = scene.Find("Canvas/BottomNavigator"); bar)
-        if (Node* market = scene.Find("Canvas/MarketPanel")) bar->SetSiblingIndex(market->SiblingIndex() + 1);
+    // The tabs side by side, then the bar over them and under every screen.
+    Node* market = scene.Find("Canvas/MarketPanel");
+    Node* settingsTab = scene.Find("Canvas/SettingsPanel");
+    if (market && settingsTab) settingsTab->SetSiblingIndex(market->SiblingIndex() + 1);
+    if (Node* bar = scene.Find("Canvas/BottomNavigator"); bar && market)
+        bar->SetSiblingIndex((settingsTab ? settingsTab : market)->SiblingIndex() + 1);
 }
 
 }  // namespace scenes

@@ -15,7 +15,7 @@ namespace {
 
 void CollectTexts(const engine::Node& node, nlohmann::json& out) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
-    if (node.text) out[node.Path()] = node.text->text;
+    if (node.text) out[node.Path()] = node.text->secret ? std::string(engine::kSecretShown) : node.text->text;
     for (const auto& child : node.Children()) CollectTexts(*child, out);
 }
 
@@ -53,7 +53,7 @@ void CollectVisuals(const engine::Node& node, render::TextMeter& meter, nlohmann
     if (node.image && node.image->picture) entry["image"]["picture"] = node.image->picture->source;
     if (node.button) entry["button"] = {{"interactable", node.button->interactable}};
     if (node.text)
-        entry["text"] = {{"text", node.text->text},
+        entry["text"] = {{"text", node.text->secret ? std::string(engine::kSecretShown) : node.text->text},
                          {"color", ColorJson(node.text->color)},
                          {"alpha", node.text->color.a},
                          {"fontSize", node.text->fontSize}};

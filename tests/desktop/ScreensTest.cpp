@@ -560,6 +560,12 @@ std::vector<PanelScreen> FeatureScreens() {
         {"collection", {J{{"action", "open_collection"}}}, "CollectionPanel"},
         {"collection-details", {J{{"action", "open_collection"}}, J{{"action", "collection_item"}, {"level", 0}}},
          "CollectionDetails"},
+        // Better boxes reach a level above 3: its discovery screen offers the NFT pack.
+        {"nft-pack-offer",
+         {J{{"action", "set_coins"}, {"amount", 1e15}}, J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}},
+          J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}}, J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}},
+          J{{"action", "buy_upgrade"}, {"key", "BetterBoxes"}}},
+         "NewMinionScreen"},
     };
 }
 
