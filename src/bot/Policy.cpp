@@ -254,10 +254,18 @@ void Policy::CountPanels(const View& view) {
     _lastPanels = view.panels;
 }
 
+namespace {
+
+// The back key's question whether to leave the game: a way out of the app, never progress in it.
+bool IsQuitQuestion(const std::string& panel) { return panel.ends_with("/QuitPanel"); }
+
+}  // namespace
+
 std::string PanelKey(const View& view) {
     std::string key;
-    for (const std::string& p : view.panels) key += p + ";";
-    if (const std::string* top = view.TopPanel())
+    for (const std::string& p : view.panels)
+        if (!IsQuitQuestion(p)) key += p + ";";
+    if (const std::string* top = view.TopPanel(); top && !IsQuitQuestion(*top))
         for (const Control* c : view.Inside(*top)) {
             key += "|" + c->path + ":" + c->sprite + (c->LooksDisabled() ? "-" : "+");
             for (char ch : c->text)
@@ -279,6 +287,9 @@ std::string ProgressKey(const View& view) {
 std::string DescribeScreen(const View& view) {
     const std::string* top = view.TopPanel();
     std::string out = top ? "panel " + *top : view.BoardCovered() ? "the board, covered" : "the board";
+    // What lies under the top panel too: the panel that holds the player may be below a question.
+    for (const std::string& p : view.panels)
+        if (top && p != *top) out += " over " + p;
     out += "; controls:";
     int shown = 0;
     for (const Control& c : view.controls) {
@@ -299,7 +310,11 @@ std::string DescribeScreen(const View& view) {
 }
 
 bool Policy::Stuck(const View& view, double now) {
-    std::string key = ProgressKey(view);
+    // The back key's quit question comes and goes over whatever held the player: neither
+    // progress nor a change of panel.
+    const std::string* top = view.TopPanel();
+    const bool question = top && IsQuitQuestion(*top);
+    std::string key = question ? _progressKey : ProgressKey(view);
     if (key != _progressKey) {
         _progressKey = std::move(key);
         _progressAt = now;
@@ -316,7 +331,7 @@ bool Policy::Stuck(const View& view, double now) {
     }
     // On the open board waiting is the policy's own choice; a panel (or a cover over the board)
     // that shows nothing new whatever the policy does is left by any way there is.
-    std::string panels = PanelKey(view);
+    std::string panels = question ? _panelKey : PanelKey(view);
     if ((!view.TopPanel() && !view.BoardCovered()) || panels != _panelKey) {
         _panelKey = std::move(panels);
         _blockedSteps = 0;

@@ -247,7 +247,7 @@ TEST_F(BotPlayTest, APolicyWithNoWayOutNotesWhatItSees) {
     // Once the board under the panel is full nothing moves on.
     auto stuck = std::find_if(notes.begin(), notes.end(),
                               [](const std::string& n) { return n.find("StallPanel;") != std::string::npos; });
-    ASSERT_NE(stuck, notes.end()) << (notes.empty() ? "no notes" : notes.front());
+    ASSERT_NE(stuck, notes.end()) << (notes.empty() ? "no notes" : notes.front()) << " / " << notes.size() << " / " << run.timeline.back().ToJson().dump();
     EXPECT_NE(stuck->find("greedy policy: nothing useful for 60 s"), std::string::npos) << *stuck;
     EXPECT_NE(stuck->find("WatchButton (grey)"), std::string::npos) << *stuck;
     EXPECT_NE(stuck->find("CloseButton"), std::string::npos) << *stuck;
