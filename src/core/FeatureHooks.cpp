@@ -29,7 +29,6 @@ void HideNftPackOffer(engine::Scene&) {}
 void StartDiscoBombTimer(engine::Scene&) {}
 
 bool StrongerMinionActive(engine::Scene&) { return false; }
-void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 bool CanStartWeaponDelivery(engine::Scene&) { return false; }
 void StartWeaponDelivery(engine::Scene&) {}

@@ -1,8 +1,11 @@
 #include "platform/ServicesBuilder.hpp"
 
+#include "engine/Log.hpp"
 #include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
+#include "platform/AnalyticsPipeline.hpp"
 #include "platform/Localisation.hpp"
+#include "platform/Notifications.hpp"
 
 namespace platform {
 
@@ -13,6 +16,7 @@ ServicesBuilder::ServicesBuilder(engine::Log& log, HostChoices choices) : _log(l
     else
         _ads = std::make_unique<InertAdProvider>();
     _analytics = std::make_unique<RecordingAnalytics>();
+    _notifications = std::make_unique<RecordingNotifications>();
 }
 
 ServicesBuilder::~ServicesBuilder() = default;
@@ -40,6 +44,12 @@ Services ServicesBuilder::Build(const HostBackends& backends) {
     services.display = &_display;
     services.ads = _ads.get();
     services.analytics = _analytics.get();
+    services.analyticsPipeline = backends.analytics;
+    services.notifications = backends.notifications ? backends.notifications : _notifications.get();
+    if (!backends.notifications && !_notificationsLogged)
+        _log.Info("notifications: this host has no scheduler of its own; reminders are recorded, not shown");
+    _notificationsLogged = true;
+    _analytics->Forward(backends.analytics ? &backends.analytics->Sink() : nullptr);
     services.assetsDir = _choices.assetsDir;
     services.configDocument = _choices.configDocument;
     services.configSource = _choices.configSource;

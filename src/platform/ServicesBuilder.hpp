@@ -10,6 +10,7 @@
 namespace platform {
 
 class RecordingAnalytics;
+class RecordingNotifications;
 
 // What only the host itself can make: its store, its files, its sound, its network (SQLite or
 // the page's storage, an SDL mixer or a recording, curl or fetch), and the addresses that
@@ -24,6 +25,8 @@ struct HostBackends {
     SecretBox* secrets = nullptr;
     Reachability* reachability = nullptr;
     PictureDecoder* pictures = nullptr;
+    AnalyticsPipeline* analytics = nullptr;  // the outbox and sender; none: events are only recorded
+    Notifications* notifications = nullptr;  // the platform's scheduler; none: the builder's recording one
     std::string serviceUrl;  // the NFT layer's service root; empty: the settings file's
     std::string configUrl;   // the configuration document to download; empty: none
 };
@@ -59,6 +62,9 @@ public:
     Display& GetDisplay() { return _display; }
     AdProvider& Ads() { return *_ads; }
     RecordingAnalytics& Analytics() { return *_analytics; }
+    // The reminders of a host without a scheduler of its own: they outlive a restart, as the
+    // phone's would.
+    RecordingNotifications& Notifications() { return *_notifications; }
 
 private:
     engine::Log& _log;
@@ -67,6 +73,8 @@ private:
     Display _display;
     std::unique_ptr<AdProvider> _ads;
     std::unique_ptr<RecordingAnalytics> _analytics;
+    std::unique_ptr<RecordingNotifications> _notifications;
+    bool _notificationsLogged = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,59 @@
+#include "analytics/outbox/AnalyticsOutbox.hpp"
+
+#include <charconv>
+#include <random>
+
+#include "analytics/outbox/Envelope.hpp"
+#include "engine/Log.hpp"
+
+namespace GameAnalytics {
+
+namespace {
+
+constexpr const char* kInstallKey = "install";
+constexpr const char* kSequenceKey = "sequence";
+
+// 128 random bits as 32 hex digits: an install's id, made once.
+std::string NewInstallId() {
+    std::random_device device;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t word = device();
+        for (int j = 0; j < 8; ++j, word >>= 4) id += kHex[word & 0xF];
+    }
+    return id;
+}
+
+}  // namespace
+
+AnalyticsOutbox::AnalyticsOutbox(platform::EventOutboxStore& store, engine::Log& log) : _store(store), _log(log) {
+    if (auto install = _store.Meta(kInstallKey); install && !install->empty()) {
+        _install = *install;
+    } else {
+        _install = NewInstallId();
+        _store.SetMeta(kInstallKey, _install);
+    }
+    if (auto sequence = _store.Meta(kSequenceKey))
+        std::from_chars(sequence->data(), sequence->data() + sequence->size(), _sequence);
+}
+
+void AnalyticsOutbox::Track(const platform::AnalyticsEvent& event) {
+    if (!_enabled) return;
+    if (_store.Size() >= kMaxEvents) {
+        if (!_fullLogged) _log.Warning("analytics: the outbox is full; new events are dropped until it drains");
+        _fullLogged = true;
+        return;
+    }
+    // The number is taken before the event is kept, so no two events ever share an id.
+    const std::string id = _install + "-" + std::to_string(++_sequence);
+    _store.SetMeta(kSequenceKey, std::to_string(_sequence));
+    _store.Append({id, Envelope(event, id, _install).dump()});
+}
+
+void AnalyticsOutbox::SetEnabled(bool enabled) {
+    _enabled = enabled;
+    if (!enabled) _store.Clear();
+}
+
+}  // namespace GameAnalytics
