@@ -60,11 +60,12 @@ function(mw_link target)
   endif()
 endfunction()
 
-# A folder library whose sources may span several folders.
+# A folder library whose sources may span several folders, with their subfolders: a feature is a
+# subfolder of its subsystem and needs no edit here.
 function(mw_multi_folder_library name)
   set(sources)
   foreach(folder ${ARGN})
-    file(GLOB folder_sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${folder}/*.cpp")
     list(APPEND sources ${folder_sources})
     mw_drop_native_only(sources)
   endforeach()

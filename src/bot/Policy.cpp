@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "engine/Scene.hpp"
 
 namespace bot {

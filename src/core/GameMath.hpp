@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 
 // Base coin production per minion level index (paid every 2 s by each minion on the board).
 //

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Node.hpp"
 #include "engine/SingletonBehaviour.hpp"

@@ -1,7 +1,7 @@
 #include "engine/Game.hpp"
 
 #include "engine/Scene.hpp"
-#include "platform/Services.hpp"
+#include "engine/Services.hpp"
 
 namespace engine {
 

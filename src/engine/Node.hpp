@@ -19,6 +19,11 @@ using NodeId = std::uint64_t;
 
 enum class TextAlign { Left, Center, Right };
 
+// The smallest letters the game draws, in reference-canvas units: 19.2 units are a 12 px font
+// (capitals about 8 px tall) in the smallest window, 450 x 800 (0.625 pixels a unit), and scale
+// with the window from there.
+inline constexpr float kMinTextSize = 19.2f;
+
 struct Text {
     std::string text;
     Color color{};

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Game.hpp"
-#include "platform/Services.hpp"
+#include "engine/Services.hpp"
 
 namespace engine {
 

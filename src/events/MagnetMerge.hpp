@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "engine/Handles.hpp"
 #include "engine/Node.hpp"
 #include "events/StoredTimer.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "render/Painter.hpp"
 
 namespace render {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/MinionLevels.hpp"
+#include "rules/MinionLevels.hpp"
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
 #include "render/RewardArt.hpp"

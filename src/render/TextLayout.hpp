@@ -4,14 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Node.hpp"
+
 namespace render {
 
 class TextCache;
 
-// The smallest letters the game draws, in reference-canvas units: 19.2 units are a 12 px font
-// (capitals about 8 px tall) in the smallest window, 450 x 800 (0.625 pixels a unit), and scale
-// with the window from there. A text that would have to shrink below it wraps onto more lines.
-inline constexpr float kMinTextSize = 19.2f;
+// The smallest letters the game draws (engine::kMinTextSize, which the screens' builders read
+// too): a text that would have to shrink below it wraps onto more lines.
+inline constexpr float kMinTextSize = engine::kMinTextSize;
 // The capitals' height as a share of the font size (the dot font's; the system font's is close).
 inline constexpr float kCapHeight = 0.7f;
 

@@ -12,17 +12,15 @@
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
 #include "engine/Scene.hpp"
-#include "scenes/EventsPanels.hpp"
-#include "scenes/MinigamePanels.hpp"
+#include "scenes/GameFeatures.hpp"
 #include "scenes/NftDev.hpp"
-#include "scenes/NftDev.hpp"
-#include "scenes/ProgressionPanels.hpp"
 #include "scenes/SceneCatalog.hpp"
-#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 #include "tutorial/TutorialManager.hpp"
 
 namespace scenes {
+
+static_assert(kFirstScene == feature::kSplashSceneIndex);
 
 namespace {
 
@@ -56,9 +54,6 @@ int RequireLevel(const nlohmann::json& args) {
     return RequireInt(args, "level", 0, MinionsManager::kLevelCount - 1);
 }
 
-std::string RangeText(int min, int max) {
-    return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-}
 
 std::vector<DevAction> MakeGameDevActions() {
     std::vector<DevAction> actions{
@@ -130,10 +125,8 @@ std::vector<DevAction> MakeGameDevActions() {
         {"reachability", "online (bool): switches the device's network reachability (NFT offline panel)",
          [](engine::Scene& s, const nlohmann::json& a) { DevReachability(s, a); }},
     };
-    AddProgressionDevActions(actions);
-    AddEventsDevActions(actions);
-    AddTimedRewardsDevActions(actions);
-    AddMinigameDevActions(actions);
+    for (const feature::Module& module : GameFeatures())
+        if (module.addDevActions) module.addDevActions(actions);
     return actions;
 }
 
@@ -178,8 +171,6 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
                             {"fasterTicket", clicker->fasterTicketActivated}};
     else
         out["dropTimer"] = nullptr;
-    DumpProgression(scene, out);
-    DumpEvents(scene, out);
     if (const auto* tutorial = scene.Get<TutorialManager>()) {
         const auto* panel = scene.Get<TutorialAnimationPanel>();
         out["tutorial"] = {{"step", static_cast<int>(tutorial->currentStep)},
@@ -191,8 +182,8 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out) {
     } else {
         out["tutorial"] = nullptr;
     }
-    DumpTimedRewards(scene, out);
-    DumpMinigames(scene, out);
+    for (const feature::Module& module : GameFeatures())
+        if (module.dump) module.dump(scene, out);
 }
 
 bool HasBoard(engine::Scene& scene) { return scene.Get<Map>() != nullptr; }
@@ -202,70 +193,6 @@ std::optional<std::string> CellNodePath(engine::Scene& scene, int index) {
     Cell* cell = map ? map->CellAt(index) : nullptr;
     if (!cell) return std::nullopt;
     return cell->GetNode()->Path();
-}
-
-double RequireNumber(const nlohmann::json& args, const char* key) {
-    auto it = args.find(key);
-    if (it == args.end() || !it->is_number())
-        throw DevError(std::string("needs a number \"") + key + "\"");
-    return it->get<double>();
-}
-
-double RequireAmount(const nlohmann::json& args, const char* key) {
-    auto it = args.find(key);
-    if (it != args.end() && it->is_string()) {
-        const std::string& text = it->get_ref<const std::string&>();
-        if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
-        if (text == "Infinity") return std::numeric_limits<double>::infinity();
-        if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
-    }
-    if (it == args.end() || !it->is_number())
-        throw DevError(std::string("needs a number \"") + key + "\" (or \"NaN\", \"Infinity\", \"-Infinity\")");
-    return it->get<double>();
-}
-
-std::optional<int> AsInt(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        return static_cast<int>(u);
-    }
-    if (value.is_number_integer()) {
-        auto i = value.get<std::int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-        return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
-int RequireInt(const nlohmann::json& args, const char* key, int min, int max) {
-    auto it = args.find(key);
-    std::optional<int> value = it == args.end() ? std::nullopt : AsInt(*it);
-    if (!value || *value < min || *value > max) {
-        std::string message = std::string("needs \"") + key + "\" as " + RangeText(min, max);
-        if (it != args.end()) message += ", not " + it->dump();
-        throw DevError(message);
-    }
-    return *value;
-}
-
-bool RequireBool(const nlohmann::json& args, const char* key) {
-    auto it = args.find(key);
-    if (it == args.end() || !it->is_boolean())
-        throw DevError(std::string("needs \"") + key + "\" as true or false" +
-                       (it == args.end() ? std::string() : ", not " + it->dump()));
-    return it->get<bool>();
-}
-
-bool OptionalBool(const nlohmann::json& args, const char* key, bool fallback) {
-    return args.contains(key) ? RequireBool(args, key) : fallback;
-}
-
-DevError MissingFeature(const engine::Scene& scene, const std::string& what) {
-    if (scene.BuildIndex() == kFirstScene)
-        return DevError("the game scene has not started yet (the splash loads it after 1 s): advance 2 s first, "
-                        "e.g. {\"cmd\":\"advance\",\"seconds\":2}");
-    return DevError("the scene \"" + scene.Name() + "\" has no " + what);
 }
 
 }  // namespace scenes

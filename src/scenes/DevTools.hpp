@@ -9,24 +9,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "feature/DevActions.hpp"
+#include "feature/PanelParts.hpp"
+
 namespace engine {
 class Scene;
 }
 
 namespace scenes {
 
-// A developer action refused for a reason the script's author can fix (missing argument, no
-// such feature in this scene).
-class DevError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct DevAction {
-    std::string name;
-    std::string help;  // one line for --help
-    std::function<void(engine::Scene&, const nlohmann::json& args)> run;
-};
+// Every feature's developer actions are built from the same pieces (src/feature).
+using feature::AsInt;
+using feature::DevAction;
+using feature::DevError;
+using feature::MissingFeature;
+using feature::OptionalBool;
+using feature::Require;
+using feature::RequireAmount;
+using feature::RequireBool;
+using feature::RequireInt;
+using feature::RequireNumber;
+namespace parts = feature::parts;
 
 // Developer actions of the game's features (the host adds its own: set_pref, timescale, wipe).
 const std::vector<DevAction>& GameDevActions();
@@ -38,21 +41,5 @@ void DumpGameState(engine::Scene& scene, nlohmann::json& out);
 bool HasBoard(engine::Scene& scene);
 // Node path of board cell `index`, when the scene has a board.
 std::optional<std::string> CellNodePath(engine::Scene& scene, int index);
-
-// Argument readers: each refuses a missing, mistyped or out-of-range argument with a DevError
-// naming it. Whole numbers are checked against [min, max] before they are narrowed.
-double RequireNumber(const nlohmann::json& args, const char* key);
-// A number, or one of the texts "NaN", "Infinity" and "-Infinity" that dumps write for them.
-double RequireAmount(const nlohmann::json& args, const char* key);
-int RequireInt(const nlohmann::json& args, const char* key, int min = std::numeric_limits<int>::min(),
-               int max = std::numeric_limits<int>::max());
-bool RequireBool(const nlohmann::json& args, const char* key);
-bool OptionalBool(const nlohmann::json& args, const char* key, bool fallback);
-// `value` as an int when it is a whole number within int's range.
-std::optional<int> AsInt(const nlohmann::json& value);
-
-// The refusal for a feature the current scene lacks; before the game scene has started (the
-// first scene's splash), it says so and what to do.
-DevError MissingFeature(const engine::Scene& scene, const std::string& what);
 
 }  // namespace scenes

@@ -29,11 +29,11 @@
 #include "progression/SimpleUpgradeButton.hpp"
 #include "progression/UpgradesManager.hpp"
 #include "scenes/DevTools.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 
 namespace scenes {
 
-using namespace parts;
+using namespace feature::parts;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/DevTools.hpp"
+
 namespace engine {
 class Node;
 class Scene;
@@ -11,8 +13,6 @@ class Scene;
 class Tuning;
 
 namespace scenes {
-
-struct DevAction;
 
 // Tickets and their boosters: the entry point ("Canvas/TicketsButton"), the spending panel
 // ("Canvas/TicketsPanel" with the claim, the ticket video and one buy button per booster), the

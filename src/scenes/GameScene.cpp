@@ -4,22 +4,19 @@
 
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
+#include "feature/PanelParts.hpp"
 #include "persistence/Save.hpp"
 #include "persistence/SoundManager.hpp"
 #include "persistence/Tuning.hpp"
 #include "platform/Services.hpp"
 #include "progression/PrestigeRun.hpp"
 #include "scenes/Board.hpp"
-#include "scenes/MinigamePanels.hpp"
-#include "scenes/PanelParts.hpp"
 #include "scenes/EventsPanels.hpp"
-#include "scenes/ProgressionPanels.hpp"
+#include "scenes/GameFeatures.hpp"
 #include "scenes/SavingNotice.hpp"
 #include "scenes/SettingsPanel.hpp"
-#include "scenes/TimedRewardsPanels.hpp"
 #include "scenes/TopBar.hpp"
 #include "scenes/TutorialScreens.hpp"
-#include "scenes/UpgradesPanel.hpp"
 #include "scenes/WalletButton.hpp"
 
 namespace scenes {
@@ -33,7 +30,7 @@ void RaisePanels(engine::Scene& scene) {
     for (const auto& child : scene.Root().Children())
         if (child->panel) panels.push_back(child.get());
     for (engine::Node* panel : panels) panel->SetAsLastSibling();
-    if (engine::Node* discovery = scene.Find("Canvas/NewMinionScreen")) discovery->SetLayer(parts::kDiscoveryLayer);
+    if (engine::Node* discovery = scene.Find("Canvas/NewMinionScreen")) discovery->SetLayer(feature::parts::kDiscoveryLayer);
 }
 
 }  // namespace
@@ -53,15 +50,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildBoard(scene);
     BuildSettingsPanel(scene, managers);
     const Tuning tuning = Tuning::Load(scene.Services().assetsDir, scene.GetLog());
-    BuildUpgradesPanel(scene, managers, tuning);
-    BuildAds(scene, managers);
-    RegisterVideoButtons(scene);
-    BuildPlayerLevel(scene, managers, tuning);
-    BuildPrestige(scene, managers, tuning);
-    BuildEvents(scene, managers, tuning);
-    BuildTimedRewards(scene, managers, tuning);
-    BuildConfiguration(scene, managers);
-    BuildMinigames(scene, managers, tuning);
+    for (const feature::Module& module : GameFeatures())
+        if (module.build) module.build(scene, managers, tuning);
     auto& save = scene.Add<Save>(&managers);  // after the board: it places the saved minions
     save.boardBeingCleared = [&scene] { return Prestige::BoardBeingCleared(scene); };
     save.coinsBeingZeroed = [&scene] { return Prestige::CoinsBeingZeroed(scene); };

@@ -21,11 +21,11 @@
 #include "progression/PrestigeSwitcherUI.hpp"
 #include "progression/StarsPrestige.hpp"
 #include "progression/UpgradePrestige.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 
 namespace scenes {
 
-using namespace parts;
+using namespace feature::parts;
 
 namespace {
 

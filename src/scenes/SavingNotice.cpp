@@ -4,7 +4,7 @@
 #include "persistence/Save.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 
 namespace scenes {
 
@@ -35,7 +35,7 @@ engine::Node& NoticeStrip(engine::Scene& scene, const std::string& name) {
     engine::Image& shade = strip.AddImage("panel_dark");
     shade.color = {1, 1, 1, 1};
     shade.raycastTarget = false;
-    strip.SetLayer(parts::kDiscoveryLayer);
+    strip.SetLayer(feature::parts::kDiscoveryLayer);
     return strip;
 }
 

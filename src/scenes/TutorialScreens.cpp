@@ -8,12 +8,12 @@
 #include "persistence/SimpleVersion.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 #include "tutorial/TutorialManager.hpp"
 
 namespace scenes {
 
-using namespace parts;
+using namespace feature::parts;
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "progression/GoldPrestige.hpp"
 #include "progression/PrestigeEffect.hpp"
 #include "progression/UpgradesManager.hpp"
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 #include "ui/Utilities.hpp"
 
 namespace {
@@ -90,7 +90,7 @@ TEST(PanelButtons, AfterALostFightEachButtonActsOrSaysWhyNot) {
         EXPECT_NE(noThanks.image->sprite, "button_gray");
         EXPECT_TRUE(noThanks.button->interactable);
         engine::Node& watch = At(f, "Canvas/KnivesPanel/Window/LosePanel/WatchButton");
-        EXPECT_EQ(watch.image->sprite, ads ? scenes::parts::kVideoSprite : scenes::parts::kVideoGraySprite);
+        EXPECT_EQ(watch.image->sprite, ads ? feature::parts::kVideoSprite : feature::parts::kVideoGraySprite);
         EXPECT_EQ(watch.button->interactable, ads);
         EXPECT_EQ(Shown(f, "Canvas/KnivesPanel/Window/LosePanel/WatchButton/NoVideo"), !ads);
         if (!ads) {
@@ -135,7 +135,7 @@ TEST(PanelButtons, TheTwoDestroyButtonsAndTheTicketsButtonSayWhatTheyDo) {
     ASSERT_TRUE(Shown(f, sure + "DestroyButton"));
     EXPECT_EQ(f.TextAt(sure + "DestroyButton/Text"), "DESTROY");
     EXPECT_EQ(f.TextAt(sure + "DestroyWithBoostButton/Text"), "DESTROY");
-    EXPECT_EQ(At(f, sure + "DestroyWithBoostButton").image->sprite, scenes::parts::kVideoSprite);
+    EXPECT_EQ(At(f, sure + "DestroyWithBoostButton").image->sprite, feature::parts::kVideoSprite);
     EXPECT_NE(At(f, sure + "DestroyButton").image->sprite, At(f, sure + "DestroyWithBoostButton").image->sprite);
     ASSERT_TRUE(Shown(f, sure + "DestroyCaption"));
     ASSERT_TRUE(Shown(f, sure + "DestroyWithBoostCaption"));

@@ -1,4 +1,4 @@
-#include "scenes/TimedRewardsPanels.hpp"
+#include "events/TimedRewardsModule.hpp"
 
 #include <functional>
 #include <string>
@@ -9,6 +9,8 @@
 #include "core/UIManager.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "feature/DevActions.hpp"
+#include "feature/PanelParts.hpp"
 #include "events/CoinsBox.hpp"
 #include "events/DoubleCoinsProduction.hpp"
 #include "events/EventsUi.hpp"
@@ -26,15 +28,14 @@
 #include "platform/Clock.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
-#include "scenes/DevTools.hpp"
-#include "scenes/PanelParts.hpp"
 #include "ui/GameAnims.hpp"
 
-namespace scenes {
-
-using namespace parts;
+namespace events {
 
 namespace {
+
+using namespace feature;
+using namespace feature::parts;
 
 namespace FC = Features::FreeCoinsWithTimer;
 namespace FI = Features::FlyingItem;
@@ -42,7 +43,6 @@ namespace FI = Features::FlyingItem;
 // The label at the foot of a side button (its timer, "FREE!"), inside the 76-wide face.
 constexpr engine::Vec2 kSideLabelBox{70, 24};
 constexpr float kSideLabelY = -24;
-
 
 // A timed reward's button in the row between the level bar and the board, beside the gem
 // storm's bar: `x` from the left edge.
@@ -303,8 +303,6 @@ void BuildGemsRain(engine::Scene& scene, engine::Node& holder) {
     rain.canvasTransform = &layer;
 }
 
-}  // namespace
-
 void BuildTimedRewards(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     engine::Node& holder = managers.AddChild("TimedRewards");
     holder.sizeDelta = {0, 0};
@@ -461,4 +459,8 @@ void DumpTimedRewards(engine::Scene& scene, nlohmann::json& out) {
     out["timedRewards"] = std::move(timed);
 }
 
-}  // namespace scenes
+}  // namespace
+
+feature::Module TimedRewardsModule() { return {"timed rewards", BuildTimedRewards, AddTimedRewardsDevActions, DumpTimedRewards}; }
+
+}  // namespace events

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/Geometry.hpp"
-#include "scenes/DevTools.hpp"
+#include <nlohmann/json.hpp>
+
+#include "feature/DevActions.hpp"
 
 namespace engine {
 class Node;
@@ -15,7 +17,7 @@ class ArrowCollect;
 
 // The pieces the feature panels are built from: labels, pictures, buttons and the full-screen
 // panel with its window, so every panel reads and behaves the same.
-namespace scenes::parts {
+namespace feature::parts {
 
 inline constexpr const char* kVideoSprite = "button_video";
 inline constexpr const char* kVideoGraySprite = "button_video_gray";
@@ -57,18 +59,6 @@ ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec
 // `multiplier`; null without an arrow.
 nlohmann::json ArrowState(const ArrowCollect* arrow);
 
-// A feature a developer action needs, or a DevError naming it (before the game scene has
-// started, one that says so).
-template <typename T>
-T& Require(engine::Scene& scene, const char* what);
+using feature::Require;
 
-}  // namespace scenes::parts
-
-#include "engine/Scene.hpp"
-
-template <typename T>
-T& scenes::parts::Require(engine::Scene& scene, const char* what) {
-    auto* component = scene.template Get<T>();
-    if (!component) throw MissingFeature(scene, what);
-    return *component;
-}
+}  // namespace feature::parts

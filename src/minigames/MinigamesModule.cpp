@@ -1,6 +1,4 @@
-#include "scenes/MinigamePanels.hpp"
-
-#include "render/TextLayout.hpp"
+#include "minigames/MinigamesModule.hpp"
 
 #include <functional>
 #include <string>
@@ -9,24 +7,24 @@
 #include "ads/VideoButtonsState.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
+#include "feature/DevActions.hpp"
+#include "feature/PanelParts.hpp"
 #include "minigames/PickABox.hpp"
 #include "minigames/Pinata.hpp"
 #include "minigames/ThrowingKnifes.hpp"
 #include "persistence/Tuning.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
-#include "render/TextLayout.hpp"
-#include "scenes/PanelParts.hpp"
 
-namespace scenes {
-
-using namespace parts;
+namespace minigames {
 
 namespace {
 
+using namespace feature;
+using namespace feature::parts;
+
 // The pinata's speed-up badge shares the column under the tickets button with the claim timer.
 constexpr float kSpeedUpColumnX = 213;
-
 
 // A button that covers its parent and shows nothing: it catches taps anywhere on it.
 engine::Node& InvisibleButton(engine::Node& parent, const char* name, std::function<void()> onClick) {
@@ -140,7 +138,7 @@ void BuildPinata(engine::Scene& scene, engine::Node& managers) {
     badge.sizeDelta = {100, 52};
     badge.AddImage("counter_frame").raycastTarget = false;
     // At the least readable size, so the name and the seconds under it keep apart.
-    Label(badge, "Title", Term(scene, "SPEED X2"), render::kMinTextSize, {96, 22}, {0, 12});
+    Label(badge, "Title", Term(scene, "SPEED X2"), engine::kMinTextSize, {96, 22}, {0, 12});
     badge.SetActive(false);
     pinata.timerBadge = &badge;
     engine::Node& left = scene.Root().AddChild("PinataTimer");
@@ -288,8 +286,6 @@ void BuildPickABox(engine::Scene& scene, engine::Node& managers, const Tuning& t
                                  [&reward] { reward.OnClick_Close(); }, Term(scene, "TAKE"));
 }
 
-}  // namespace
-
 void BuildMinigames(engine::Scene& scene, engine::Node& managers, const Tuning& tuning) {
     BuildPinata(scene, managers);
     BuildKnives(scene, managers);
@@ -406,4 +402,8 @@ void DumpMinigames(engine::Scene& scene, nlohmann::json& out) {
     out["minigames"] = std::move(games);
 }
 
-}  // namespace scenes
+}  // namespace
+
+feature::Module MinigamesModule() { return {"minigames", BuildMinigames, AddMinigameDevActions, DumpMinigames}; }
+
+}  // namespace minigames

@@ -1,18 +1,8 @@
 #pragma once
 
-#include <vector>
+#include "feature/Module.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "scenes/DevTools.hpp"
-
-namespace engine {
-class Node;
-class Scene;
-}  // namespace engine
-class Tuning;
-
-namespace scenes {
+namespace minigames {
 
 // The minigames: the pinata screen ("Canvas/PinataScreen": "Image" takes the taps, "Offer/Take"
 // and "Offer/Double" after the cards) with its speed-up label ("Canvas/PinataSpeedUp"), the
@@ -20,9 +10,7 @@ namespace scenes {
 // "WinPanel/NextFightButton", "LosePanel/WatchButton", "LosePanel/NoThanksButton") and the
 // pick-a-box panel ("Canvas/PickABoxPanel/Window/Box0/Closed".."Box3/Closed", "WatchButton",
 // "TakeButton").
-void BuildMinigames(engine::Scene& scene, engine::Node& managers, const Tuning& tuning);
+// Its developer actions and dump fields.
+feature::Module MinigamesModule();
 
-void AddMinigameDevActions(std::vector<DevAction>& actions);
-void DumpMinigames(engine::Scene& scene, nlohmann::json& out);
-
-}  // namespace scenes
+}  // namespace minigames

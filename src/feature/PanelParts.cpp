@@ -1,4 +1,4 @@
-#include "scenes/PanelParts.hpp"
+#include "feature/PanelParts.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +12,7 @@
 #include "platform/Localisation.hpp"
 #include "platform/Services.hpp"
 
-namespace scenes::parts {
+namespace feature::parts {
 
 std::string Term(engine::Scene& scene, const std::string& term) {
     const platform::Localisation* texts = scene.Services().localisation;
@@ -156,4 +156,4 @@ ArrowCollect& ArrowMeter(engine::Scene& scene, engine::Node& parent, engine::Vec
     return collect;
 }
 
-}  // namespace scenes::parts
+}  // namespace feature::parts

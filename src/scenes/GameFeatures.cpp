@@ -1,0 +1,41 @@
+#include "scenes/GameFeatures.hpp"
+
+#include "events/TimedRewardsModule.hpp"
+#include "minigames/MinigamesModule.hpp"
+#include "persistence/Tuning.hpp"
+#include "scenes/EventsPanels.hpp"
+#include "scenes/ProgressionPanels.hpp"
+#include "scenes/UpgradesPanel.hpp"
+
+namespace scenes {
+
+namespace {
+
+// The ads come after the upgrades: the out-of-money offer's watch button, built with the
+// upgrades, joins the video buttons once the ads are there.
+void BuildAdsAndVideoButtons(engine::Scene& scene, engine::Node& managers, const Tuning&) {
+    BuildAds(scene, managers);
+    RegisterVideoButtons(scene);
+}
+
+void BuildConfigurationModule(engine::Scene& scene, engine::Node& managers, const Tuning&) {
+    BuildConfiguration(scene, managers);
+}
+
+}  // namespace
+
+const std::vector<feature::Module>& GameFeatures() {
+    static const std::vector<feature::Module> features{
+        {"upgrades", BuildUpgradesPanel},
+        {"ads", BuildAdsAndVideoButtons},
+        {"player level", BuildPlayerLevel},
+        {"prestige", BuildPrestige, AddProgressionDevActions, DumpProgression},
+        {"events", BuildEvents, AddEventsDevActions, DumpEvents},
+        events::TimedRewardsModule(),
+        {"configuration", BuildConfigurationModule},
+        minigames::MinigamesModule(),
+    };
+    return features;
+}
+
+}  // namespace scenes
