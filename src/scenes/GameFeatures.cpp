@@ -3,7 +3,9 @@
 #include "events/TimedRewardsModule.hpp"
 #include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
+#include "scenes/AnalyticsModule.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/InterstitialsModule.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
@@ -34,6 +36,8 @@ const std::vector<feature::Module>& GameFeatures() {
         events::TimedRewardsModule(),
         {"configuration", BuildConfigurationModule},
         minigames::MinigamesModule(),
+        InterstitialsModule(),
+        AnalyticsModule(),
     };
     return features;
 }

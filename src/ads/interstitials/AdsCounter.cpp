@@ -51,6 +51,7 @@ void AdsCounter::IncreaseCounter() {
         }
         GameAnalytics::TrackEvent(GetScene(), "ab_video_counter_reached_limit");
         StopRoutine(_animation);
+        ShowCount(adsCount);
         if (parentRectTransform) parentRectTransform->anchoredPosition.y = kHiddenY;
         if (successPanel) {
             successPanel->SetActive(true);
