@@ -72,8 +72,12 @@ std::string AnalyticsCollectorUrl(const std::string& commandLineUrl, const Local
 std::unique_ptr<platform::AnalyticsPipeline> MakeAnalyticsPipeline(const std::string& dataDir, platform::Http* http,
                                                                    const std::string& collectorUrl, engine::Log& log) {
     if (collectorUrl.empty()) log.Info("analytics: no collector; events wait in the outbox");
-    return std::make_unique<GameAnalytics::OutboxPipeline>(
-        std::make_unique<platform::SqliteEventOutbox>(dataDir + "/" + kOutboxFile, log), http, collectorUrl, log);
+    std::unique_ptr<platform::EventOutboxStore> store;
+    if (dataDir.empty())
+        store = std::make_unique<platform::MemoryEventOutboxStore>();
+    else
+        store = std::make_unique<platform::SqliteEventOutbox>(dataDir + "/" + kOutboxFile, log);
+    return std::make_unique<GameAnalytics::OutboxPipeline>(std::move(store), http, collectorUrl, log);
 }
 
 NetworkServices::NetworkServices() = default;

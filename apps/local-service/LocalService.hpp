@@ -62,8 +62,9 @@ std::string ConfigDownloadUrl(const std::string& commandLineUrl, const LocalServ
 // service's collector when the host runs one; empty: nowhere yet, the events wait in the outbox.
 std::string AnalyticsCollectorUrl(const std::string& commandLineUrl, const LocalService* service);
 
-// The analytics pipeline of a native host: the outbox file kOutboxFile in the data folder and a
-// sender on `http` (null: nothing is sent).
+// The analytics pipeline of a native host: the outbox file kOutboxFile in the data folder (or,
+// with an empty `dataDir`, an outbox in memory: a run that writes no stores) and a sender on
+// `http` (null: nothing is sent).
 inline constexpr const char* kOutboxFile = "analytics-outbox.sqlite";
 std::unique_ptr<platform::AnalyticsPipeline> MakeAnalyticsPipeline(const std::string& dataDir, platform::Http* http,
                                                                    const std::string& collectorUrl, engine::Log& log);

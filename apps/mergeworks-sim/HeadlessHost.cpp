@@ -107,8 +107,9 @@ void HeadlessHost::Boot() {
         configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     else if (_options.downloadConfig)
         configUrl = local::DocumentHttp(document).Url();
-    // The analytics go to the local service's collector; without it they wait in the outbox.
-    _analytics = local::MakeAnalyticsPipeline(_options.dataDir, _network->http.get(),
+    // The analytics go to the local service's collector; without it they wait in the outbox (in
+    // memory for a run that keeps its preferences there).
+    _analytics = local::MakeAnalyticsPipeline(_options.memoryPrefs ? std::string() : _options.dataDir, _network->http.get(),
                                               local::AnalyticsCollectorUrl("", _localService.get()), _log);
     _services = _shared->Build({.prefs = _prefs.get(),
                                 .files = _files.get(),

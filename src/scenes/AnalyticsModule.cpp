@@ -21,6 +21,7 @@ void BuildAnalytics(engine::Scene& scene, engine::Node& managers, const Tuning&)
 }
 
 platform::AnalyticsPipeline& Pipeline(engine::Scene& scene) {
+    Require<GameAnalytics::AnalyticsPipelineDriver>(scene, "analytics");
     platform::AnalyticsPipeline* pipeline = scene.Services().analyticsPipeline;
     if (!pipeline) throw DevError("this host runs no analytics pipeline");
     return *pipeline;

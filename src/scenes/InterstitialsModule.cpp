@@ -70,6 +70,7 @@ void BuildInterstitials(engine::Scene& scene, engine::Node& managers, const Tuni
 }
 
 platform::SimulatedAdProvider& Simulated(engine::Scene& scene) {
+    Require<Ads::InterstitialsManager>(scene, "interstitials");
     auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(scene.Services().ads);
     if (!simulated) throw DevError("the interstitials need the simulated ad network (--simulate-ads)");
     return *simulated;

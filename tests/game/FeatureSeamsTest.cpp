@@ -98,7 +98,7 @@ TEST(FeatureSeams, TheGameSceneJoinsItsFeaturesInTheCloseOutOrder) {
     EXPECT_EQ(named(Discoveries::Of(f.scene).Order()),
               (std::vector<std::string>{"320 GameEvents::BoxesSpawner", "400 Features::FlyingItem::Timer",
                                         "600 TutorialManager", "700 MinionsManager", "800 Prestige::GoldPrestige",
-                                        "900 Tickets::Tickets", "1100 ThrowingKnifesBoxSpawner"}));
+                                        "900 Tickets::Tickets", "1000 Ads::InterstitialsManager", "1100 ThrowingKnifesBoxSpawner"}));
     EXPECT_EQ(named(PrestigeListeners::Of(f.scene).Order()),
               (std::vector<std::string>{"100 Tickets::MagnetMerge", "200 Pinata::Pinata", "300 GameEvents::BoxesSpawner"}));
 }
