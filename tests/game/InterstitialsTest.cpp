@@ -168,7 +168,7 @@ TEST(InterstitialsTest, EachWatchedRewardedVideoIsOneStepOfTheCounter) {
     f.Wait(5);
     EXPECT_EQ(f.counter().adsCount, 2) << "a canceled video does not count";
     EXPECT_EQ(f.TextAt("Canvas/AdsCounter/Count"), "2/20");
-    EXPECT_EQ(f.Events("ab_video_counter_popup").size(), 1u) << "the first step's popup is cut short by the second";
+    EXPECT_EQ(f.Events("ab_video_counter_popup").size(), 2u) << "a step cut short by the next still reports its popup";
 }
 
 TEST(InterstitialsTest, AStoredCountAtTheLimitReachesItOnTheNextStep) {

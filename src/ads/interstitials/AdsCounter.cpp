@@ -39,8 +39,16 @@ void AdsCounter::ShowCount(int count) {
     if (slider && slider->image) slider->image->fillAmount = Ratio(count);
 }
 
+// A step whose animation a quicker step cuts short still reports its popup.
+void AdsCounter::SendPendingPopup() {
+    if (!_popupPending) return;
+    _popupPending = false;
+    GameAnalytics::TrackEvent(GetScene(), "ab_video_counter_popup");
+}
+
 void AdsCounter::IncreaseCounter() {
     if (!isEnabled || MaxReached(GetScene())) return;
+    SendPendingPopup();
     platform::Prefs* prefs = GetScene().Services().prefs;
     // A count stored at or past the limit (a smaller limit since) has reached it as well.
     if (adsCount + 1 >= maxAdsCount) {
@@ -63,6 +71,7 @@ void AdsCounter::IncreaseCounter() {
     ++adsCount;
     if (prefs) prefs->SetInt(kCountKey, adsCount);
     StopRoutine(_animation);
+    _popupPending = true;
     _animation = StartRoutine(Animate(from, adsCount));
 }
 
@@ -83,7 +92,7 @@ engine::Routine AdsCounter::Animate(int from, int to) {
             .Append(tweens.Scale(*countText, 1.1f, 0.25))
             .Append(tweens.Scale(*countText, 1.f, 0.25));
     }
-    GameAnalytics::TrackEvent(GetScene(), "ab_video_counter_popup");
+    SendPendingPopup();
     if (raysRectTransform) {
         raysRectTransform->rotation = 0;
         tweens.Rotate(*raysRectTransform, 180.f, 2.0);

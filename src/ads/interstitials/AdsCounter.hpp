@@ -44,8 +44,10 @@ private:
     engine::Routine Animate(int from, int to);
     void ShowCount(int count);
     float Ratio(int count) const;
+    void SendPendingPopup();
 
     engine::RoutineHandle _animation;
+    bool _popupPending = false;  // the running step has not reported its popup yet
 };
 
 }  // namespace Ads
