@@ -23,6 +23,11 @@ public:
 
     // False (logged by the store) when the entry could not be kept.
     virtual bool Append(const OutboxEntry& entry) = 0;
+    // The entry and one of the store's own values together: both kept or neither.
+    virtual bool AppendWithMeta(const OutboxEntry& entry, std::string_view key, std::string_view value) {
+        SetMeta(key, value);
+        return Append(entry);
+    }
     virtual std::vector<OutboxEntry> Oldest(std::size_t limit) const = 0;
     virtual void Remove(const std::vector<std::string>& ids) = 0;
     virtual void Clear() = 0;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -69,6 +70,8 @@ bool SqliteEventOutbox::Open() {
         _db = nullptr;
         return false;
     }
+    Statement count = Prepare(_db, "SELECT COUNT(*) FROM outbox");
+    _size = count && sqlite3_step(count.get()) == SQLITE_ROW ? static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0)) : 0;
     return true;
 }
 
@@ -83,20 +86,40 @@ void SqliteEventOutbox::Fail(const std::string& what) const {
     _log.Error("analytics: outbox " + what + " failed: " + (_db ? sqlite3_errmsg(_db) : "no store"));
 }
 
-bool SqliteEventOutbox::Append(const OutboxEntry& entry) {
-    if (!_db) return _fallback.Append(entry);
+bool SqliteEventOutbox::Insert(const OutboxEntry& entry) {
     Statement statement = Prepare(_db, "INSERT OR IGNORE INTO outbox (id, envelope) VALUES (?1, ?2)");
-    if (!statement) {
-        Fail("append");
-        return false;
-    }
+    if (!statement) return false;
     BindText(statement.get(), 1, entry.id);
     BindText(statement.get(), 2, entry.json);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        Fail("append");
-        return false;
-    }
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) return false;
+    _size += static_cast<std::size_t>(sqlite3_changes(_db));
     return true;
+}
+
+bool SqliteEventOutbox::WriteMeta(std::string_view key, std::string_view value) {
+    Statement statement = Prepare(_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)");
+    if (!statement) return false;
+    BindText(statement.get(), 1, key);
+    BindText(statement.get(), 2, value);
+    return sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
+bool SqliteEventOutbox::Append(const OutboxEntry& entry) {
+    if (!_db) return _fallback.Append(entry);
+    if (Insert(entry)) return true;
+    Fail("append");
+    return false;
+}
+
+// One transaction: the event and the number it took are kept together.
+bool SqliteEventOutbox::AppendWithMeta(const OutboxEntry& entry, std::string_view key, std::string_view value) {
+    if (!_db) return _fallback.AppendWithMeta(entry, key, value);
+    const std::size_t before = _size;
+    if (Exec("BEGIN") && WriteMeta(key, value) && Insert(entry) && Exec("COMMIT")) return true;
+    Exec("ROLLBACK");
+    _size = before;
+    Fail("append");
+    return false;
 }
 
 std::vector<OutboxEntry> SqliteEventOutbox::Oldest(std::size_t limit) const {
@@ -115,26 +138,30 @@ void SqliteEventOutbox::Remove(const std::vector<std::string>& ids) {
     if (ids.empty()) return;
     Exec("BEGIN");
     Statement statement = Prepare(_db, "DELETE FROM outbox WHERE id = ?1");
+    std::size_t removed = 0;
     for (const std::string& id : ids) {
         if (!statement) break;
         BindText(statement.get(), 1, id);
-        sqlite3_step(statement.get());
+        if (sqlite3_step(statement.get()) == SQLITE_DONE) removed += static_cast<std::size_t>(sqlite3_changes(_db));
         sqlite3_reset(statement.get());
     }
-    if (!Exec("COMMIT")) Fail("remove");
+    if (Exec("COMMIT")) {
+        _size -= std::min(removed, _size);
+    } else {
+        Fail("remove");
+        Exec("ROLLBACK");
+    }
 }
 
 void SqliteEventOutbox::Clear() {
     if (!_db) return _fallback.Clear();
-    if (!Exec("DELETE FROM outbox")) Fail("clear");
+    if (Exec("DELETE FROM outbox"))
+        _size = 0;
+    else
+        Fail("clear");
 }
 
-std::size_t SqliteEventOutbox::Size() const {
-    if (!_db) return _fallback.Size();
-    Statement statement = Prepare(_db, "SELECT COUNT(*) FROM outbox");
-    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return 0;
-    return static_cast<std::size_t>(sqlite3_column_int64(statement.get(), 0));
-}
+std::size_t SqliteEventOutbox::Size() const { return _db ? _size : _fallback.Size(); }
 
 std::optional<std::string> SqliteEventOutbox::Meta(std::string_view key) const {
     if (!_db) return _fallback.Meta(key);
@@ -147,11 +174,7 @@ std::optional<std::string> SqliteEventOutbox::Meta(std::string_view key) const {
 
 void SqliteEventOutbox::SetMeta(std::string_view key, std::string_view value) {
     if (!_db) return _fallback.SetMeta(key, value);
-    Statement statement = Prepare(_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)");
-    if (!statement) return Fail("meta");
-    BindText(statement.get(), 1, key);
-    BindText(statement.get(), 2, value);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) Fail("meta");
+    if (!WriteMeta(key, value)) Fail("meta");
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@ public:
     SqliteEventOutbox& operator=(const SqliteEventOutbox&) = delete;
 
     bool Append(const OutboxEntry& entry) override;
+    bool AppendWithMeta(const OutboxEntry& entry, std::string_view key, std::string_view value) override;
     std::vector<OutboxEntry> Oldest(std::size_t limit) const override;
     void Remove(const std::vector<std::string>& ids) override;
     void Clear() override;
@@ -37,10 +38,13 @@ private:
     bool Open();
     bool Exec(const char* sql) const;
     void Fail(const std::string& what) const;
+    bool Insert(const OutboxEntry& entry);
+    bool WriteMeta(std::string_view key, std::string_view value);
 
     std::string _path;
     engine::Log& _log;
     sqlite3* _db = nullptr;
+    std::size_t _size = 0;  // rows of the outbox, kept here so a frame never has to count them
     MemoryEventOutboxStore _fallback;
 };
 

@@ -45,10 +45,10 @@ void AnalyticsOutbox::Track(const platform::AnalyticsEvent& event) {
         _fullLogged = true;
         return;
     }
+    _fullLogged = false;
     // The number is taken before the event is kept, so no two events ever share an id.
     const std::string id = _install + "-" + std::to_string(++_sequence);
-    _store.SetMeta(kSequenceKey, std::to_string(_sequence));
-    _store.Append({id, Envelope(event, id, _install).dump()});
+    _store.AppendWithMeta({id, Envelope(event, id, _install).dump()}, kSequenceKey, std::to_string(_sequence));
 }
 
 void AnalyticsOutbox::SetEnabled(bool enabled) {
