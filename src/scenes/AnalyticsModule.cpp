@@ -2,7 +2,9 @@
 
 #include "analytics/notifications/CustomNotifications.hpp"
 #include "analytics/outbox/AnalyticsPipelineDriver.hpp"
+#include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "persistence/Settings.hpp"
 #include "feature/DevActions.hpp"
 #include "persistence/Tuning.hpp"
 #include "platform/AnalyticsPipeline.hpp"
@@ -30,6 +32,16 @@ platform::AnalyticsPipeline& Pipeline(engine::Scene& scene) {
 void AddAnalyticsDevActions(std::vector<DevAction>& actions) {
     actions.push_back({"analytics_flush", "sends the analytics outbox now, without waiting for the next round or the backoff",
                        [](engine::Scene& s, const nlohmann::json&) { Pipeline(s).Flush(); }});
+    actions.push_back({"open_settings", "opens the settings panel as its button does (the notification and analytics switches)",
+                       [](engine::Scene& s, const nlohmann::json&) {
+                           Require<GameAnalytics::AnalyticsPipelineDriver>(s, "settings");
+                           engine::Node* button = s.Find("Canvas/SettingsButton");
+                           if (!button || !button->button) throw DevError("open_settings: this scene has no settings button");
+                           const auto listeners = button->button->onClick;  // a copy: a listener may change them
+                           for (const auto& listener : listeners) listener();
+                       }});
+    actions.push_back({"analytics_switch", "taps the settings' analytics switch: off stops the events and empties the outbox",
+                       [](engine::Scene& s, const nlohmann::json&) { Require<Settings>(s, "settings").OnClick_Analytics(); }});
     actions.push_back({"notifications_leave", "schedules the reminders as leaving the game does (pause and quit do it too)",
                        [](engine::Scene& s, const nlohmann::json&) {
                            Require<Notifications::CustomNotifications>(s, "notifications").ScheduleReminders();

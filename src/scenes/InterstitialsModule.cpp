@@ -35,6 +35,7 @@ void BuildInterstitials(engine::Scene& scene, engine::Node& managers, const Tuni
     Picture(widget, "Icon", "button_video", {70, 70}, {-150, 0});
     engine::Node& track = Picture(widget, "Track", "bar_gray", {220, 30}, {40, -20});
     engine::Node& fill = Picture(track, "Fill", "bar_green", {220, 30}, {0, 0});
+    fill.image->fillMethod = engine::FillMethod::Horizontal;
     fill.image->fillAmount = 0;
     Label(widget, "Title", Term(scene, "Videos watched"), 26, {240, 34}, {40, 24});
     counter.countText = &Label(widget, "Count", "", 28, {220, 34}, {40, -20});
