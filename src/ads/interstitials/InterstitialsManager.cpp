@@ -13,14 +13,10 @@
 
 namespace Ads {
 
-namespace {
-platform::InertAdProvider gNoNetwork;
-}
-
 platform::AdProvider& InterstitialsManager::Backend() {
     if (auto* ads = Get<AdsManager>()) return ads->Provider().Backend();
     if (platform::AdProvider* backend = GetScene().Services().ads) return *backend;
-    return gNoNetwork;
+    return _noNetwork;
 }
 
 void InterstitialsManager::Awake() {

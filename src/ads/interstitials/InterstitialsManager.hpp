@@ -83,6 +83,7 @@ private:
     void RefreshScreen();
     platform::AdProvider& Backend();
 
+    platform::InertAdProvider _noNetwork;  // a scene without ads and without a host's network
     int _shown = 0;
     bool _scenePaused = false;
 };

@@ -1,10 +1,10 @@
 #include "analytics/outbox/AnalyticsOutbox.hpp"
 
 #include <charconv>
-#include <random>
 
 #include "analytics/outbox/Envelope.hpp"
 #include "engine/Log.hpp"
+#include "platform/InstallId.hpp"
 
 namespace GameAnalytics {
 
@@ -13,25 +13,13 @@ namespace {
 constexpr const char* kInstallKey = "install";
 constexpr const char* kSequenceKey = "sequence";
 
-// 128 random bits as 32 hex digits: an install's id, made once.
-std::string NewInstallId() {
-    std::random_device device;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t word = device();
-        for (int j = 0; j < 8; ++j, word >>= 4) id += kHex[word & 0xF];
-    }
-    return id;
-}
-
 }  // namespace
 
 AnalyticsOutbox::AnalyticsOutbox(platform::EventOutboxStore& store, engine::Log& log) : _store(store), _log(log) {
     if (auto install = _store.Meta(kInstallKey); install && !install->empty()) {
         _install = *install;
     } else {
-        _install = NewInstallId();
+        _install = platform::NewInstallId();
         _store.SetMeta(kInstallKey, _install);
     }
     if (auto sequence = _store.Meta(kSequenceKey))
