@@ -129,6 +129,43 @@ TEST_F(AnalyticsScriptTest, TheCollectorStoresTheTutorialAndTheAdEventsInOrderWi
     EXPECT_TRUE(contains(interstitial)) << Json(ads).dump();
 }
 
+// The features' events, as a player who meets a few of them sends them: each name, shape and
+// parameter key is the catalogue's (the dump's `analytics` is what went into the outbox).
+TEST_F(AnalyticsScriptTest, TheFeaturesSendTheCataloguesEventsWithTheirShapes) {
+    PlayFirstMinutes();
+    for (const Json& command : std::vector<Json>{
+             {{"action", "close_video_effect"}}, {{"action", "pinata_now"}}, {{"action", "pinata_tap"}, {"taps", 7}}, {{"action", "pinata_double"}},
+             {{"action", "knives_box"}}, {{"action", "knives_fight"}}, {{"action", "knives_throw"}},
+             {{"action", "ads_counter_step"}}}) {
+        host->Dev(command);
+        host->Advance(3);
+    }
+    std::set<std::string> seen;
+    const Json dump = host->Dump();
+    for (const Json& e : dump["analytics"]) {
+        const std::string name = e["name"];
+        seen.insert(name);
+        const auto* entry = GameAnalytics::FindInCatalogue(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(e["shape"], static_cast<int>(entry->shape)) << name;
+        if (entry->shape == GameAnalytics::Shape::Plain) {
+            EXPECT_TRUE(e["params"].empty()) << name;
+        } else if (name != "wallet") {
+            std::vector<std::string> keys, expected(entry->keys.begin(), entry->keys.end());
+            for (const auto& [key, value] : e["params"].items()) keys.push_back(key);
+            std::sort(keys.begin(), keys.end());
+            std::sort(expected.begin(), expected.end());
+            if (entry->shape == GameAnalytics::Shape::Value) EXPECT_EQ(keys.size(), 1u) << name;
+            else EXPECT_EQ(keys, expected) << name;
+        }
+    }
+    for (const char* name : {"tutorial", "skin_unlock", "last_unlocked_minion", "level_up", "player_level_up",
+                             "rewardedVideo_shown_player_level_up", "rewarded_shown", "video_ads_available",
+                             "video_ads_started", "video_ads_watch", "ad_shown_interstitial", "rewarded_shown_pinata",
+                             "Fightround_icon_drop", "Fightround_played", "ab_video_counter_popup"})
+        EXPECT_TRUE(seen.count(name)) << name;
+}
+
 TEST_F(AnalyticsScriptTest, ALostAnswerNeverDoublesAnEventAndARestartLosesNone) {
     PlayFirstMinutes();
     Collector().LoseNextAnswers("POST", "/analytics/events", 1);
@@ -213,6 +250,26 @@ TEST_F(AnalyticsScriptTest, NoSecretOfTheAccountReachesTheOutboxOrTheCollector) 
         EXPECT_EQ(outbox.str().find(secret), std::string::npos);
         EXPECT_EQ(collected.find(secret), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The reminders as the host's pause and resume bring them; the settings' switch stops them.
+TEST_F(AnalyticsScriptTest, PausingSchedulesThirtyRemindersAndResumingCancelsThem) {
+    host->Advance(3);
+    host->Pause();
+    const Json scheduled = host->Dump()["notifications"]["scheduled"];
+    ASSERT_EQ(scheduled.size(), 30u);
+    EXPECT_EQ(scheduled[0]["title"], "🤩 Mergeworks");
+    EXPECT_EQ(scheduled[0]["at"], "2026-01-02T03:19:08") << "15 minutes after leaving (3 s in), local time";
+    EXPECT_EQ(scheduled[29]["at"], "2026-01-31T03:04:08");
+    host->Resume();
+    host->Advance(1);
+    EXPECT_TRUE(host->Dump()["notifications"]["scheduled"].empty());
+    host->Quit();
+    EXPECT_EQ(host->Dump()["notifications"]["scheduled"].size(), 30u) << "a pause and a quit in a row keep 30";
 }
 
 }  // namespace
