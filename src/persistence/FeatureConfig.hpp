@@ -4,8 +4,7 @@
 
 #include "engine/SingletonBehaviour.hpp"
 
-// Values the configuration sets for features that are not in this scene yet (interstitials, the
-// banner, special boxes, the disco bomb, the flying item, the timed double production, the
+// Values the configuration sets for features that are not in this scene yet (the banner, special boxes, the disco bomb, the flying item, the timed double production, the
 // player level, the upgrade prestige, the A/B cohort share). It binds their keys for them; each
 // feature reads its own fields when it starts; an empty field was not configured and the feature
 // keeps its scene value. A feature that lands binds its keys itself and leaves this list.
@@ -13,9 +12,7 @@ class FeatureConfig : public engine::SingletonBehaviour<FeatureConfig> {
 public:
     void Awake() override;
 
-    std::optional<bool> interstitialsLevelUp, interstitialsUpgrade, interstitialsNewWeaponDiscovery;
     std::optional<bool> bannerEnabled;
-    std::optional<int> interstitialsFrequency, interstitialsFirstTimeDelay, interstitialsFirstLevelUp;
     std::optional<int> weaponsToSpawn;
     std::optional<bool> playerLevelEnabled;
     std::optional<int> doubleProductionMinutes;
@@ -29,5 +26,4 @@ public:
     std::optional<float> xpToLevelUpFactor;
     std::optional<bool> upgradesPrestigeEnabled;
     std::optional<int> abTestNewUsers;
-    bool interstitialTimerRestarted = false;  // the record asks for a fresh interstitial countdown
 };

@@ -7,6 +7,7 @@
 #include "ProgressionFixture.hpp"
 #include "ads/interstitials/AdsCounter.hpp"
 #include "ads/interstitials/InterstitialsManager.hpp"
+#include "persistence/Config.hpp"
 
 namespace {
 
@@ -178,6 +179,21 @@ TEST(InterstitialsTest, AStoredCountAtTheLimitReachesItOnTheNextStep) {
     f.counter().IncreaseCounter();
     EXPECT_TRUE(Ads::AdsCounter::MaxReached(f.scene));
     EXPECT_EQ(f.counter().adsCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterstitialsTest, AConfigurationRecordSetsTheIntervalAndTheTriggersAndRestartsTheCountdown) {
+    InterstitialsFixture f;
+    f.interstitials().currTimer = 10;
+    ASSERT_TRUE(f.scene.Get<Config>()->ApplyDocument(
+        R"({"DefaultValues": {"interstitials_frequency": "200", "interstitials_upgrade": "false"}})"));
+    EXPECT_FLOAT_EQ(f.interstitials().duration, 200);
+    EXPECT_FALSE(f.interstitials().interstitials_upgrade);
+    EXPECT_TRUE(f.interstitials().interstitials_level_up);
+    EXPECT_DOUBLE_EQ(f.interstitials().currTimer, 200) << "the countdown starts again from the new interval";
 }
 
 }  // namespace
