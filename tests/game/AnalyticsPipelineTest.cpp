@@ -110,8 +110,17 @@ TEST(AnalyticsPipelineTest, EventsLeaveTheOutboxOnlyOnceTheCollectorNamesThem) {
     EXPECT_EQ(json::parse(f.http.Last().body)["events"].size(), 3u);
     EXPECT_EQ(f.http.Last().method, "POST");
     EXPECT_EQ(f.http.Last().url, kCollector);
-    f.http.SetResponder([](const platform::HttpRequest& r) { return PipelineFixture::Acknowledge(r); });
+    // It refuses the second for good and keeps the third: neither is sent again.
+    const std::string second = f.Waiting()[0]["id"], third = f.Waiting()[1]["id"];
+    f.http.Push(platform::ScriptedHttp::Answer(200, json{{"acknowledged", {third}}, {"rejected", {second}}}.dump()));
     f.Step(0);  // more waiting: the next batch goes at once
+    EXPECT_EQ(f.store->Size(), 0u);
+    EXPECT_EQ(f.pipeline->GetStatus().sent, 2u);
+    EXPECT_TRUE(f.log.Contains(engine::LogLevel::Warning, "refused 1 events"));
+    f.http.SetResponder([](const platform::HttpRequest& r) { return PipelineFixture::Acknowledge(r); });
+    GameAnalytics::TrackEvent(f.scene, "rewarded_shown");
+    f.pipeline->Flush();
+    f.Step(0);
     EXPECT_EQ(f.store->Size(), 0u);
     EXPECT_EQ(f.pipeline->GetStatus().sent, 3u);
     EXPECT_EQ(f.pipeline->GetStatus().lastSendResult, "ok");

@@ -66,7 +66,18 @@ void AnalyticsSender::OnAnswer(const std::vector<std::string>& ids, const platfo
     const std::unordered_set<std::string> sent(ids.begin(), ids.end());
     for (const auto& id : answer["acknowledged"])
         if (id.is_string() && sent.count(id.get<std::string>())) acknowledged.push_back(id.get<std::string>());
-    _outbox.Store().Remove(acknowledged);
+    std::vector<std::string> done = acknowledged;
+    // An event the collector will never take is not sent again either (it would block the rest).
+    if (auto rejected = answer.find("rejected"); rejected != answer.end() && rejected->is_array()) {
+        std::size_t dropped = 0;
+        for (const auto& id : *rejected)
+            if (id.is_string() && sent.count(id.get<std::string>())) {
+                done.push_back(id.get<std::string>());
+                ++dropped;
+            }
+        if (dropped) _log.Warning("analytics: the collector refused " + std::to_string(dropped) + " events; dropped");
+    }
+    _outbox.Store().Remove(done);
     _sent += acknowledged.size();
     _lastResult = "ok";
     _failures = 0;
