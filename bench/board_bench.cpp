@@ -13,6 +13,8 @@
 #include "platform/RecordingAudio.hpp"
 #include "platform/SettableClock.hpp"
 #include "platform/Services.hpp"
+#include "events/special/DiscoBomb.hpp"
+#include "events/special/WeaponBoxManager.hpp"
 #include "events/DoubleCoinsProduction.hpp"
 #include "scenes/GameScene.hpp"
 
@@ -85,6 +87,11 @@ void FrameWithAFullBoard(benchmark::State& state) {
     minions.LastUnlockedMinion = 15;  // every timed reward unlocked
     b.scene.Get<DoubleCoinsProduction>()->SetX2BoostLength(120);
     b.scene.Get<DoubleCoinsProduction>()->VideoWatchedCallback();
+    // A disco bomb runs (game at double speed, its production factor, the rays) and a weapons
+    // delivery waits for room on the full board.
+    b.scene.Get<GameEvents::DiscoBombManager>()->StartEffect(1e9);
+    b.scene.Get<GameEvents::WeaponBoxManager>()->ShowEffect();
+    b.scene.Get<GameEvents::WeaponBoxManager>()->onVideoEffectClose();
     for (int i = 0; i < 16; ++i) minions.SpawnMinionExecute(*map.CellAt(i), i, 0.f);
     for (int i = 0; i < 40 * 3; ++i) b.Frame();  // landed, timer started
     auto& clicker = *b.scene.Get<Clicker>();

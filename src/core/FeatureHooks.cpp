@@ -6,7 +6,6 @@
 
 namespace hooks {
 
-bool DiscoBombEnabled(engine::Scene&) { return false; }
 bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
 
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
@@ -21,21 +20,11 @@ namespace hooks {
 
 
 bool SecondChanceActive(engine::Scene&) { return false; }
-void WeaponCameFromDoubleBox(engine::Scene&) {}
 
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}
 
-void StartDiscoBombTimer(engine::Scene&) {}
-
 bool StrongerMinionActive(engine::Scene&) { return false; }
-
-bool CanStartWeaponDelivery(engine::Scene&) { return false; }
-void StartWeaponDelivery(engine::Scene&) {}
-void WeaponBoxReward(engine::Scene&, bool) {}
-void TwoInOneReward(engine::Scene&) {}
-void GoldenBoxWatchVideo(engine::Scene&) {}
-void RestartWeaponBoxSpawner(engine::Scene&) {}
 
 bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
 void OfferRoundBooster(engine::Scene&, int, float, int) {}

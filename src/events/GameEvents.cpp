@@ -45,7 +45,13 @@ void GameEvents::ShowVideoByTapOnBox(const GameEvent& box) {
     RequestVideo(GetScene(), box.eventType);
 }
 
-void GameEvents::OnClick_WatchVideo() { RequestVideo(GetScene(), eventType); }
+// The panel closes with its video asked for, as with its other buttons: left open it would offer
+// one box's reward again and again.
+void GameEvents::OnClick_WatchVideo() {
+    if (!hooks::IsVideoAvailable(GetScene())) return;
+    RequestVideo(GetScene(), eventType);
+    events::Show(panel, false);
+}
 
 void GameEvents::OnClick_GetForTickets() {
     auto* wallet = tickets ? tickets : Get<Tickets::Tickets>();

@@ -6,6 +6,7 @@
 #include "core/FeatureHooks.hpp"
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
+#include "core/SpeedUps.hpp"
 #include "events/EventsUi.hpp"
 #include "events/MagnetMerge.hpp"
 #include "ui/Utilities.hpp"
@@ -65,6 +66,9 @@ void CoinsBoxManager::OnVideoEffectClosed() {
 
 void SpeedBoostManager::Start() {
     onVideoEffectClose = [this] { OnVideoEffectClosed(); };
+    // Its doubled clock holds while it runs: another speed-up ending leaves it alone, and its own
+    // end leaves the clock to one that still runs.
+    SpeedUps::Of(GetScene()).Register(*this, "speed_box", {true, false}, [this] { return _running; });
     events::RegisterReward(GetScene(), Ads::VideoType::SpeedBoostBox, [this] { OnVideoWatched(); });
 }
 
@@ -83,8 +87,8 @@ void SpeedBoostManager::OnVideoEffectClosed() {
     _running = true;
     CancelInvoke(_end);
     _end = Invoke(_endsAt - now, [this] {
-        GetScene().GetTime().timeScale = 1;
         _running = false;
+        GetScene().GetTime().timeScale = SpeedUps::Of(GetScene()).ClockScaleWithout(GetScene(), "speed_box");
     });
 }
 

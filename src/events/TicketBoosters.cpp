@@ -8,6 +8,7 @@
 #include "core/Map.hpp"
 #include "core/Minion.hpp"
 #include "core/ProductionFactors.hpp"
+#include "core/SpeedUps.hpp"
 #include "events/EventsUi.hpp"
 #include "events/ExtendBonusForVideo.hpp"
 #include "events/Tickets.hpp"
@@ -26,7 +27,11 @@ bool Spend(engine::Scene& scene, int price) {
 
 }  // namespace
 
-void FasterWeaponDrop::Awake() { BindCost(*this, "faster_weapon_drop_tickets_cost"); }
+void FasterWeaponDrop::Awake() {
+    BindCost(*this, "faster_weapon_drop_tickets_cost");
+    // It plays the music faster while it runs: another speed-up ending leaves the pitch alone.
+    SpeedUps::Of(GetScene()).Register(*this, "faster_drop", {false, true}, [this] { return isActivated; });
+}
 
 void FasterWeaponDrop::Start() {
     TicketsCost(ticketsCost);
@@ -92,7 +97,8 @@ void FasterWeaponDrop::EndEffect() {
     events::SetText(timerText, "");
     events::SetText(eventTimer, "00:00");
     events::Show(eventIcon, false);
-    if (!hooks::DiscoBombEnabled(GetScene())) SetMusicPitch(1.f);
+    // The disco bomb or the pinata may still play the music faster.
+    if (!SpeedUps::Of(GetScene()).PitchHeld(GetScene(), "faster_drop")) SetMusicPitch(1.f);
 }
 
 void DropWeaponBox::OnClick_Activate() {

@@ -11,6 +11,7 @@
 #include "core/MapSettings.hpp"
 #include "core/OwedReward.hpp"
 #include "core/PrestigeListeners.hpp"
+#include "core/SpeedUps.hpp"
 #include "core/UIManager.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/SoundManager.hpp"
@@ -108,6 +109,9 @@ void Pinata::Awake() {
     PrestigeListeners::Of(GetScene()).Join(*this, 200, [this](PrestigeKind kind, PrestigeMoment moment) {
         if (kind == PrestigeKind::Upgrades && moment == PrestigeMoment::RunReset) DestroyHeadBox();
     });
+    // Its speed-up holds the clock and the music's pitch: another one ending leaves them alone.
+    SpeedUps::Of(GetScene()).Register(*this, "pinata", {true, true}, [this] { return isActivated; },
+                                      [] { return kTimeScale; });
 }
 
 void Pinata::Start() {
@@ -485,8 +489,10 @@ void Pinata::EndTimeSpeed() {
     // The countdown leaves the screen with the speed-up rather than standing at 0.
     if (timerText && timerText->text) timerText->text->text.clear();
     if (timerBadge) timerBadge->SetActive(false);
-    GetScene().GetTime().timeScale = 1;
-    SetMusicPitch(1);
+    // Back to the normal speed and pitch, unless another speed-up (a disco bomb) still runs.
+    SpeedUps& speedUps = SpeedUps::Of(GetScene());
+    GetScene().GetTime().timeScale = speedUps.ClockScaleWithout(GetScene(), "pinata");
+    if (!speedUps.PitchHeld(GetScene(), "pinata")) SetMusicPitch(1);
 }
 
 void ClickEffects::SpawnEffect() {

@@ -8,20 +8,10 @@ void FeatureConfig::Awake() {
     if (!config) return;
     auto bind = [&](std::string_view key, auto* field) { config->Bind(*this, key, field); };
     bind("banner_enabled", &bannerEnabled);
-    bind("weapons_delivery_weapons_count", &weaponsToSpawn);
     config->Bind(*this, "level_up", [this](const ConfigValue& value) {
         if (auto on = value.Switch()) playerLevelEnabled = *on;
     });
     bind("x2_boost_length", &doubleProductionMinutes);
-    bind("instant_bonus_boogiebomb", &discoBombEnabled);
-    bind("boogiebomb_multiplyspeed_factor", &discoBombSpeedFactor);
-    bind("boogiebomb_multiplyprofit_factor", &discoBombProfitFactor);
-    bind("boogiebomb_frequency", &discoBombFrequency);
-    bind("boogiebomb_duration", &discoBombDuration);
-    bind("weapons_delivery_first_spawn_time", &weaponsBoxFirstDropTime);
-    bind("weapons_delivery_frequency", &weaponsBoxFrequency);
-    bind("golden_weapons_box", &goldenBoxEnabled);
-    bind("golden_weapons_box_frequency", &goldenBoxFrequency);
     // The flying item belongs to the simple version.
     auto simple = [this] { return hooks::SimpleVersionEnabled(GetScene()); };
     config->Bind(*this, "flying_item_enabled", &flyingItemEnabled, simple);

@@ -4,8 +4,9 @@
 
 #include "engine/SingletonBehaviour.hpp"
 
-// Values the configuration sets for features that are not in this scene yet (the banner, special boxes, the disco bomb, the flying item, the timed double production, the
-// player level, the upgrade prestige, the A/B cohort share). It binds their keys for them; each
+// Values the configuration sets for features that are not in this scene yet (the banner, the
+// flying item, the timed double production, the player level, the upgrade prestige, the A/B
+// cohort share). It binds their keys for them; each
 // feature reads its own fields when it starts; an empty field was not configured and the feature
 // keeps its scene value. A feature that lands binds its keys itself and leaves this list.
 class FeatureConfig : public engine::SingletonBehaviour<FeatureConfig> {
@@ -13,14 +14,8 @@ public:
     void Awake() override;
 
     std::optional<bool> bannerEnabled;
-    std::optional<int> weaponsToSpawn;
     std::optional<bool> playerLevelEnabled;
     std::optional<int> doubleProductionMinutes;
-    std::optional<bool> discoBombEnabled;
-    std::optional<float> discoBombSpeedFactor, discoBombProfitFactor, discoBombFrequency, discoBombDuration;
-    std::optional<float> weaponsBoxFirstDropTime, weaponsBoxFrequency;
-    std::optional<bool> goldenBoxEnabled;
-    std::optional<int> goldenBoxFrequency;
     std::optional<bool> flyingItemEnabled;
     std::optional<float> flyingItemFrequency, flyingItemSpeed;
     std::optional<float> xpToLevelUpFactor;

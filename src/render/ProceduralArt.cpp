@@ -149,7 +149,8 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["button_tickets_green"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Green); };
         for (const char* name : {"icon_fast_forward", "icon_faster_boxes", "icon_magnet", "icon_weapon_box",
                                  "icon_x3_coins", "icon_x2_coins", "icon_speed", "bonus_box_coins", "bonus_box_magnet",
-                                 "bonus_box_speed"})
+                                 "bonus_box_speed", "bonus_box_weapon_box", "bonus_box_free_weapon_box", "golden_weapon_box",
+                                 "bonus_box_two_in_one", "bonus_box_disco_bomb", "icon_disco_bomb"})
             t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
         // The NFT layer: coloured buttons, progress steps and bars, the project's icon.
         t["button_blue"] = [](Painter& p) { UiArt::Button(p, ButtonColour::Blue); };

@@ -436,6 +436,22 @@ void FeatureGlyph(Painter& p, const std::string& name, P2 c, float g) {
         p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, white);
         p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, white);
         Bolt(p, {c.x, c.y + g * 0.15f}, g * 0.55f, Rgba::Hex(0xF5A623));
+    } else if (has("disco")) {  // a mirror ball: a disc of facets with a shine
+        p.Circle(c, g * 0.95f, Rgba::Hex(0xB8C4D9));
+        for (int row = -2; row <= 2; ++row)
+            for (int col = -2; col <= 2; ++col) {
+                if (row * row + col * col > 5) continue;
+                const float hue = static_cast<float>((row + 2) * 5 + col + 2) / 25.0f;
+                p.RoundRect(c.x + g * (0.36f * static_cast<float>(col) - 0.15f), c.y + g * (0.36f * static_cast<float>(row) - 0.15f),
+                            g * 0.3f, g * 0.3f, g * 0.05f, Rgba::Hsv(hue, 0.5f, 1));
+            }
+        p.Circle({c.x - g * 0.4f, c.y - g * 0.45f}, g * 0.18f, white);
+    } else if (has("two_in_one")) {  // two tickets, one over the other
+        for (float d : {-0.22f, 0.22f}) {
+            p.RoundRect(c.x - g * 0.85f + g * d, c.y - g * 0.5f + g * d, g * 1.7f, g * 1.0f, g * 0.15f, Rgba::Hex(0xF5A623));
+            p.Circle({c.x - g * 0.85f + g * d, c.y + g * d}, g * 0.18f, white.WithAlpha(0.9f));
+            p.Circle({c.x + g * 0.85f + g * d, c.y + g * d}, g * 0.18f, white.WithAlpha(0.9f));
+        }
     } else if (has("weapon_box")) {  // a crate with a ribbon
         p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, Rgba::Hex(0xC98A4B));
         p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, Rgba::Hex(0xE0A866));
@@ -475,6 +491,15 @@ void FeatureGlyph(Painter& p, const std::string& name, P2 c, float g) {
 void UiArt::GenericIcon(Painter& p, const std::string& name) {
     Frame f = FrameOf(p);
     const P2 c{f.cx, f.cy};
+    if (name == "golden_weapon_box") {
+        // The golden look of a weapons box: a gold bubble with a bright rim and a crate inside.
+        const float r = f.s * 0.46f;
+        p.Circle(c, r, Rgba::Hex(0xF5B82E, 0.9f));
+        p.Ring(c, r * 0.95f, r * 0.1f, Rgba::Hex(0xFFF1A8));
+        FeatureGlyph(p, name, c, f.s * 0.24f);
+        p.Ellipse({c.x - r * 0.35f, c.y - r * 0.5f}, r * 0.3f, r * 0.16f, Rgba{1, 1, 1, 0.6f});
+        return;
+    }
     if (name.rfind("bonus_box_", 0) == 0) {
         // A glass bubble on the board with the reward inside.
         const float r = f.s * 0.46f;

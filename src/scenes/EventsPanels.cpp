@@ -276,8 +276,9 @@ void BuildBonusBoxes(engine::Scene& scene, engine::Node& managers, const Tuning&
     events.descriptionText = &Label(*window, "Description", "", 28, {520, 80}, {0, -10});
     RegisterVideoButton(scene, Button(*window, "WatchButton", "button_video", {260, 80}, {-140, -130},
                                       [&events] { events.OnClick_WatchVideo(); }, Term(scene, "WATCH"), kCaption));
-    Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
-           [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
+    engine::Node& forTickets = Button(*window, "TicketsButton", "button_ticket_buy", {260, 80}, {140, -130},
+                                      [&events] { events.OnClick_GetForTickets(); }, "2", kCaption);
+    Picture(forTickets, "TicketIcon", "icon_ticket", {44, 44}, {-50, 0});  // the price is in tickets
     engine::Node& free = Button(*window, "FreeButton", "button_green", {260, 80}, {0, -230},
                                 [&events] { events.OnClick_GetForFree(); }, Term(scene, "FREE"), kCaption);
     events.freePart = &free;
@@ -505,11 +506,7 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
     config["debugText"] = handler ? nlohmann::json(handler->debugText) : nlohmann::json();
     if (auto* pending = scene.Get<FeatureConfig>()) {
         config["stored"] = {{"banner_enabled", Optional(pending->bannerEnabled)},
-                            {"weapons_delivery_weapons_count", Optional(pending->weaponsToSpawn)},
                             {"x2_boost_length", Optional(pending->doubleProductionMinutes)},
-                            {"instant_bonus_boogiebomb", Optional(pending->discoBombEnabled)},
-                            {"boogiebomb_frequency", Optional(pending->discoBombFrequency)},
-                            {"golden_weapons_box", Optional(pending->goldenBoxEnabled)},
                             {"flying_item_enabled", Optional(pending->flyingItemEnabled)},
                             {"level_up", Optional(pending->playerLevelEnabled)},
                             {"xp_to_level_up_factor", Optional(pending->xpToLevelUpFactor)},

@@ -1,6 +1,7 @@
 #include "scenes/GameFeatures.hpp"
 
 #include "events/TimedRewardsModule.hpp"
+#include "events/special/SpecialBoxesModule.hpp"
 #include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/AnalyticsModule.hpp"
@@ -36,6 +37,7 @@ const std::vector<feature::Module>& GameFeatures() {
         events::TimedRewardsModule(),
         {"configuration", BuildConfigurationModule},
         minigames::MinigamesModule(),
+        GameEvents::SpecialBoxesModule(),
         InterstitialsModule(),
         AnalyticsModule(),
     };

@@ -544,6 +544,15 @@ std::vector<PanelScreen> FeatureScreens() {
         {"pick-a-box-picked", {J{{"action", "pick_a_box_open"}}, J{{"action", "pick_a_box_pick"}, {"box", 1}}},
          "PickABoxPanel"},
         {"welcome-back", {J{{"action", "welcome_back"}, {"seconds", 3600}, {"double_seconds", 600}}}, "WelcomeBackPanel"},
+        {"free-weapons-box",
+         {J{{"action", "drop_special_box"}, {"kind", "free_weapons"}}, J{{"action", "tap_special_box"}, {"kind", "WeaponBox"}}},
+         "GameEventsPanel"},
+        {"golden-box", {J{{"action", "drop_special_box"}, {"kind", "golden"}}, J{{"action", "open_golden_panel"}}},
+         "GoldenBoxPanel"},
+        {"disco-reward",
+         {J{{"action", "ad"}, {"next", "watched"}, {"realtime", false}}, J{{"action", "drop_special_box"}, {"kind", "disco_bomb"}},
+          J{{"action", "tap_special_box"}, {"kind", "BoogieBomb"}}},
+         "VideoWatchedEffect"},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "EventsFixture.hpp"
 #include "ads/AdsManager.hpp"
+#include "events/special/DiscoBomb.hpp"
 #include "persistence/ConfigKeys.hpp"
 #include "persistence/FeatureConfig.hpp"
 #include "persistence/SimpleVersion.hpp"
@@ -120,7 +121,7 @@ TEST(ConfigHandler, KeysOfFeaturesStillToComeAreStored) {
                           "flying_item_enabled": "true")"));
     auto& stored = f.Get<FeatureConfig>();
     EXPECT_EQ(stored.doubleProductionMinutes, 20);
-    EXPECT_EQ(stored.discoBombFrequency, 30.5f);
+    EXPECT_EQ(f.Get<GameEvents::DiscoBombSpawner>().Frequency, 30.5f);  // the disco bomb binds its own key
     EXPECT_FALSE(stored.flyingItemEnabled.has_value());  // the flying item is simple-version only
 }
 

@@ -11,6 +11,8 @@
 #include "core/Clicker.hpp"
 #include "core/Map.hpp"
 #include "core/MinionsManager.hpp"
+#include "events/special/WeaponBoxManager.hpp"
+#include "events/special/WeaponsDelivery.hpp"
 #include "events/BoxesSpawner.hpp"
 #include "events/CoinsBox.hpp"
 #include "events/DoubleCoinsProduction.hpp"
@@ -42,7 +44,7 @@ bool Shown(ProgressionFixture& f, const std::string& path) { return At(f, path).
 
 // The weapon delivery cannot be bought in this game: its row says it is coming, grey and untouched
 // whatever the balance, while the boosters on sale take the taps their price allows.
-TEST(PanelButtons, TheWeaponDeliveryIsShownAsComingNotForSale) {
+TEST(PanelButtons, TheWeaponDeliveryIsForSaleAndDelivers) {
     ProgressionFixture f;
     auto& tickets = *f.scene.Get<Tickets::Tickets>();
     tickets.AddTickets(50);
@@ -50,15 +52,20 @@ TEST(PanelButtons, TheWeaponDeliveryIsShownAsComingNotForSale) {
     f.Frames(1);
     const std::string row = "Canvas/TicketsPanel/Window/WeaponDelivery/";
     engine::Node& buy = At(f, row + "BuyButton");
-    EXPECT_EQ(buy.image->sprite, f.scene.Get<Tickets::DropWeaponBox>()->graySpr);
-    EXPECT_FALSE(buy.button->interactable);
-    EXPECT_TRUE(Shown(f, row + "ComingSoon"));
-    EXPECT_TRUE(Shown(f, row + "BuyButton/Soon"));
-    EXPECT_FALSE(Shown(f, row + "BuyButton/Price"));
-    EXPECT_FALSE(Shown(f, row + "BuyButton/TicketIcon"));
-    engine::Node& magnet = At(f, "Canvas/TicketsPanel/Window/Magnet/BuyButton");
-    EXPECT_TRUE(magnet.button->interactable);
-    EXPECT_TRUE(Shown(f, "Canvas/TicketsPanel/Window/Magnet/BuyButton/Price"));
+    EXPECT_EQ(buy.image->sprite, f.scene.Get<Tickets::DropWeaponBox>()->colourfulSpr);
+    EXPECT_TRUE(buy.button->interactable);
+    EXPECT_FALSE(Shown(f, row + "ComingSoon"));
+    EXPECT_FALSE(Shown(f, row + "BuyButton/Soon"));
+    EXPECT_TRUE(Shown(f, row + "BuyButton/Price"));
+    EXPECT_TRUE(Shown(f, row + "BuyButton/TicketIcon"));
+
+    // The purchase spends its price and announces the delivery, which starts when that closes.
+    const int price = f.scene.Get<Tickets::DropWeaponBox>()->ticketsCost;
+    for (const auto& click : buy.button->onClick) click();
+    f.Frames(1);
+    EXPECT_EQ(tickets.GetTicketsCount(), 50 - price);
+    EXPECT_EQ(f.TextAt("Canvas/VideoWatchedEffect/Window/Text"), "18 NEW SKINS DROPPING NOW. cool!");
+    EXPECT_EQ(f.scene.Get<GameEvents::WeaponBoxManager>()->delivery->Granted(), 18);
 }
 
 // The coins box pays and offers nothing more: its text asks no question its one button cannot answer.

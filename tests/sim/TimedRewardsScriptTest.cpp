@@ -274,14 +274,21 @@ TEST_F(TimedRewardsScriptTest, InAScriptedHourEveryTimedRewardRunsItsCycle) {
         for (const auto& cell : d["cells"]) {
             const std::string item = cell["item"].is_string() ? cell["item"].get<std::string>() : "";
             const std::string path = "Canvas/Board/Cell" + std::to_string(cell["index"].get<int>()) + "/" + item;
-            if (item == "CoinsBoxCrate" && play.Tap(path)) {
+            // The flying item may cross a crate just as it is tapped and take the tap: such a crate
+            // is tapped again on the next round.
+            auto opens = [&play](const nlohmann::json& dump, const char* panel) {
+                for (const auto& shown : dump["active"])
+                    if (shown == panel) return true;
+                return false;
+            };
+            if (item == "CoinsBoxCrate" && play.Tap(path) && opens(play.Dump(), "Canvas/CoinsBoxPanel")) {
                 const auto opened = play.Dump();
                 ++coinsBoxes;
                 EXPECT_NEAR(opened["timedRewards"]["coinsBox"]["lastReward"].get<double>(),
                             40 * opened["CoinsSec"].get<double>(), 1e-6 * opened["CoinsSec"].get<double>() * 40);
                 play.Tap("Canvas/CoinsBoxPanel/Window/CloseButton");
                 play.Advance(0.6);
-            } else if (item == "MysteryBoxCrate" && play.Tap(path)) {
+            } else if (item == "MysteryBoxCrate" && play.Tap(path) && opens(play.Dump(), "Canvas/MysteryBoxPanel")) {
                 ++mysteryBoxes;
                 play.Advance(1.1);  // its close button shows after 1 s
                 const auto offer = play.Dump()["timedRewards"]["mysteryBox"];
