@@ -46,6 +46,13 @@ bool WebOutbox::Append(const platform::OutboxEntry& entry) {
     return Write();
 }
 
+// The event and its number in one write.
+bool WebOutbox::AppendWithMeta(const platform::OutboxEntry& entry, std::string_view key, std::string_view value) {
+    MemoryEventOutboxStore::SetMeta(key, value);
+    MemoryEventOutboxStore::Append(entry);
+    return Write();
+}
+
 void WebOutbox::Remove(const std::vector<std::string>& ids) {
     MemoryEventOutboxStore::Remove(ids);
     Write();

@@ -19,6 +19,7 @@ public:
     explicit WebOutbox(engine::Log& log, std::string key = "mergeworks/analytics-outbox");
 
     bool Append(const platform::OutboxEntry& entry) override;
+    bool AppendWithMeta(const platform::OutboxEntry& entry, std::string_view key, std::string_view value) override;
     void Remove(const std::vector<std::string>& ids) override;
     void Clear() override;
     void SetMeta(std::string_view key, std::string_view value) override;

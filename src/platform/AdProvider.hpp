@@ -121,6 +121,7 @@ public:
     InterstitialOutcome NextInterstitial() const { return _nextInterstitial; }
     int InterstitialsShown() const { return _interstitialsShown; }
     bool InterstitialPlaying() const { return _interstitial.playing; }
+    bool InterstitialLoaded() const { return _interstitialLoaded; }
 
     void LoadInterstitial(InterstitialListener& listener) override;
     void ShowInterstitial(InterstitialListener& listener) override;
