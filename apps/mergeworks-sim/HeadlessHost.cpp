@@ -173,6 +173,7 @@ void HeadlessHost::Frames(int n) {
         _audio->Advance(kFrameSeconds);
         if (_services.http) local::SettleHttp(*_services.http, kSettleSeconds);
         _game->Tick(kFrameSeconds);
+        if (_game->QuitRequested()) Quit();  // the quit panel: the game ends as on a quit line
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WebClipboard.hpp"
 #include "WebFont.hpp"
 #include "WebHttp.hpp"
 #include "WebOutbox.hpp"
@@ -57,6 +58,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
     _secrets = std::make_unique<platform::MemorySecretBox>(&_log);
     _reachability = std::make_unique<platform::SwitchableReachability>(options.online);
     _pictures = std::make_unique<WebPictures>();
+    _clipboard = std::make_unique<WebClipboard>();
     _audio = std::make_unique<platform::SoftMixer>(_log);
     _font = std::make_unique<WebFont>();
     _canvas = std::make_unique<render::SoftwareCanvas>(width, height, _font.get());
@@ -81,6 +83,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
                                 .secrets = _secrets.get(),
                                 .reachability = _reachability.get(),
                                 .pictures = _pictures.get(),
+                                .clipboard = _clipboard.get(),
                                 .analytics = _analytics.get(),
                                 .serviceUrl = options.serviceUrl,
                                 .configUrl = options.configUrl});
@@ -149,7 +152,9 @@ const std::vector<int>& WebHost::Frame(double seconds) {
         if (!_audioPulled) _audio->Skip(dt);  // no device yet (no touch so far): clips still end
         _http->Poll();
         _pictures->Poll();
+        _clipboard->Poll();
         _game->Tick(dt);
+        if (_game->QuitRequested()) Quit();  // the quit panel: saved and ended, as when the page goes
         _realtime += dt;
     }
     _log.Take();

@@ -33,6 +33,7 @@ class WebFiles;
 class WebFont;
 class WebHttp;
 class WebPictures;
+class WebClipboard;
 class WebPrefs;
 
 // What the page asks of the game (its address's parameters).
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<platform::MemorySecretBox> _secrets;
     std::unique_ptr<platform::SwitchableReachability> _reachability;
     std::unique_ptr<WebPictures> _pictures;
+    std::unique_ptr<WebClipboard> _clipboard;
     std::unique_ptr<platform::SoftMixer> _audio;
     std::unique_ptr<WebFont> _font;
     std::unique_ptr<platform::ServicesBuilder> _shared;  // the localisation, the screen, the ads, the analytics

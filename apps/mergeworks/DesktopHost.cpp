@@ -82,6 +82,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
                                 .secrets = _network->secrets.get(),
                                 .reachability = _network->reachability.get(),
                                 .pictures = &_pictures,
+                                .clipboard = &_clipboard,
                                 .analytics = _analytics.get(),
                                 .serviceUrl = serviceUrl,
                                 .configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(),
@@ -158,6 +159,10 @@ int DesktopHost::Run() {
             if (_services.http) _services.http->Poll();
             _game->Tick(dt);
             _realtime += dt;
+            if (_game->QuitRequested()) {
+                Quit();
+                break;
+            }
         }
         bool awake = _shared->GetDisplay().keepScreenAwake || _game->keepScreenAwake;
         if (awake != _screenSaverOff) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevScript.hpp"
+#include "SdlClipboard.hpp"
 #include "engine/Log.hpp"
 #include "platform/pictures/FilePictureDecoder.hpp"
 #include "platform/Services.hpp"
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<platform::SqlitePrefs> _prefs;
     std::unique_ptr<SdlAudio> _audio;
     platform::FilePictureDecoder _pictures;
+    SdlClipboard _clipboard;
     std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;

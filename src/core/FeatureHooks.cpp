@@ -6,8 +6,6 @@
 
 namespace hooks {
 
-bool CoinsBoosterX10Activated(engine::Scene&) { return false; }
-
 void UnlockShopItemsUpTo(engine::Scene&, int) {}
 void RestoreShopPurchases(engine::Scene&, const std::vector<std::int32_t>&) {}
 void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
@@ -18,23 +16,8 @@ void RestoreAchievements(engine::Scene&, const std::vector<std::int32_t>&,
 // The board, minions and the box drop.
 namespace hooks {
 
-
-bool SecondChanceActive(engine::Scene&) { return false; }
-
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}
 
-bool StrongerMinionActive(engine::Scene&) { return false; }
-
-bool RoundBoosterOfferAvailable(engine::Scene&) { return false; }
-void OfferRoundBooster(engine::Scene&, int, float, int) {}
-void InitLockableCells(engine::Scene&) {}
-
-}  // namespace hooks
-
-// Prestige.
-namespace hooks {
-
-bool CardsEventPrestigeFree(engine::Scene&) { return false; }
 
 }  // namespace hooks

@@ -1,5 +1,7 @@
 #include "engine/Game.hpp"
 
+#include <utility>
+
 #include "engine/Scene.hpp"
 #include "engine/Services.hpp"
 
@@ -18,6 +20,7 @@ void Game::Start(int index) { Replace(index); }
 
 void Game::Replace(int index) {
     _scene.reset();  // the old scene's OnDestroy runs before the new scene is built
+    if (_betweenScenes) std::exchange(_betweenScenes, nullptr)();
     // Each load gets its own seed derived from the game's, so a seed replays a whole session.
     std::uint64_t sceneSeed = _seed * 0x9E3779B97F4A7C15ull + (++_loads);
     _scene = _factory(*this, index);
@@ -49,6 +52,11 @@ void Game::LoadScene(int index) {
         return;
     }
     _pending = index;
+}
+
+void Game::LoadScene(int index, std::function<void()> betweenScenes) {
+    LoadScene(index);
+    if (_pending) _betweenScenes = std::move(betweenScenes);
 }
 
 void Game::LoadScene(std::string_view name) {

@@ -34,8 +34,16 @@ public:
     void Tick(double realSeconds);
     void LoadScene(int index);
     void LoadScene(std::string_view name);
+    // Loads scene `index` after this frame and runs `betweenScenes` once the current scene is
+    // gone (its close-out has written what it writes) and before the next one is built: what
+    // replaces the saved game under a running scene goes there, so the scene cannot write over it.
+    void LoadScene(int index, std::function<void()> betweenScenes);
     void Pause(bool paused);
     void Quit();
+    // The game asks to end (the quit panel's button, after it has saved): the host quits as it
+    // would on the window's close, after the frame.
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
 
     Scene* CurrentScene() const { return _scene.get(); }
     platform::Services& Services() const { return _services; }
@@ -69,8 +77,10 @@ private:
     std::uint64_t _loads = 0;
     std::unique_ptr<Scene> _scene;
     std::optional<int> _pending;
+    std::function<void()> _betweenScenes;
     double _realtime = 0;
     bool _paused = false;
+    bool _quitRequested = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _process;
 };
 

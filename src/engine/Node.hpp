@@ -131,6 +131,13 @@ public:
 
     // A screen-level panel: the headless dump lists the active ones.
     bool panel = false;
+    // How the player asked the tree to be drawn, read from the tree's root: every text
+    // `textScale` times its size (still fitted into its box), and the colour-blind-safe palette.
+    struct DrawOptions {
+        float textScale = 1;
+        bool colourBlindPalette = false;
+    };
+    DrawOptions drawOptions;
     // When set, this node and everything below it are drawn and hit only inside this rectangle
     // of the parent's local space: a list that moves under a fixed window (a scroll view).
     std::optional<Rect> clipRect;

@@ -57,6 +57,9 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
     Random& CosmeticRandom() { return _cosmeticRandom; }  // shakes and effects; never game rules
+    // The player asked for reduced motion: shakes keep still and decorative tweens (a spinning
+    // glow) hold where they are, from the next frame on, until it is switched off.
+    bool reducedMotion = false;
     // The seed the scene was made with, for a feature that keeps a seeded stream of its own.
     std::uint64_t Seed() const { return _seed; }
     Scheduler& GetScheduler() { return _scheduler; }

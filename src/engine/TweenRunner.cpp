@@ -117,7 +117,7 @@ struct TweenRunner::Tween {
     double elapsed = 0;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
-    bool realtime = false, relative = false, paused = false;
+    bool realtime = false, relative = false, paused = false, decorative = false;
     bool delayDone = false, started = false, completed = false, dead = false, nested = false;
     std::int64_t bornFrame = 0;
 
@@ -169,6 +169,7 @@ TweenHandle TweenHandle::SetRelative(bool relative) const { MW_TWEEN_SETTER(if (
 TweenHandle TweenHandle::SetOwner(OwnerId owner) const { MW_TWEEN_SETTER(t->owner = owner); }
 TweenHandle TweenHandle::SetOwner(const Component& owner) const { return SetOwner(owner.Id()); }
 TweenHandle TweenHandle::SetTarget(NodeId node) const { MW_TWEEN_SETTER(t->target = node); }
+TweenHandle TweenHandle::SetDecorative(bool decorative) const { MW_TWEEN_SETTER(t->decorative = decorative); }
 TweenHandle TweenHandle::OnComplete(std::function<void()> fn) const { MW_TWEEN_SETTER(t->onComplete = std::move(fn)); }
 TweenHandle TweenHandle::OnUpdate(std::function<void()> fn) const { MW_TWEEN_SETTER(t->onUpdate = std::move(fn)); }
 
@@ -359,6 +360,8 @@ std::vector<Vec2> TweenRunner::ShakeOffsets(double duration, Vec2 strength, int 
     float decay = 1.f / static_cast<float>(count);
     float angle = random.Range(0.f, 360.f);
     std::vector<Vec2> offsets(count);
+    if (_scene.reducedMotion) return offsets;  // the shake keeps its length and stays still
+    if (_scene.reducedMotion) return offsets;  // the shake keeps its length and stays still
     for (std::size_t i = 0; i + 1 < count; ++i) {
         // Each jump heads roughly opposite the previous one, so the shake stays centred.
         if (i > 0) angle = angle - 180 + random.Range(-randomness, randomness);
@@ -487,6 +490,7 @@ void TweenRunner::Step(double gameDelta, double realDelta) {
     for (std::size_t i = 0; i < count; ++i) {
         Tween* t = Get(_order[i].index, _order[i].generation);
         if (!t || t->nested || t->paused || t->bornFrame == frame) continue;
+        if (t->decorative && _scene.reducedMotion) continue;
         Advance(*t, t->realtime ? realDelta : gameDelta);
     }
     --_busy;

@@ -40,6 +40,9 @@ public:
     TweenHandle SetOwner(OwnerId owner) const;  // dies with that component
     TweenHandle SetOwner(const Component& owner) const;
     TweenHandle SetTarget(NodeId node) const;  // dies with that node
+    // A motion that only decorates (a glow spinning forever): it holds while the scene asks
+    // for reduced motion.
+    TweenHandle SetDecorative(bool decorative = true) const;
     TweenHandle OnComplete(std::function<void()> fn) const;  // runs once, at the natural end
     TweenHandle OnUpdate(std::function<void()> fn) const;    // after every step
 

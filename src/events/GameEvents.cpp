@@ -80,7 +80,7 @@ GameEventObject& GameEventObject::Create(engine::Scene& scene, engine::Node& cel
     auto wiggle = std::make_shared<engine::TweenHandle>();
     node.AddAnimator().Define("Wiggle", [&scene, wiggle](engine::Node& n) {
         wiggle->Kill();
-        *wiggle = scene.Tweens().PunchRotation(n, 10, 0.8, 5).SetLoops(-1);
+        *wiggle = scene.Tweens().PunchRotation(n, 10, 0.8, 5).SetLoops(-1).SetDecorative();
     });
     auto& object = scene.Add<GameEventObject>(&node);
     object.gameEvent = box;

@@ -4,6 +4,7 @@
 #include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/AnalyticsPipeline.hpp"
+#include "platform/Clipboard.hpp"
 #include "platform/Localisation.hpp"
 #include "platform/Notifications.hpp"
 
@@ -40,6 +41,8 @@ Services ServicesBuilder::Build(const HostBackends& backends) {
     services.secrets = backends.secrets;
     services.reachability = backends.reachability;
     services.pictures = backends.pictures;
+    if (!backends.clipboard && !_clipboard) _clipboard = std::make_unique<MemoryClipboard>();
+    services.clipboard = backends.clipboard ? backends.clipboard : _clipboard.get();
     services.localisation = _localisation.get();
     services.display = &_display;
     services.ads = _ads.get();

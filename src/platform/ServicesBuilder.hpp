@@ -25,6 +25,7 @@ struct HostBackends {
     SecretBox* secrets = nullptr;
     Reachability* reachability = nullptr;
     PictureDecoder* pictures = nullptr;
+    Clipboard* clipboard = nullptr;  // none: the builder's own, which lives in the process
     AnalyticsPipeline* analytics = nullptr;  // the outbox and sender; none: events are only recorded
     Notifications* notifications = nullptr;  // the platform's scheduler; none: the builder's recording one
     std::string serviceUrl;  // the NFT layer's service root; empty: the settings file's
@@ -73,6 +74,7 @@ private:
     Display _display;
     std::unique_ptr<AdProvider> _ads;
     std::unique_ptr<RecordingAnalytics> _analytics;
+    std::unique_ptr<Clipboard> _clipboard;
     std::unique_ptr<RecordingNotifications> _notifications;
     bool _notificationsLogged = false;
 };

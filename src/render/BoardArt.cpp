@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/ArtPalette.hpp"
+
 namespace render {
 
 namespace {
@@ -49,8 +51,15 @@ Rgba BoardArt::BadgeColour(int colour) {
         0x8FD13A,  // lime
         0x3B3B4F,  // black
     };
+    // The colour-blind palette: Okabe and Ito's eight colours, told apart with every common
+    // colour blindness, then four of them darker; the badge's number tells the level as well.
+    static const std::array<std::uint32_t, 12> kColourBlindColours{
+        0x9AA3B5, 0x0072B2, 0xE69F00, 0x009E73, 0xCC79A7, 0xD55E00,
+        0x56B4E9, 0x3B3B4F, 0xB8860B, 0x004C7A, 0x00664A, 0x8C3F00,
+    };
     int i = ((colour % 12) + 12) % 12;
-    return Rgba::Hex(kColours[static_cast<std::size_t>(i)]);
+    const auto& table = ArtPalette::ColourBlind() ? kColourBlindColours : kColours;
+    return Rgba::Hex(table[static_cast<std::size_t>(i)]);
 }
 
 void BoardArt::Badge(Painter& p, int colour) {
@@ -174,6 +183,14 @@ void BoardArt::Burst(Painter& p) {
         p.Polygon(Painter::Star(q, size, size * 0.3f, 4), Rgba::Hex(0xFFF3A0));
     }
     p.Circle(c, f.s * 0.2f, Painter::Radial(c, f.s * 0.2f, Rgba::Hex(0xFFFFFF, 0.8f), Rgba::Hex(0xFFFFFF, 0)));
+}
+
+void BoardArt::Cloud(Painter& p) {
+    const float w = p.W(), h = p.H();
+    const Rgba puff = Rgba::Hex(0xB9B4E6, 0.16f);  // faint: the background's own light, never a surface
+    p.Ellipse({w * 0.32f, h * 0.6f}, w * 0.22f, h * 0.3f, puff, h * 0.08f);
+    p.Ellipse({w * 0.55f, h * 0.45f}, w * 0.28f, h * 0.38f, puff, h * 0.08f);
+    p.Ellipse({w * 0.76f, h * 0.62f}, w * 0.2f, h * 0.26f, puff, h * 0.08f);
 }
 
 void BoardArt::Glow(Painter& p) {

@@ -20,6 +20,8 @@ public:
     static void Rays(Painter& p);
     static void Burst(Painter& p);
     static void Glow(Painter& p);
+    // A soft cloud drifting over the background.
+    static void Cloud(Painter& p);
     static void SoftCircle(Painter& p);
 };
 

@@ -220,6 +220,9 @@ const std::vector<IntRect>& DamageRenderer::Render(const engine::Node& root, Sof
     _overlaid = 0;
     std::swap(_previous, _current);
     _current.clear();
+    // Another palette paints every sprite again: the last frame's pictures are gone.
+    if (root.drawOptions.colourBlindPalette != _colourBlind) _full = true;
+    _colourBlind = root.drawOptions.colourBlindPalette;
     Recorder recorder(canvas, _current);
     _stats = _nodes.Render(root, recorder, viewport);
     Age();

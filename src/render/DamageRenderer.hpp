@@ -48,6 +48,7 @@ public:
     void Invalidate() { _full = true; }
 
     const NodeRenderer::Stats& LastStats() const { return _stats; }
+
     // How many of this frame's rectangles were repainted over the picture of the settled layers.
     int LastOverlaid() const { return _overlaid; }
     engine::Color& Letterbox() { return _nodes.letterbox; }
@@ -101,6 +102,7 @@ private:
     int _overlaid = 0;
     std::vector<IntRect> _over;  // scratch: what is drawn over the settled picture
     bool _full = true;
+    bool _colourBlind = false;  // the palette the last frame was drawn in
     int _width = 0, _height = 0;
 };
 

@@ -55,7 +55,7 @@ void MinigameArt::Card(Painter& p, int face) {
         p.Polygon({{c.x, c.y - s * 0.28f}, {c.x + s * 0.26f, c.y - s * 0.05f}, {c.x, c.y + s * 0.3f},
                    {c.x - s * 0.26f, c.y - s * 0.05f}},
                   Rgba::Hex(0x38D6F5));
-    } else {
+    } else if (face == 2) {
         p.Ring(c, s * 0.28f, s * 0.05f, Rgba::Hex(0x2DB84D));
         p.Capsule(c, {c.x, c.y - s * 0.2f}, s * 0.03f, Rgba::Hex(0x2DB84D));
         p.Capsule(c, {c.x + s * 0.15f, c.y}, s * 0.03f, Rgba::Hex(0x2DB84D));

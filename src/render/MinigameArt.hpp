@@ -10,7 +10,7 @@ class MinigameArt {
 public:
     static void Pinata(Painter& p, int taps);  // taps 0..6: more cracks each
     static void PinataHead(Painter& p);
-    static void Card(Painter& p, int face);    // 0 back, 1 gems, 2 speed
+    static void Card(Painter& p, int face);    // 0 back, 1 gems, 2 speed, 3 a plain front
     static void Knife(Painter& p, int half);   // 0 whole, 1 and 2 the two cut halves
     static void Slice(Painter& p);
     static void Confetti(Painter& p);

@@ -57,6 +57,8 @@ NodeRenderer::Stats NodeRenderer::Render(const engine::Node& root, Canvas& canva
     canvas.Clear(letterbox);
     _art.NextFrame();
     canvas.PushClip(viewport.Area());
+    _textScale = root.drawOptions.textScale > 0 ? root.drawOptions.textScale : 1;
+    _art.SetColourBlind(root.drawOptions.colourBlindPalette);
     Draw(root, viewport.ToPixels(), canvas, stats);
     canvas.PopClip();
     return stats;
@@ -91,7 +93,7 @@ void NodeRenderer::Draw(const engine::Node& node, const Affine& parent, Canvas& 
         const PixelRect box = m.Bounds(r.x, r.y, r.x + r.width, r.y + r.height);
         float scale = std::hypot(m.c, m.d);  // pixels per local unit upwards
         const engine::Text& t = *node.text;
-        float size = t.fontSize * scale;
+        float size = GrownTextSize(t.fontSize, _textScale, r.height) * scale;
         if (size >= 2) {
             // The least size scales with the node, so that a label popping in grows as one picture.
             const float least = kMinTextSize * scale;

@@ -36,6 +36,7 @@ private:
     void Draw(const engine::Node& node, const Affine& parent, Canvas& canvas, Stats& stats);
 
     ProceduralArt& _art;
+    float _textScale = 1;  // the root's, for this frame
 };
 
 }  // namespace render

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "rules/MinionLevels.hpp"
+#include "render/ArtPalette.hpp"
 #include "render/BoardArt.hpp"
 #include "render/BoxArt.hpp"
 #include "render/RewardArt.hpp"
@@ -162,6 +162,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["bar_green"] = [](Painter& p) { BoardArt::SliderFill(p, true); };
         t["bar_gray"] = BoardArt::SliderTrack;
         t["project_icon"] = BoardArt::Glow;
+        t["cloud"] = BoardArt::Cloud;
         // Timed rewards and welcome back.
         t["crate_coins"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::CoinsChest); };
         t["crate_mystery"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Mystery); };
@@ -193,6 +194,18 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["knives_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::Knives); };
         t["gift_box"] = [](Painter& p) { BoxArt::Box(p, BoxArt::Kind::PickABox); };
         t["pick_box"] = [](Painter& p) { BoardArt::Crate(p, false); };
+        // Round boosters, locked cells and the cards event.
+        for (const char* name : {"icon_x10_coins", "icon_double_drop", "icon_power_up", "icon_free_prestige"})
+            t[name] = [name = std::string(name)](Painter& p) { UiArt::GenericIcon(p, name); };
+        t["card_front"] = [](Painter& p) { MinigameArt::Card(p, 3); };
+        t["card_box"] = [](Painter& p) { MinigameArt::Card(p, 0); };
+        t["cell_locked"] = [](Painter& p) { UiArt::Panel(p, true); };
+        for (const char* name : {"round_ring_magnet", "round_ring_speed", "round_ring_coins"})
+            t[name] = [name = std::string(name)](Painter& p) {
+                const float s = std::min(p.W(), p.H());
+                const float hue = name == "round_ring_magnet" ? 0.58f : name == "round_ring_speed" ? 0.33f : 0.12f;
+                p.Ring({p.W() / 2, p.H() / 2}, s * 0.44f, s * 0.09f, Rgba::Hsv(hue, 0.75f, 0.95f));
+            };
         t["coins_glow"] = [](Painter& p) {
             BoardArt::Glow(p);
             UiArt::Coin(p);
@@ -249,6 +262,7 @@ const Bitmap& ProceduralArt::Get(std::string_view sprite, int w, int h) {
         if (_log && !Declared(sprite) && _unknown.emplace(sprite).second)
             _log->Warning("Art: no picture is declared for the sprite \"" + std::string(sprite) +
                           "\"; drawing a placeholder");
+        ArtPalette::Scope palette(_colourBlind);
         return Entry{Paint(sprite, pw, ph), _frame};
     });
 }

@@ -43,6 +43,13 @@ public:
     static const std::vector<std::string>& KnownSprites();
 
     void SetLog(engine::Log* log) { _log = log; }
+    // The colour-blind-safe palette for every sprite painted from now on (the kept ones are
+    // painted again).
+    void SetColourBlind(bool colourBlind) {
+        if (colourBlind == _colourBlind) return;
+        _colourBlind = colourBlind;
+        _cache.clear();
+    }
 
 private:
     struct Entry {
@@ -57,6 +64,7 @@ private:
     std::unordered_map<std::string, int> _requests;  // exact sizes asked for but not painted yet
     std::uint64_t _frame = 0;
     engine::Log* _log = nullptr;
+    bool _colourBlind = false;
     std::set<std::string, std::less<>> _unknown;  // names already logged
 };
 

@@ -16,6 +16,16 @@ inline constexpr float kMinTextSize = engine::kMinTextSize;
 // The capitals' height as a share of the font size (the dot font's; the system font's is close).
 inline constexpr float kCapHeight = 0.7f;
 
+// The size a text of `fontSize` is asked for when the player chose larger text (`textScale`
+// above 1): larger, but no taller than its box holds one line (a line is about 1.25 times the
+// size), so a larger text grows into its own box and never over its neighbours'. A text
+// designed taller than that keeps its own size. All in the same units.
+inline float GrownTextSize(float fontSize, float textScale, float boxHeight) {
+    if (textScale <= 1) return fontSize;
+    const float grown = fontSize * textScale, roomy = boxHeight * 0.8f;
+    return grown < roomy ? grown : (fontSize > roomy ? fontSize : roomy);
+}
+
 // How a text is set in its box: one line shrunk to fit the width, or, where that would take it
 // below the minimum size, lines wrapped at spaces.
 struct TextLayout {

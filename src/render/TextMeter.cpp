@@ -11,7 +11,10 @@ std::optional<DrawnText> TextMeter::Measure(const engine::Node& node) {
     const engine::Text& t = *node.text;
     const engine::Rect box = node.WorldRect();
     const float scale = std::abs(node.LossyScale().y), k = kPixelsPerUnit;
-    const float pixelSize = t.fontSize * scale * k;
+    const engine::Node* root = &node;
+    while (root->Parent()) root = root->Parent();
+    const float textScale = root->drawOptions.textScale > 0 ? root->drawOptions.textScale : 1;
+    const float pixelSize = GrownTextSize(t.fontSize, textScale, node.LocalRect().height) * scale * k;
     if (pixelSize < 2) return std::nullopt;  // the renderer draws nothing this small
     const std::string shown = t.text.find('<') == std::string::npos ? t.text : VisibleText(t.text);
     const TextLayout& layout =

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "render/ArtPalette.hpp"
+
 namespace render {
 
 namespace {
@@ -144,7 +146,8 @@ void UiArt::OpaqueBackdrop(Painter& p) {
 // states differ in brightness and not in hue alone.
 Rgba UiArt::ButtonFace(ButtonColour colour) {
     switch (colour) {
-        case ButtonColour::Green: return Rgba::Hex(0x1C7430);
+        // The colour-blind palette's "go" is blue, which no common colour blindness loses.
+        case ButtonColour::Green: return Rgba::Hex(ArtPalette::ColourBlind() ? 0x0B5FA5 : 0x1C7430);
         case ButtonColour::Gray: return Rgba::Hex(0x2A273C);
         case ButtonColour::Purple: return Rgba::Hex(0x6E3CC8);
         case ButtonColour::Dim: return Rgba::Hex(0x4E4872);
@@ -172,6 +175,13 @@ void UiArt::Button(Painter& p, ButtonColour colour, ButtonMark mark, bool dark, 
     p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, Painter::Vertical(m, f.h - lip, c.Lighter(0.12f), c.Darker(0.08f)));
     // The shine keeps to the top edge, above the caption.
     p.RoundRect(m + r * 0.5f, m + f.h * 0.05f, f.w - 2 * m - r, (f.h - lip) * 0.14f, r * 0.3f, Rgba{1, 1, 1, 0.07f});
+    if (colour == ButtonColour::Gray && ArtPalette::ColourBlind()) {
+        // Out of reach: diagonal stripes across the face, a pattern as well as a shade.
+        const float step = std::max(4.f, f.h * 0.22f), band = step * 0.35f;
+        p.RoundRect(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, [step, band](float x, float y) {
+            return std::fmod(x + y, step) < band ? Rgba{1, 1, 1, 0.10f} : Rgba{1, 1, 1, 0};
+        });
+    }
     if (outlined)  // the chosen one of a group of switches
         p.RoundRectOutline(m, m, f.w - 2 * m, f.h - 2 * m - lip, r, std::max(1.5f, f.s * 0.07f), Rgba::Hex(0xFFFFFF));
     if (mark == ButtonMark::None) return;
@@ -194,7 +204,7 @@ void UiArt::Switch(Painter& p, const std::string& name, bool on) {
     Frame f = FrameOf(p);
     float h = std::min(f.h * 0.8f, f.w * 0.55f), w = std::min(f.w * 0.92f, h * 2.1f);
     float x = f.cx - w / 2, y = f.cy - h / 2, r = h / 2;
-    Rgba track = on ? Rgba::Hex(0x4CC74A) : Rgba::Hex(0x6E6A85);
+    Rgba track = on ? Rgba::Hex(ArtPalette::ColourBlind() ? 0x3A8FD9 : 0x4CC74A) : Rgba::Hex(0x6E6A85);
     p.RoundRect(x, y + h * 0.06f, w, h, r, Rgba{0, 0, 0, 0.3f}, h * 0.04f);
     p.RoundRect(x, y, w, h, r, track.Darker(0.35f));
     p.RoundRect(x + h * 0.06f, y + h * 0.06f, w - h * 0.12f, h - h * 0.12f, r * 0.9f,
@@ -202,7 +212,7 @@ void UiArt::Switch(Painter& p, const std::string& name, bool on) {
     P2 knob{on ? x + w - r : x + r, f.cy};
     p.Circle(knob, r * 0.82f, Rgba::Hex(0x2A2150, 0.5f));
     p.Circle(knob, r * 0.76f, Painter::Vertical(knob.y - r, knob.y + r, Rgba::Hex(0xFFFFFF), Rgba::Hex(0xDCD8EE)));
-    Rgba glyph = on ? Rgba::Hex(0x2E8A2C) : Rgba::Hex(0x6E6A85);
+    Rgba glyph = on ? Rgba::Hex(ArtPalette::ColourBlind() ? 0x1F5E9C : 0x2E8A2C) : Rgba::Hex(0x6E6A85);
     float g = r * 0.42f;
     if (name.find("music") != std::string::npos) {
         p.Circle({knob.x - g * 0.35f, knob.y + g * 0.55f}, g * 0.4f, glyph);
@@ -456,7 +466,22 @@ void FeatureGlyph(Painter& p, const std::string& name, P2 c, float g) {
         p.RoundRect(c.x - g * 0.85f, c.y - g * 0.6f, g * 1.7f, g * 1.4f, g * 0.15f, Rgba::Hex(0xC98A4B));
         p.RoundRect(c.x - g * 0.95f, c.y - g * 0.85f, g * 1.9f, g * 0.4f, g * 0.12f, Rgba::Hex(0xE0A866));
         p.RoundRect(c.x - g * 0.16f, c.y - g * 0.85f, g * 0.32f, g * 1.65f, 0, Rgba::Hex(0xE8323C));
-    } else if (has("x3_coins")) {  // a stack of three coins
+    } else if (has("double_drop")) {  // two crates side by side
+        for (float dx : {-0.55f, 0.55f}) {
+            p.RoundRect(c.x + g * (dx - 0.45f), c.y - g * 0.35f, g * 0.9f, g * 0.9f, g * 0.1f, Rgba::Hex(0xC98A4B));
+            p.RoundRect(c.x + g * (dx - 0.09f), c.y - g * 0.35f, g * 0.18f, g * 0.9f, 0, Rgba::Hex(0xE8323C));
+        }
+    } else if (has("power_up")) {  // an arrow pointing up
+        p.Polygon({{c.x, c.y - g * 1.0f}, {c.x + g * 0.8f, c.y - g * 0.1f}, {c.x + g * 0.3f, c.y - g * 0.1f},
+                   {c.x + g * 0.3f, c.y + g * 0.9f}, {c.x - g * 0.3f, c.y + g * 0.9f}, {c.x - g * 0.3f, c.y - g * 0.1f},
+                   {c.x - g * 0.8f, c.y - g * 0.1f}},
+                  white);
+    } else if (has("free_prestige")) {  // a crown
+        p.Polygon({{c.x - g * 0.9f, c.y + g * 0.6f}, {c.x - g * 0.9f, c.y - g * 0.6f}, {c.x - g * 0.45f, c.y},
+                   {c.x, c.y - g * 0.8f}, {c.x + g * 0.45f, c.y}, {c.x + g * 0.9f, c.y - g * 0.6f},
+                   {c.x + g * 0.9f, c.y + g * 0.6f}},
+                  white);
+    } else if (has("x3_coins") || has("x10_coins")) {  // a stack of three coins
         for (int i = 0; i < 3; ++i)
             FlatCoin(p, {c.x + g * (i % 2 ? 0.12f : -0.12f), c.y + g * (0.55f - 0.45f * static_cast<float>(i))}, g * 0.8f);
     } else if (has("x2_coins")) {  // two round coins side by side

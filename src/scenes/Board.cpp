@@ -69,7 +69,7 @@ void DressMinion(engine::Node& node) {
     anim.Define("BounceRotate", [&scene](engine::Node& n) { scene.Tweens().PunchRotation(n, 12, 0.35, 6); });
     anim.Define("Start", [&scene, wiggle](engine::Node& n) {
         wiggle->Kill();
-        *wiggle = scene.Tweens().PunchRotation(n, 8, 0.6, 4).SetLoops(-1);
+        *wiggle = scene.Tweens().PunchRotation(n, 8, 0.6, 4).SetLoops(-1).SetDecorative();
     });
     anim.Define("Stop", [wiggle](engine::Node& n) {
         if (!wiggle->IsActive()) return;
@@ -176,7 +176,11 @@ void DefineScreenAnimations(engine::Scene& scene, engine::Node& node, bool spins
         anim.Define(trigger, [&scene, spin, seconds](engine::Node& n) {
             spin->Kill();
             n.localScale = {1, 1};
-            *spin = scene.Tweens().Rotate(n, n.rotation - 360, seconds).SetEase(engine::Ease::Linear).SetLoops(-1);
+            *spin = scene.Tweens()
+                        .Rotate(n, n.rotation - 360, seconds)
+                        .SetEase(engine::Ease::Linear)
+                        .SetLoops(-1)
+                        .SetDecorative();
         });
     }
 }

@@ -1,13 +1,18 @@
 #include "scenes/GameFeatures.hpp"
 
 #include "events/TimedRewardsModule.hpp"
+#include "events/board/BoardFeaturesModule.hpp"
+#include "events/boosters/RoundBoostersModule.hpp"
+#include "events/cards/CardsEventModule.hpp"
 #include "events/special/SpecialBoxesModule.hpp"
 #include "minigames/MinigamesModule.hpp"
 #include "persistence/Tuning.hpp"
 #include "scenes/AnalyticsModule.hpp"
 #include "scenes/EventsPanels.hpp"
+#include "scenes/OptionsPanel.hpp"
 #include "scenes/InterstitialsModule.hpp"
 #include "scenes/ProgressionPanels.hpp"
+#include "scenes/SaveTransferPanel.hpp"
 #include "scenes/UpgradesPanel.hpp"
 
 namespace scenes {
@@ -38,6 +43,11 @@ const std::vector<feature::Module>& GameFeatures() {
         {"configuration", BuildConfigurationModule},
         minigames::MinigamesModule(),
         GameEvents::SpecialBoxesModule(),
+        RoundBooster::RoundBoostersModule(),
+        CardsEvent::CardsEventModule(),
+        SaveTransferModule(),
+        OptionsModule(),
+        events::BoardFeaturesModule(),
         InterstitialsModule(),
         AnalyticsModule(),
     };

@@ -25,6 +25,7 @@
 #include "nft/SendToMarket.hpp"
 #include "nft/ServiceSettings.hpp"
 #include "nft/UserManager.hpp"
+#include "persistence/options/PlayerOptions.hpp"
 #include "persistence/SoundManager.hpp"
 #include "platform/Services.hpp"
 #include "scenes/SceneCatalog.hpp"
@@ -577,6 +578,7 @@ void BuildNftScene(engine::Scene& scene) {
     Node& managers = scene.Root().AddChild("Managers");
     managers.sizeDelta = {0, 0};
     scene.Add<SoundManager>(&managers);
+    scene.Add<PlayerOptions>(&managers);  // the player's text size, palette and motion here too
     scene.Add<Vantor::UserManager>(&managers);
     scene.Add<Vantor::BLOCKCHAIN>(service);
     scene.Add<Vantor::ImagesCache>(&managers);

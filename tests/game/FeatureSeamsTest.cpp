@@ -96,12 +96,14 @@ TEST(FeatureSeams, TheGameSceneJoinsItsFeaturesInTheCloseOutOrder) {
         return names;
     };
     EXPECT_EQ(named(Discoveries::Of(f.scene).Order()),
-              (std::vector<std::string>{"300 GameEvents::WeaponsBoxSpawner", "310 GameEvents::DiscoBombSpawner",
-                                        "320 GameEvents::BoxesSpawner", "400 Features::FlyingItem::Timer",
-                                        "600 TutorialManager", "700 MinionsManager", "800 Prestige::GoldPrestige",
-                                        "900 Tickets::Tickets", "1000 Ads::InterstitialsManager", "1100 ThrowingKnifesBoxSpawner"}));
+              (std::vector<std::string>{"200 CardsEvent::CardsEventManager", "300 GameEvents::WeaponsBoxSpawner",
+                                        "310 GameEvents::DiscoBombSpawner", "320 GameEvents::BoxesSpawner",
+                                        "400 Features::FlyingItem::Timer", "600 TutorialManager", "700 MinionsManager",
+                                        "800 Prestige::GoldPrestige", "900 Tickets::Tickets", "1000 Ads::InterstitialsManager",
+                                        "1100 ThrowingKnifesBoxSpawner"}));
     EXPECT_EQ(named(PrestigeListeners::Of(f.scene).Order()),
-              (std::vector<std::string>{"100 Tickets::MagnetMerge", "200 Pinata::Pinata", "300 GameEvents::BoxesSpawner",
+              (std::vector<std::string>{"100 Tickets::MagnetMerge", "200 Pinata::Pinata",
+                                        "295 RoundBooster::RoundBoosterHandler", "300 GameEvents::BoxesSpawner",
                                         "310 GameEvents::WeaponsBoxSpawner", "320 GameEvents::GoldenBoxManager",
                                         "400 GameEvents::WeaponBoxManager"}));
 }

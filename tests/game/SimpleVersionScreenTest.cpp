@@ -8,6 +8,7 @@
 #include "core/GameManager.hpp"
 #include "core/Minion.hpp"
 #include "events/ExtendBonusForVideo.hpp"
+#include "events/boosters/UnlockCellForVideo.hpp"
 #include "persistence/SimpleVersion.hpp"
 #include "platform/Display.hpp"
 #include "progression/UpgradeBase.hpp"
@@ -86,6 +87,9 @@ TEST(SimpleVersionScreen, TheIncomeOfferIsTappedWhereItStands) {
 TEST(SimpleVersionScreen, TheBoardAndTheButtonsKeepTheirPartsApart) {
     for (bool tablet : {false, true}) {
         SimpleScreen f(tablet);
+        // Ten watched videos open the locked cells, so the last cell can hold a weapon.
+        if (auto* locks = f.scene->Get<RoundBooster::UnlockCellForVideo>())
+            for (int n = 0; n < 10; ++n) locks->OnAnyVideoWatched();
         for (int i : {0, 5, 15}) f.Spawn(i, 6);
         const auto& cells = f.map().Cells;
         std::vector<engine::Rect> shown;

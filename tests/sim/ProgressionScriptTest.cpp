@@ -134,7 +134,11 @@ TEST_F(ProgressionScriptTest, TheUpgradePrestigeIsOfferedAtItsThresholdsAndOnlyI
     ASSERT_EQ(dumps[1]["bonusBoxes"].size(), 1u);
     EXPECT_EQ(dumps[2]["incomeFactor"], 2);
     EXPECT_TRUE(dumps[2]["bonusBoxes"].empty()) << "the prestige takes the bonus boxes off the board";
-    for (const auto& cell : dumps[2]["cells"]) EXPECT_TRUE(cell["IsEmpty"].get<bool>());
+    // Every cell but the simple version's locked ones is free again.
+    for (const auto& cell : dumps[2]["cells"])
+        if (cell["item"] != "locked_cell") {
+            EXPECT_TRUE(cell["IsEmpty"].get<bool>()) << cell;
+        }
     EXPECT_EQ(dumps[2]["upgradePrestige"]["levels"], nlohmann::json::array({0, 0, 0}));
     EXPECT_EQ(dumps[2]["upgrades"][0]["level"], 0);
     EXPECT_EQ(dumps[2]["prefs"]["UpgradePrestigesCounter"], 1);

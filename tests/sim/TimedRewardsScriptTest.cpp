@@ -217,6 +217,9 @@ TEST_F(TimedRewardsScriptTest, InAScriptedHourEveryTimedRewardRunsItsCycle) {
     options.simulateAds = true;
     HourOfPlay play(options);
     play.Advance(1.5);
+    // The level index 7 reached below would drop the cards event's box, a minigame of its own that
+    // this hour leaves out: a made upgrade prestige keeps it away.
+    play.Do({{"cmd", "dev"}, {"action", "set_pref"}, {"key", "UpgradePrestigesCounter"}, {"int", 1}});
     // The first level-7 minion found opens the coins box, the mystery box and the free coins.
     play.Do({{"cmd", "dev"}, {"action", "spawn"}, {"level", 6}, {"cell", 0}});
     play.Do({{"cmd", "dev"}, {"action", "spawn"}, {"level", 6}, {"cell", 1}});

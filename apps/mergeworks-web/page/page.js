@@ -150,6 +150,16 @@
     canvas.addEventListener("pointercancel", (e) => finger(e, 2));
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
+    // ---- a text pasted into the page (Ctrl+V, a long press's Paste): the save import reads it
+    // where the browser does not let the page read the clipboard itself
+    window.addEventListener("paste", (e) => {
+      const pasted = e.clipboardData ? e.clipboardData.getData("text") : "";
+      if (!pasted) return;
+      const at = text(M, pasted);
+      M._mw_clipboard_paste(at);
+      M._free(at);
+    });
+
     // ---- keys: Escape and the browser's back are the game's back
     window.addEventListener("keydown", (e) => {
       if (e.repeat) return;
