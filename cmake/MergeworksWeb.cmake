@@ -14,7 +14,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_SYSTEM_I
                       INTERFACE_INCLUDE_DIRECTORIES ${mw_json_include})
 
 # Sources that only the native hosts can build (they need SQLite, curl or libsodium).
-set(MW_NATIVE_ONLY_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/SqlitePrefs.cpp)
+set(MW_NATIVE_ONLY_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/SqlitePrefs.cpp
+                           ${PROJECT_SOURCE_DIR}/src/platform/SqliteEventOutbox.cpp)
 
 # The game reports bad input by throwing: the browser build keeps C++ exceptions on, as
 # WebAssembly's own exceptions (emscripten's default, exceptions through JavaScript, makes

@@ -10,10 +10,12 @@
 #include <thread>
 
 #include "Emulator.hpp"
+#include "analytics/outbox/OutboxPipeline.hpp"
 #include "engine/Log.hpp"
 #include "nft/ServiceSettings.hpp"
 #include "persistence/ConfigSettings.hpp"
 #include "platform/Reachability.hpp"
+#include "platform/SqliteEventOutbox.hpp"
 #include "platform/http/CurlHttp.hpp"
 #include "platform/secrets/SodiumSecretBox.hpp"
 
@@ -60,6 +62,22 @@ std::string ConfigDownloadUrl(const std::string& commandLineUrl, const LocalServ
     if (auto settings = ConfigSettings::Load(assetsDir, &error)) return settings->url;
     log.Warning("config: " + error + "; no configuration is downloaded");
     return {};
+}
+
+std::string AnalyticsCollectorUrl(const std::string& commandLineUrl, const LocalService* service) {
+    if (!commandLineUrl.empty()) return commandLineUrl;
+    return service ? service->CollectorUrl() : std::string();
+}
+
+std::unique_ptr<platform::AnalyticsPipeline> MakeAnalyticsPipeline(const std::string& dataDir, platform::Http* http,
+                                                                   const std::string& collectorUrl, engine::Log& log) {
+    if (collectorUrl.empty()) log.Info("analytics: no collector; events wait in the outbox");
+    std::unique_ptr<platform::EventOutboxStore> store;
+    if (dataDir.empty())
+        store = std::make_unique<platform::MemoryEventOutboxStore>();
+    else
+        store = std::make_unique<platform::SqliteEventOutbox>(dataDir + "/" + kOutboxFile, log);
+    return std::make_unique<GameAnalytics::OutboxPipeline>(std::move(store), http, collectorUrl, log);
 }
 
 NetworkServices::NetworkServices() = default;

@@ -15,6 +15,7 @@ class Emulator;
 }
 
 namespace platform {
+class AnalyticsPipeline;
 class Http;
 class SecretBox;
 class SwitchableReachability;
@@ -43,6 +44,8 @@ public:
     // The game's configuration document (assets/remote-config.json), served as a static file.
     std::string ConfigUrl() const { return Url() + "/config.json"; }
     static constexpr const char* kConfigDocument = "remote-config.json";
+    // The analytics collector, which keeps the game's events in the service's store.
+    std::string CollectorUrl() const { return Url() + "/analytics/events"; }
 
 private:
     LocalService() = default;
@@ -54,6 +57,17 @@ private:
 // (assets/remote-config-settings.json). Empty (logged) when none can be had.
 std::string ConfigDownloadUrl(const std::string& commandLineUrl, const LocalService* service,
                               const std::string& assetsDir, engine::Log& log);
+
+// Where a host's analytics events go: the address given on the command line, else the local
+// service's collector when the host runs one; empty: nowhere yet, the events wait in the outbox.
+std::string AnalyticsCollectorUrl(const std::string& commandLineUrl, const LocalService* service);
+
+// The analytics pipeline of a native host: the outbox file kOutboxFile in the data folder (or,
+// with an empty `dataDir`, an outbox in memory: a run that writes no stores) and a sender on
+// `http` (null: nothing is sent).
+inline constexpr const char* kOutboxFile = "analytics-outbox.sqlite";
+std::unique_ptr<platform::AnalyticsPipeline> MakeAnalyticsPipeline(const std::string& dataDir, platform::Http* http,
+                                                                   const std::string& collectorUrl, engine::Log& log);
 
 // What every host wires for the NFT layer: the HTTP client, the secret box and a reachability
 // switch that starts "on".

@@ -18,6 +18,7 @@
 #include "platform/Reachability.hpp"
 #include "platform/RecordingAudio.hpp"
 #include "platform/SettableClock.hpp"
+#include "platform/AnalyticsPipeline.hpp"
 #include "platform/ServicesBuilder.hpp"
 #include "platform/SqlitePrefs.hpp"
 #include "scenes/DevTools.hpp"
@@ -106,6 +107,10 @@ void HeadlessHost::Boot() {
         configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(), _options.assetsDir, _log);
     else if (_options.downloadConfig)
         configUrl = local::DocumentHttp(document).Url();
+    // The analytics go to the local service's collector; without it they wait in the outbox (in
+    // memory for a run that keeps its preferences there).
+    _analytics = local::MakeAnalyticsPipeline(_options.memoryPrefs ? std::string() : _options.dataDir, _network->http.get(),
+                                              local::AnalyticsCollectorUrl("", _localService.get()), _log);
     _services = _shared->Build({.prefs = _prefs.get(),
                                 .files = _files.get(),
                                 .clock = _clock.get(),
@@ -114,6 +119,7 @@ void HeadlessHost::Boot() {
                                 .secrets = _network->secrets.get(),
                                 .reachability = _network->reachability.get(),
                                 .pictures = &_pictures,
+                                .analytics = _analytics.get(),
                                 .serviceUrl = serviceUrl,
                                 .configUrl = configUrl});
     engine::Game::SceneFactory factory = scenes::BuildScene;
@@ -142,6 +148,7 @@ void HeadlessHost::Shutdown() {
     // A video left playing would call back into the game being destroyed here.
     if (auto* simulated = dynamic_cast<platform::SimulatedAdProvider*>(&_shared->Ads())) simulated->Abandon();
     _game.reset();
+    _analytics.reset();
     _network.reset();  // closes the kept-alive connections before the service could stop
     if (!_options.memoryPrefs) _prefs.reset();
     _files.reset();

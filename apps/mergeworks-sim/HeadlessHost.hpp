@@ -23,6 +23,7 @@ class Scene;
 }  // namespace engine
 
 namespace platform {
+class AnalyticsPipeline;
 class DiskFiles;
 class SettableClock;
 class MemoryPrefs;
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;
+    std::unique_ptr<platform::AnalyticsPipeline> _analytics;  // sends on _network's client
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
     bool _paused = false;

@@ -8,8 +8,10 @@
 #include "WebClipboard.hpp"
 #include "WebFont.hpp"
 #include "WebHttp.hpp"
+#include "WebOutbox.hpp"
 #include "WebPictures.hpp"
 #include "WebStorage.hpp"
+#include "analytics/outbox/OutboxPipeline.hpp"
 #include "engine/EventSystem.hpp"
 #include "engine/Game.hpp"
 #include "engine/Scene.hpp"
@@ -69,6 +71,10 @@ WebHost::WebHost(int width, int height, WebOptions options) {
                                     .tutorialForNewPlayers = !options.skipTutorial,
                                     .configDocument = {},
                                     .configSource = {}});
+    // The analytics wait in the browser's storage and go to the collector the page names.
+    if (options.analyticsUrl.empty()) _log.Info("analytics: no collector; events wait in the outbox");
+    _analytics = std::make_unique<GameAnalytics::OutboxPipeline>(std::make_unique<WebOutbox>(_log), _http.get(),
+                                                                 options.analyticsUrl, _log);
     _services = _shared->Build({.prefs = _prefs.get(),
                                 .files = _files.get(),
                                 .clock = _clock.get(),
@@ -79,6 +85,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
                                 .pictures = _pictures.get(),
                                 .clipboard = _clipboard.get(),
                                 .urls = &_urls,
+                                .analytics = _analytics.get(),
                                 .serviceUrl = options.serviceUrl,
                                 .configUrl = options.configUrl});
     FitCanvas();  // the first scene is built on the canvas of the page's shape
@@ -91,6 +98,7 @@ WebHost::WebHost(int width, int height, WebOptions options) {
 WebHost::~WebHost() {
     if (!_quit) Quit();
     _game.reset();
+    _analytics.reset();
 }
 
 // An account made on an earlier visit kept its secrets in that tab only: it cannot mint, merge

@@ -20,6 +20,7 @@ class Scene;
 }  // namespace engine
 
 namespace platform {
+class AnalyticsPipeline;
 class MemorySecretBox;
 class ServicesBuilder;
 class SoftMixer;
@@ -44,6 +45,7 @@ struct WebOptions {
     bool simulateAds = false;   // the simulated rewarded videos instead of none
     std::string configUrl;      // the configuration document downloaded at start; empty: none
     std::string serviceUrl;     // the NFT service root; empty: the one of nft-service.json
+    std::string analyticsUrl;   // the analytics collector; empty: none, the events wait in the outbox
     bool online = true;         // the browser's navigator.onLine at start
 };
 
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<WebFiles> _files;
     std::unique_ptr<WebPrefs> _prefs;
     std::unique_ptr<WebHttp> _http;
+    std::unique_ptr<platform::AnalyticsPipeline> _analytics;  // sends on _http
     std::unique_ptr<platform::MemorySecretBox> _secrets;
     std::unique_ptr<platform::SwitchableReachability> _reachability;
     std::unique_ptr<WebPictures> _pictures;

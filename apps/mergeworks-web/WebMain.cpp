@@ -36,6 +36,7 @@ EMSCRIPTEN_KEEPALIVE int mw_start(int width, int height, double seed, int tablet
         if (!given.is_object()) throw std::runtime_error("the page's options are not a JSON object");
         o.configUrl = given.value("configUrl", o.configUrl);
         o.serviceUrl = given.value("serviceUrl", o.serviceUrl);
+        o.analyticsUrl = given.value("analyticsUrl", o.analyticsUrl);
         o.simulateAds = given.value("simulateAds", o.simulateAds);
         o.online = given.value("online", o.online);
         host = std::make_unique<web::WebHost>(width, height, std::move(o));

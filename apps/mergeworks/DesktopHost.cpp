@@ -19,6 +19,7 @@
 #include "engine/Scene.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/DiskFiles.hpp"
+#include "platform/AnalyticsPipeline.hpp"
 #include "platform/ServicesBuilder.hpp"
 #include "platform/SqlitePrefs.hpp"
 #include "platform/SystemClock.hpp"
@@ -68,6 +69,10 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
         _localService = local::LocalService::Start({_options.assetsDir, _options.dataDir + "/orlo-service.sqlite"}, _log);
         if (_localService) serviceUrl = _localService->Url();
     }
+    // The analytics go to the local service's collector unless another address is named.
+    _analytics = local::MakeAnalyticsPipeline(_options.dataDir, _network->http.get(),
+                                              local::AnalyticsCollectorUrl(_options.analyticsUrl, _localService.get()),
+                                              _log);
     // The configuration comes from the local service's document unless another address is named.
     _services = _shared->Build({.prefs = _prefs.get(),
                                 .files = _files.get(),
@@ -79,6 +84,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
                                 .pictures = &_pictures,
                                 .clipboard = &_clipboard,
                                 .urls = &_urls,
+                                .analytics = _analytics.get(),
                                 .serviceUrl = serviceUrl,
                                 .configUrl = local::ConfigDownloadUrl(_options.configUrl, _localService.get(),
                                                                       _options.assetsDir, _log)});
@@ -89,6 +95,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
 
 DesktopHost::~DesktopHost() {
     _game.reset();
+    _analytics.reset();
     _network.reset();
     _localService.reset();
     _audio.reset();

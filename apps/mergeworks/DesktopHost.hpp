@@ -28,6 +28,7 @@ class Scene;
 }  // namespace engine
 
 namespace platform {
+class AnalyticsPipeline;
 class DiskFiles;
 class SqlitePrefs;
 class SystemClock;
@@ -58,6 +59,7 @@ struct DesktopOptions {
     std::string serviceUrl;          // the NFT service root; empty: a local service in-process
     bool skipTutorial = false;       // a new save starts as a player who has finished the tutorial
     std::string configUrl;           // the configuration document; empty: the local service's
+    std::string analyticsUrl;        // the analytics collector; empty: the local service's
     std::string stateFile;           // headless-style state dump, written on quit and on "dump"
     std::optional<DevScript> script;
     // When the program started: the start-up time runs from here to the first frame shown.
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<platform::ServicesBuilder> _shared;
     std::unique_ptr<local::LocalService> _localService;
     std::unique_ptr<local::NetworkServices> _network;
+    std::unique_ptr<platform::AnalyticsPipeline> _analytics;  // sends on _network's client
     platform::Services _services;
     std::unique_ptr<engine::Game> _game;
 

@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
     app.add_option("--config-url", options.configUrl,
                    "Address of the configuration document downloaded at every game start (default: the local "
                    "service's /config.json, or the address in assets/remote-config-settings.json with --service-url)");
+    app.add_option("--analytics-url", options.analyticsUrl,
+                   "Address of the analytics collector the game posts its events to (default: the local "
+                   "service's /analytics/events)");
     app.add_option("--dev-script", script, "Run developer commands while playing (see below)")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);

@@ -260,6 +260,7 @@ bool Emulator::Start(std::string* error) {
     AddServiceRoutes(impl);
     AddPublicRoutes(impl);
     AddConfigRoute(impl);
+    AddCollectorRoute(impl);
 
     if (impl.options.port == 0) {
         impl.port = server.bind_to_any_port(impl.options.host);
@@ -345,6 +346,8 @@ Project Emulator::AddProject(const std::string& name, const std::string& descrip
 }
 
 AuditReport Emulator::Audit() { return _impl->store.Audit(); }
+std::vector<CollectedEvent> Emulator::AnalyticsEvents() { return _impl->store.AnalyticsEvents(); }
+
 
 std::int64_t Emulator::RequestsServed() const { return _impl->served.load(); }
 

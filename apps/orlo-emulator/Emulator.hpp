@@ -82,6 +82,8 @@ public:
     void ClearRequests();
     Project AddProject(const std::string& name, const std::string& description, std::int64_t totalSupply);
     AuditReport Audit();
+    // What the analytics collector has stored, oldest first.
+    std::vector<CollectedEvent> AnalyticsEvents();
     std::int64_t RequestsServed() const;
 
     struct Impl;

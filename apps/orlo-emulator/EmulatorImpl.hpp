@@ -67,6 +67,7 @@ void SendJson(httplib::Response& response, const Json& body, int status = 200);
 void AddServiceRoutes(Emulator::Impl& impl);
 void AddPublicRoutes(Emulator::Impl& impl);
 void AddConfigRoute(Emulator::Impl& impl);
+void AddCollectorRoute(Emulator::Impl& impl);
 
 // The endpoint list printed by --help and served on the front page.
 const char* EndpointHelp();

@@ -79,6 +79,8 @@ Price API:  GET /data/price?fsym=ETH&tsyms=BTC,USD,EUR  -> {"BTC":..,"USD":..,"E
 Time:       every answer carries a "Date" header (RFC 1123, GMT); GET / is a small page.
 Pictures:   GET /images/tokens/{project_no}/{level}.png, GET /images/projects/{project_no}.png
 Config:     GET /config.json -> the file given with --config-file (the game's configuration document)
+Analytics:  POST /analytics/events {"events":[envelope,...]} -> {"acknowledged":[ids],"rejected":[ids],"stored":n}
+            (the game's analytics collector; an id already stored is acknowledged and kept once)
 )";
 }
 

@@ -56,6 +56,16 @@ CREATE TABLE IF NOT EXISTS orders(
 CREATE INDEX IF NOT EXISTS orders_by_token ON orders(token_id);
 CREATE INDEX IF NOT EXISTS orders_by_project ON orders(project_no, status);
 CREATE UNIQUE INDEX IF NOT EXISTS one_active_order_per_token ON orders(token_id) WHERE status = 'active';
+CREATE TABLE IF NOT EXISTS analytics_events(
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  event_id TEXT NOT NULL UNIQUE,
+  install TEXT NOT NULL,
+  cohort TEXT,
+  name TEXT NOT NULL,
+  shape INTEGER NOT NULL,
+  time_ms INTEGER NOT NULL,
+  payload TEXT NOT NULL,
+  received_at TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS trades(
   trade_id INTEGER PRIMARY KEY,
   order_id INTEGER NOT NULL UNIQUE REFERENCES orders(order_id),
@@ -730,6 +740,33 @@ AuditReport Store::Audit() {
     }
     tx.Commit();
     return report;
+}
+
+// Events already stored (by id) are acknowledged again and not stored twice: a batch sent again
+// after its answer was lost leaves one row per event.
+std::int64_t Store::StoreAnalytics(const std::vector<CollectedEvent>& events) {
+    std::lock_guard lock(_mutex);
+    Transaction tx(_db);
+    const std::string now = Now();
+    std::int64_t added = 0;
+    for (const CollectedEvent& e : events) {
+        _db.Query("INSERT OR IGNORE INTO analytics_events(event_id, install, cohort, name, shape, time_ms, payload,"
+                  " received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  e.id, e.install, e.cohort, e.name, e.shape, e.timeMs, e.payload, now)
+            .Run();
+        added += _db.Changes();
+    }
+    tx.Commit();
+    return added;
+}
+
+std::vector<CollectedEvent> Store::AnalyticsEvents() {
+    std::lock_guard lock(_mutex);
+    std::vector<CollectedEvent> out;
+    auto rows = _db.Query("SELECT event_id, install, cohort, name, shape, time_ms, payload FROM analytics_events ORDER BY seq");
+    while (rows.Step())
+        out.push_back({rows.Text(0), rows.Text(1), rows.Text(2), rows.Text(3), rows.Int(4), rows.Int(5), rows.Text(6)});
+    return out;
 }
 
 } // namespace orlo

@@ -106,6 +106,17 @@ struct AuditReport {
 // The emulator's state in SQLite. One connection behind one mutex; every public operation runs
 // as one transaction, so a burn, a trade or a mint is all-or-nothing even under concurrent
 // requests. Operations that refuse throw ApiError.
+// One analytics event as the collector keeps it: its envelope's fields, and the envelope whole.
+struct CollectedEvent {
+    std::string id;
+    std::string install;
+    std::string cohort;  // empty: none
+    std::string name;
+    std::int64_t shape = 0;
+    std::int64_t timeMs = 0;
+    std::string payload;
+};
+
 class Store {
 public:
     bool Open(const std::string& path, std::string* error);
@@ -141,6 +152,10 @@ public:
     std::vector<LeaderRow> Leaderboard(std::int64_t projectNo, int limit);
 
     AuditReport Audit();
+
+    // The analytics collector: answers how many of `events` were new.
+    std::int64_t StoreAnalytics(const std::vector<CollectedEvent>& events);
+    std::vector<CollectedEvent> AnalyticsEvents();
 
 private:
     class Transaction;

@@ -146,6 +146,7 @@ void AdsManager::GiveReward() {
     // Counted for every video (the locked cells skip their own type; the interstitials restart
     // their countdown so one never follows a rewarded video closely).
     for (auto& listener : _anyReward) listener(type);
+    Rewards().anyReward.Run(GetScene(), type);
     GameAnalytics::TrackEvent(GetScene(), "rewarded_shown");
     if (auto* buttons = Get<VideoButtonsState>()) buttons->CheckVideoAvailability();
 }

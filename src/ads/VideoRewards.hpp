@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ads/VideoType.hpp"
+#include "core/Listeners.hpp"
 
 namespace Upgrades {
 class UpgradeUIItem;
@@ -19,6 +20,9 @@ struct VideoRewards {
     std::array<std::function<void()>, kVideoTypeCount> cancels;
     // The super upgrade's video pays the panel row that asked for it.
     std::function<void(Upgrades::UpgradeUIItem&)> superUpgrade;
+    // Features that hear of every reward, after its handler (the interstitials restart their
+    // countdown at 100, the video counter counts it at 200), with the video's type.
+    Listeners<VideoType> anyReward;
 };
 
 }  // namespace Ads

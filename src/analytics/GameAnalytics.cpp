@@ -1,15 +1,32 @@
 #include "analytics/GameAnalytics.hpp"
 
+#include <cmath>
+
+#include "analytics/EventCatalogue.hpp"
 #include "engine/Scene.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Prefs.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Services.hpp"
 
 namespace GameAnalytics {
 
+namespace {
+constexpr const char* kCohortKey = "ABTEST";  // the A/B cohort the configuration placed the player in
+}
+
+// The event goes out with the shape the catalogue gives its name; a name the catalogue does not
+// know is a dictionary when it has parameters and a plain event when it has none.
 void TrackEvent(engine::Scene& scene, const std::string& name, Params params) {
     platform::Analytics* analytics = scene.Services().analytics;
     if (!analytics) return;
-    analytics->Track(platform::AnalyticsEvent{name, std::move(params)});
+    platform::AnalyticsEvent event{name, std::move(params)};
+    const CatalogueEntry* entry = FindInCatalogue(name);
+    event.shape = static_cast<int>(entry ? entry->shape : event.params.empty() ? Shape::Plain : Shape::Dictionary);
+    if (const platform::Clock* clock = scene.Services().clock)
+        event.timeMs = static_cast<std::int64_t>(std::llround(clock->UtcNow().ToUnixSeconds() * 1000.0));
+    if (const platform::Prefs* prefs = scene.Services().prefs) event.cohort = prefs->GetString(kCohortKey, "");
+    analytics->Track(event);
 }
 
 void TrackAdEvent(engine::Scene& scene, const std::string& name, const std::string& adType,

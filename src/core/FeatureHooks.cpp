@@ -9,6 +9,5 @@ namespace hooks {
 void OpenNftPackOffer(engine::Scene&) {}
 void HideNftPackOffer(engine::Scene&) {}
 
-void ShowInterstitialAfterMinigame(engine::Scene&) {}
 
 }  // namespace hooks

@@ -17,6 +17,7 @@ class Localisation;
 class SecretBox;
 class Reachability;
 class Analytics;
+class AnalyticsPipeline;
 class Notifications;
 class AdProvider;
 class Clipboard;
@@ -40,6 +41,7 @@ struct Services {
     SecretBox* secrets = nullptr;
     Reachability* reachability = nullptr;
     Analytics* analytics = nullptr;
+    AnalyticsPipeline* analyticsPipeline = nullptr;  // none: events are only recorded
     Notifications* notifications = nullptr;
     AdProvider* ads = nullptr;
     Clipboard* clipboard = nullptr;

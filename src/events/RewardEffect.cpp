@@ -74,14 +74,25 @@ double RewardEffect::UnpaidCoins() const { return _owed ? _owed->Total().coins :
 
 int RewardEffect::UnpaidGems() const { return _owed ? static_cast<int>(_owed->Total().gems) : 0; }
 
+// Coins of other rewards that landed and rest at the counter with their amounts go, so two
+// amounts never sit on top of each other there.
 void RewardEffect::Fly(std::function<void()> landed) {
     if (!rewardCoinGO) {
         landed();
         return;
     }
+    for (const auto& component : GetScene().Components())
+        if (auto* other = dynamic_cast<RewardEffect*>(component.get());
+            other && other != this && !other->_flying && other->rewardCoinGO)
+            events::Show(other->rewardCoinGO, false);
     rewardCoinGO->anchoredPosition = startPos;
     rewardCoinGO->SetActive(true);
-    GetScene().Tweens().AnchoredMove(*rewardCoinGO, endPos, kFlightSeconds).SetOwner(*this).OnComplete(std::move(landed));
+    _flying = true;
+    GetScene().Tweens().AnchoredMove(*rewardCoinGO, endPos, kFlightSeconds).SetOwner(*this).OnComplete(
+        [this, landed = std::move(landed)] {
+            _flying = false;
+            landed();
+        });
 }
 
 void RewardEffect::SetStartPositionAndDisplayCoinWithDelay(float seconds) {

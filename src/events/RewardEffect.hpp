@@ -50,6 +50,7 @@ private:
     // Rewards waiting their turn, owed already: one settled meanwhile is skipped when its turn comes.
     std::deque<Waiting> _queue;
     OwedReward* _owed = nullptr;
+    bool _flying = false;
 };
 
 }  // namespace GameEvents

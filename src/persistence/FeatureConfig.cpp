@@ -7,17 +7,7 @@ void FeatureConfig::Awake() {
     auto* config = Get<ConfigHandler>();
     if (!config) return;
     auto bind = [&](std::string_view key, auto* field) { config->Bind(*this, key, field); };
-    bind("interstitials_level_up", &interstitialsLevelUp);
-    bind("interstitials_upgrade", &interstitialsUpgrade);
-    bind("interstitials_new_weapon_discovery", &interstitialsNewWeaponDiscovery);
     bind("banner_enabled", &bannerEnabled);
-    bind("interstitials_frequency", &interstitialsFrequency);
-    bind("interstitials_first_time_delay", &interstitialsFirstTimeDelay);
-    // A record asks for a fresh interstitial countdown once its first level is set.
-    config->Bind(*this, "interstitials_first_level_up", [this](const ConfigValue& value) {
-        if (auto level = value.Int()) interstitialsFirstLevelUp = *level;
-        if (value.FromRecord()) interstitialTimerRestarted = true;
-    });
     config->Bind(*this, "level_up", [this](const ConfigValue& value) {
         if (auto on = value.Switch()) playerLevelEnabled = *on;
     });

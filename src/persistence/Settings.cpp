@@ -3,6 +3,8 @@
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
 #include "persistence/SoundManager.hpp"
+#include "platform/AnalyticsPipeline.hpp"
+#include "platform/Notifications.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
 
@@ -14,9 +16,12 @@ void Settings::Start() {
     _musicOn = ReadOn(kMusicKey);
     _soundOn = ReadOn(kSoundKey);
     _notificationsOn = ReadOn(kNotificationsKey);
+    _analyticsOn = ReadOn(kAnalyticsKey);
     Show(musicSwitch, _musicOn);
     Show(soundSwitch, _soundOn);
     Show(notificationsSwitch, _notificationsOn);
+    Show(analyticsSwitch, _analyticsOn);
+    ApplyAnalytics();
     if (!_musicOn) SetVolume(musicSource, 0.f);
     if (!_soundOn) SetVolume(effectsSource, 0.f);
 }
@@ -41,7 +46,22 @@ void Settings::OnClick_Notification() {
     Store(kNotificationsKey, _notificationsOn);
     _notificationsOn = !_notificationsOn;
     Show(notificationsSwitch, _notificationsOn);
+    if (!_notificationsOn)
+        if (platform::Notifications* device = GetScene().Services().notifications) device->CancelAll();
     PlayClick();
+}
+
+void Settings::OnClick_Analytics() {
+    Store(kAnalyticsKey, _analyticsOn);
+    _analyticsOn = !_analyticsOn;
+    Show(analyticsSwitch, _analyticsOn);
+    ApplyAnalytics();
+    PlayClick();
+}
+
+void Settings::ApplyAnalytics() {
+    if (platform::AnalyticsPipeline* pipeline = GetScene().Services().analyticsPipeline)
+        pipeline->SetEnabled(_analyticsOn);
 }
 
 bool Settings::ReadOn(std::string_view key) const {

@@ -31,6 +31,7 @@ void SimulatedAdProvider::ShowRewardedVideo(AdListener& listener) {
 }
 
 void SimulatedAdProvider::Update(double realSeconds) {
+    UpdateInterstitial(realSeconds);
     if (!_playing || !_listener) return;
     if (!_started) {
         _started = true;
@@ -62,6 +63,8 @@ void SimulatedAdProvider::Abandon() {
     _playing = false;
     _started = false;
     _listener = nullptr;
+    _interstitial = PlayingInterstitial{};
+    _loadFor = nullptr;
 }
 
 // Played as an SDK reports it: a click comes before the end of the video, and a clicked video
@@ -77,6 +80,93 @@ void SimulatedAdProvider::Finish(Outcome outcome) {
     if (outcome == Outcome::Clicked && !_clicked) listener->OnRewardedVideoClicked();
     listener->OnRewardedVideoWatched();
     listener->OnRewardedVideoReward();
+}
+
+const char* SimulatedAdProvider::InterstitialOutcomeName(InterstitialOutcome outcome) {
+    switch (outcome) {
+        case InterstitialOutcome::Watched: return "watched";
+        case InterstitialOutcome::Clicked: return "clicked";
+        case InterstitialOutcome::Failed: return "fail";
+        case InterstitialOutcome::Unavailable: return "unavailable";
+    }
+    return "watched";
+}
+
+std::optional<SimulatedAdProvider::InterstitialOutcome> SimulatedAdProvider::ParseInterstitialOutcome(
+    const std::string& name) {
+    for (InterstitialOutcome o : {InterstitialOutcome::Watched, InterstitialOutcome::Clicked,
+                                  InterstitialOutcome::Failed, InterstitialOutcome::Unavailable})
+        if (name == InterstitialOutcomeName(o)) return o;
+    return std::nullopt;
+}
+
+void SimulatedAdProvider::LoadInterstitial(InterstitialListener& listener) { _loadFor = &listener; }
+
+// Played whether or not a load came first, as a mediation SDK with its own cache does, unless
+// the network has none to give.
+void SimulatedAdProvider::ShowInterstitial(InterstitialListener& listener) {
+    if (_interstitial.playing || _nextInterstitial == InterstitialOutcome::Unavailable) return;
+    _interstitial = PlayingInterstitial{&listener, _nextInterstitial, true, false, false, 0};
+    _nextInterstitial = InterstitialOutcome::Watched;
+    _interstitialLoaded = false;
+    ++_interstitialsShown;
+}
+
+void SimulatedAdProvider::Forget(InterstitialListener& listener) {
+    if (_loadFor == &listener) _loadFor = nullptr;
+    if (_interstitial.listener == &listener) _interstitial = PlayingInterstitial{};
+}
+
+void SimulatedAdProvider::UpdateInterstitial(double realSeconds) {
+    if (InterstitialListener* loading = _loadFor) {
+        _loadFor = nullptr;
+        if (_nextInterstitial == InterstitialOutcome::Unavailable) {
+            loading->OnInterstitialVideoNotAvailable();
+        } else {
+            _interstitialLoaded = true;
+            loading->OnInterstitialLoaded();
+            loading->OnInterstitialVideoAvailable();
+        }
+    }
+    PlayingInterstitial& ad = _interstitial;
+    if (!ad.playing || !ad.listener) return;
+    if (!ad.started) {
+        ad.started = true;
+        ad.listener->OnInterstitialShown();
+        ad.listener->OnInterstitialVideoStarted();
+        if (ad.outcome == InterstitialOutcome::Failed) ad.listener->OnInterstitialVideoError();
+        if (!_realTime) {
+            if (ad.outcome == InterstitialOutcome::Clicked) ClickInterstitial();
+            EndInterstitial();
+        }
+        return;
+    }
+    ad.elapsed += realSeconds;
+}
+
+std::optional<AdProvider::InterstitialScreen> SimulatedAdProvider::InterstitialScreenState() const {
+    if (!_interstitial.playing || !_realTime) return std::nullopt;
+    const double left = kInterstitialSeconds - _interstitial.elapsed;
+    return InterstitialScreen{left > 0 ? left : 0};
+}
+
+// The close button is live once the countdown has run out.
+void SimulatedAdProvider::CloseInterstitial() {
+    if (!_interstitial.playing || !_interstitial.started) return;
+    if (_realTime && _interstitial.elapsed < kInterstitialSeconds) return;
+    EndInterstitial();
+}
+
+void SimulatedAdProvider::ClickInterstitial() {
+    if (!_interstitial.playing || !_interstitial.started || _interstitial.clicked) return;
+    _interstitial.clicked = true;
+    _interstitial.listener->OnInterstitialVideoClicked();
+}
+
+void SimulatedAdProvider::EndInterstitial() {
+    InterstitialListener* listener = _interstitial.listener;
+    _interstitial = PlayingInterstitial{};
+    if (listener) listener->OnInterstitialVideoWatched();
 }
 
 }  // namespace platform

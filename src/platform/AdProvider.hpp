@@ -18,6 +18,22 @@ public:
     virtual void OnRewardedVideoReward() = 0;
 };
 
+// What an ad network reports about an interstitial, on the main thread: loaded and available
+// (or not available) after a load; then, for one it shows, shown, started, clicked (a tap on the
+// advertiser's link), error, and watched when the player closes it, whatever happened before.
+class InterstitialListener {
+public:
+    virtual ~InterstitialListener() = default;
+    virtual void OnInterstitialLoaded() = 0;
+    virtual void OnInterstitialVideoAvailable() = 0;
+    virtual void OnInterstitialVideoNotAvailable() = 0;
+    virtual void OnInterstitialShown() = 0;
+    virtual void OnInterstitialVideoStarted() = 0;
+    virtual void OnInterstitialVideoClicked() = 0;
+    virtual void OnInterstitialVideoError() = 0;
+    virtual void OnInterstitialVideoWatched() = 0;
+};
+
 // The ad network as the host wires it. Callbacks reach the listener only from Update, so they
 // always arrive on a frame of the game, never inside the request that started the video.
 class AdProvider {
@@ -38,6 +54,20 @@ public:
     virtual std::optional<VideoScreen> Screen() const { return std::nullopt; }
     virtual void Skip() {}
     virtual void ClickLink() {}
+
+    // Interstitials: a load answers later through the listener; a show plays the one loaded
+    // (nothing when none is). A listener that goes away first says so with Forget.
+    virtual void LoadInterstitial(InterstitialListener& /*listener*/) {}
+    virtual void ShowInterstitial(InterstitialListener& /*listener*/) {}
+    virtual void Forget(InterstitialListener& /*listener*/) {}
+    // The full-screen interstitial of a provider that plays it inside the window: seconds left
+    // before it may be closed (0: the close button is live).
+    struct InterstitialScreen {
+        double secondsLeft = 0;
+    };
+    virtual std::optional<InterstitialScreen> InterstitialScreenState() const { return std::nullopt; }
+    virtual void CloseInterstitial() {}
+    virtual void ClickInterstitial() {}
 };
 
 // The provider of this edition: no ad network, never a video.
@@ -80,8 +110,44 @@ public:
     // nobody to tell, and nothing of it reaches the next start.
     void Abandon();
 
+    // Interstitials: what the next one does (Unavailable holds, the others apply to one), and
+    // how many were shown. In real time one is a countdown of kInterstitialSeconds after which
+    // the player closes it; an instant one plays through on the next Update.
+    static constexpr double kInterstitialSeconds = 5.0;
+    enum class InterstitialOutcome { Watched, Clicked, Failed, Unavailable };
+    static const char* InterstitialOutcomeName(InterstitialOutcome outcome);
+    static std::optional<InterstitialOutcome> ParseInterstitialOutcome(const std::string& name);
+    void SetNextInterstitial(InterstitialOutcome outcome) { _nextInterstitial = outcome; }
+    InterstitialOutcome NextInterstitial() const { return _nextInterstitial; }
+    int InterstitialsShown() const { return _interstitialsShown; }
+    bool InterstitialPlaying() const { return _interstitial.playing; }
+    bool InterstitialLoaded() const { return _interstitialLoaded; }
+
+    void LoadInterstitial(InterstitialListener& listener) override;
+    void ShowInterstitial(InterstitialListener& listener) override;
+    void Forget(InterstitialListener& listener) override;
+    std::optional<InterstitialScreen> InterstitialScreenState() const override;
+    void CloseInterstitial() override;
+    void ClickInterstitial() override;
+
 private:
     void Finish(Outcome outcome);
+    void UpdateInterstitial(double realSeconds);
+    void EndInterstitial();
+
+    struct PlayingInterstitial {
+        InterstitialListener* listener = nullptr;
+        InterstitialOutcome outcome = InterstitialOutcome::Watched;
+        bool playing = false;
+        bool started = false;
+        bool clicked = false;
+        double elapsed = 0;
+    };
+    InterstitialOutcome _nextInterstitial = InterstitialOutcome::Watched;
+    InterstitialListener* _loadFor = nullptr;  // a load answered on the next Update
+    bool _interstitialLoaded = false;
+    PlayingInterstitial _interstitial;
+    int _interstitialsShown = 0;
 
     Outcome _next = Outcome::Watched;
     Outcome _playingOutcome = Outcome::Watched;

@@ -1,9 +1,12 @@
 #include "platform/ServicesBuilder.hpp"
 
+#include "engine/Log.hpp"
 #include "platform/AdProvider.hpp"
 #include "platform/Analytics.hpp"
+#include "platform/AnalyticsPipeline.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/Localisation.hpp"
+#include "platform/Notifications.hpp"
 
 namespace platform {
 
@@ -16,6 +19,7 @@ ServicesBuilder::ServicesBuilder(engine::Log& log, HostChoices choices) : _log(l
     _analytics = std::make_unique<RecordingAnalytics>();
     _clipboard = std::make_unique<MemoryClipboard>();
     _urls = std::make_unique<RecordingUrlOpener>();
+    _notifications = std::make_unique<RecordingNotifications>();
 }
 
 ServicesBuilder::~ServicesBuilder() = default;
@@ -45,6 +49,12 @@ Services ServicesBuilder::Build(const HostBackends& backends) {
     services.display = &_display;
     services.ads = _ads.get();
     services.analytics = _analytics.get();
+    services.analyticsPipeline = backends.analytics;
+    services.notifications = backends.notifications ? backends.notifications : _notifications.get();
+    if (!backends.notifications && !_notificationsLogged)
+        _log.Info("notifications: this host has no scheduler of its own; reminders are recorded, not shown");
+    _notificationsLogged = true;
+    _analytics->Forward(backends.analytics ? &backends.analytics->Sink() : nullptr);
     services.assetsDir = _choices.assetsDir;
     services.configDocument = _choices.configDocument;
     services.configSource = _choices.configSource;

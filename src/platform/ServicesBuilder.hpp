@@ -12,6 +12,7 @@ namespace platform {
 class RecordingAnalytics;
 class MemoryClipboard;
 class RecordingUrlOpener;
+class RecordingNotifications;
 
 // What only the host itself can make: its store, its files, its sound, its network (SQLite or
 // the page's storage, an SDL mixer or a recording, curl or fetch), and the addresses that
@@ -29,6 +30,8 @@ struct HostBackends {
     // The system clipboard and the address opener; none: the builder's recording ones.
     Clipboard* clipboard = nullptr;
     UrlOpener* urls = nullptr;
+    AnalyticsPipeline* analytics = nullptr;  // the outbox and sender; none: events are only recorded
+    Notifications* notifications = nullptr;  // the platform's scheduler; none: the builder's recording one
     std::string serviceUrl;  // the NFT layer's service root; empty: the settings file's
     std::string configUrl;   // the configuration document to download; empty: none
 };
@@ -66,6 +69,9 @@ public:
     RecordingAnalytics& Analytics() { return *_analytics; }
     MemoryClipboard& Clipboard() { return *_clipboard; }
     RecordingUrlOpener& Urls() { return *_urls; }
+    // The reminders of a host without a scheduler of its own: they outlive a restart, as the
+    // phone's would.
+    RecordingNotifications& Notifications() { return *_notifications; }
 
 private:
     engine::Log& _log;
@@ -76,6 +82,8 @@ private:
     std::unique_ptr<RecordingAnalytics> _analytics;
     std::unique_ptr<MemoryClipboard> _clipboard;
     std::unique_ptr<RecordingUrlOpener> _urls;
+    std::unique_ptr<RecordingNotifications> _notifications;
+    bool _notificationsLogged = false;
 };
 
 }  // namespace platform

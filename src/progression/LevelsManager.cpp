@@ -7,6 +7,7 @@
 #include "ads/ArrowCollect.hpp"
 #include "ads/VideoButtonsState.hpp"
 #include "ads/VideoWatchedEffect.hpp"
+#include "ads/interstitials/InterstitialsManager.hpp"
 #include "analytics/GameAnalytics.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/MinionsManager.hpp"
@@ -216,6 +217,7 @@ void LevelsManager::OnClick_Collect() {
     hooks::PlaySound(GetScene(), Sounds::ButtonClick);
     SetText(coinsRewardEffectText, Utilities::NiceCurrencyFormat(rewardCoins, 2));
     hooks::PlayCoinRewardEffect(GetScene(), rewardCoins);
+    if (auto* interstitials = Get<Ads::InterstitialsManager>()) interstitials->OnClick_CloseLevelUpPanel();
 }
 
 // The arrow's delayed request finds the panel gone when the level was raised meanwhile.

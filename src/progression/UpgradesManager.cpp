@@ -1,5 +1,6 @@
 #include "progression/UpgradesManager.hpp"
 
+#include "ads/interstitials/InterstitialsManager.hpp"
 #include "core/FeatureHooks.hpp"
 #include "core/GameManager.hpp"
 #include "engine/Scene.hpp"
@@ -143,9 +144,12 @@ void UpgradesManager::OnClick_OpenUpgradesPanel() {
 void UpgradesManager::OnClick_CloseUpgradesPanel() {
     CancelInvoke(_openRefresh);
     _openRefresh = {};
-    if (IsPanelOpen()) hooks::PlaySound(GetScene(), Sounds::ClosePanel);
+    const bool wasOpen = IsPanelOpen();
+    if (wasOpen) hooks::PlaySound(GetScene(), Sounds::ClosePanel);
     if (upgradesPanel) upgradesPanel->SetActive(false);
     if (auto* offer = Get<UpgradeForVideoIfNotEnoughCoins>()) offer->OnCloseUpgradesPanel();
+    if (auto* interstitials = Get<Ads::InterstitialsManager>(); interstitials && wasOpen)
+        interstitials->OnClick_CloseUpgradesPanel();
 }
 
 // Rows are refreshed too, so that a row turns green while the player watches the coins come in.

@@ -174,7 +174,7 @@ const std::map<std::string, Drawing, std::less<>>& Table() {
         t["flying_item"] = UiArt::Coin;
         t["storm_backdrop"] = UiArt::Backdrop;
         t["icon_x2_coins_glow"] = RewardArt::X2CoinsGlow;
-        for (const char* what : {"music", "sound", "notifications"}) {
+        for (const char* what : {"music", "sound", "notifications", "analytics"}) {
             const std::string name = std::string("switch_") + what;
             t[name + "_on"] = [name](Painter& p) { UiArt::Switch(p, name, true); };
             t[name + "_off"] = [name](Painter& p) { UiArt::Switch(p, name, false); };

@@ -227,6 +227,14 @@ void UiArt::Switch(Painter& p, const std::string& name, bool on) {
         p.Ellipse({knob.x, knob.y - g * 0.05f}, g * 0.55f, g * 0.65f, glyph);
         p.RoundRect(knob.x - g * 0.8f, knob.y + g * 0.3f, g * 1.6f, g * 0.3f, g * 0.15f, glyph);
         p.Circle({knob.x, knob.y + g * 0.8f}, g * 0.18f, glyph);
+    } else if (name.find("analytics") != std::string::npos) {
+        // Three bars of a chart.
+        const float bars[] = {0.5f, 1.0f, 0.75f};
+        for (int i = 0; i < 3; ++i) {
+            const float bx = knob.x + (static_cast<float>(i) - 1.f) * g * 0.55f - g * 0.2f;
+            const float top = knob.y + g * 0.75f - bars[i] * g * 1.5f;
+            p.RoundRect(bx, top, g * 0.4f, knob.y + g * 0.75f - top, g * 0.08f, glyph);
+        }
     }
     if (!on) p.Capsule({x + w * 0.62f, f.cy}, {x + w * 0.8f, f.cy}, h * 0.05f, Rgba{1, 1, 1, 0.6f});
     else p.Capsule({x + w * 0.22f, f.cy - h * 0.15f}, {x + w * 0.22f, f.cy + h * 0.15f}, h * 0.05f, Rgba{1, 1, 1, 0.8f});

@@ -505,10 +505,7 @@ void DumpEvents(engine::Scene& scene, nlohmann::json& out) {
     config["url"] = scene.Services().configUrl.empty() ? nlohmann::json() : nlohmann::json(scene.Services().configUrl);
     config["debugText"] = handler ? nlohmann::json(handler->debugText) : nlohmann::json();
     if (auto* pending = scene.Get<FeatureConfig>()) {
-        config["stored"] = {{"interstitials_frequency", Optional(pending->interstitialsFrequency)},
-                            {"interstitials_first_time_delay", Optional(pending->interstitialsFirstTimeDelay)},
-                            {"interstitials_first_level_up", Optional(pending->interstitialsFirstLevelUp)},
-                            {"banner_enabled", Optional(pending->bannerEnabled)},
+        config["stored"] = {{"banner_enabled", Optional(pending->bannerEnabled)},
                             {"x2_boost_length", Optional(pending->doubleProductionMinutes)},
                             {"flying_item_enabled", Optional(pending->flyingItemEnabled)},
                             {"level_up", Optional(pending->playerLevelEnabled)},

@@ -13,8 +13,10 @@
 #include "progression/collection/CollectionModule.hpp"
 #include "progression/daily/DailyRewardModule.hpp"
 #include "progression/shop/ShopModule.hpp"
+#include "scenes/AnalyticsModule.hpp"
 #include "scenes/EventsPanels.hpp"
 #include "scenes/OptionsPanel.hpp"
+#include "scenes/InterstitialsModule.hpp"
 #include "scenes/ProgressionPanels.hpp"
 #include "scenes/SaveTransferPanel.hpp"
 #include "scenes/UpgradesPanel.hpp"
@@ -58,6 +60,8 @@ const std::vector<feature::Module>& GameFeatures() {
         MinionsCollection::CollectionModule(),
         Vantor::NftClassicModule(),
         Vantor::NftLayerModule(),
+        InterstitialsModule(),
+        AnalyticsModule(),
     };
     return features;
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "analytics/notifications/CustomNotifications.hpp"
+#include "analytics/outbox/AnalyticsPipelineDriver.hpp"
 #include "engine/Scene.hpp"
 #include "nft/BLOCKCHAIN.hpp"
 #include "nft/BoardSettings.hpp"
@@ -163,6 +165,9 @@ void BuildBoard(engine::Scene& scene, Node& managers, const Vantor::BoardSetting
     Node& loading = Box(tab, "Loading", {-120, -450}, {90, 90}, "circle");
     Node& finger = Box(tab, "HintFinger", {0, 0}, {90, 90}, "finger");
 
+    // The NFT layer's events go out from this scene too, and leaving from it brings the reminders.
+    scene.Add<GameAnalytics::AnalyticsPipelineDriver>(&managers);
+    scene.Add<Notifications::CustomNotifications>(&managers);
     auto& progress = scene.Add<Vantor::MintLoadingProcess>(&managers);
     auto& newLevel = scene.Add<Vantor::NewNFTUnlocked>(&managers);
     auto& panel = scene.Add<Vantor::GamePanel>(&managers);

@@ -53,21 +53,23 @@ engine::Node& BuildSettingsPanel(engine::Scene& scene, engine::Node& managers) {
     panel.AddImage("panel_backdrop");  // catches taps meant for the board behind it
 
     engine::Node& window = panel.AddChild("Window");
-    window.sizeDelta = {560, 900};  // the switches, then the rows the settings' features add
+    window.sizeDelta = {560, 1020};  // the switches, then the rows the settings' features add
     window.AddImage("panel_window");
 
     engine::Node& title = window.AddChild("Title");
-    title.anchoredPosition = {0, 380};
+    title.anchoredPosition = {0, 460};
     title.sizeDelta = {480, 80};
     title.AddText(Term(scene, "Settings")).fontSize = 52;
 
-    settings.musicSwitch = SwitchRow(scene, window, "MusicButton", "Music", "switch_music", 250,
+    settings.musicSwitch = SwitchRow(scene, window, "MusicButton", "Music", "switch_music", 370,
                                      [&settings] { settings.OnClick_Music(); });
-    settings.soundSwitch = SwitchRow(scene, window, "SoundButton", "Sound", "switch_sound", 130,
+    settings.soundSwitch = SwitchRow(scene, window, "SoundButton", "Sound", "switch_sound", 250,
                                      [&settings] { settings.OnClick_Sound(); });
     settings.notificationsSwitch =
         SwitchRow(scene, window, "NotificationsButton", "Notifications", "switch_notifications",
-                  10, [&settings] { settings.OnClick_Notification(); });
+                  130, [&settings] { settings.OnClick_Notification(); });
+    settings.analyticsSwitch = SwitchRow(scene, window, "AnalyticsButton", "Analytics", "switch_analytics", 10,
+                                         [&settings] { settings.OnClick_Analytics(); });
 
     engine::Node& close = window.AddChild("CloseButton");
     close.anchoredPosition = {0, -385};

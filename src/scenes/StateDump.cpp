@@ -120,7 +120,7 @@ nlohmann::json DumpAnalytics(platform::RecordingAnalytics& analytics) {
         nlohmann::json params = nlohmann::json::object();
         for (const auto& [key, value] : e.params)
             params[key] = std::visit([](const auto& v) { return nlohmann::json(v); }, value);
-        events.push_back({{"name", e.name}, {"params", std::move(params)}});
+        events.push_back({{"name", e.name}, {"shape", e.shape}, {"params", std::move(params)}});
     }
     return events;
 }

@@ -117,10 +117,10 @@ TEST(ConfigHandler, TheBannerSwitchAsRecordAndAsCohortValue) {
 
 TEST(ConfigHandler, KeysOfFeaturesStillToComeAreStored) {
     EventsFixture f;
-    ASSERT_TRUE(f.Apply(R"("interstitials_frequency": "200", "boogiebomb_frequency": "30.5",
+    ASSERT_TRUE(f.Apply(R"("x2_boost_length": "20", "boogiebomb_frequency": "30.5",
                           "flying_item_enabled": "true")"));
     auto& stored = f.Get<FeatureConfig>();
-    EXPECT_EQ(stored.interstitialsFrequency, 200);
+    EXPECT_EQ(stored.doubleProductionMinutes, 20);
     EXPECT_EQ(f.Get<GameEvents::DiscoBombSpawner>().Frequency, 30.5f);  // the disco bomb binds its own key
     EXPECT_FALSE(stored.flyingItemEnabled.has_value());  // the flying item is simple-version only
 }

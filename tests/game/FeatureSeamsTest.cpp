@@ -101,7 +101,7 @@ TEST(FeatureSeams, TheGameSceneJoinsItsFeaturesInTheCloseOutOrder) {
                                         "400 Features::FlyingItem::Timer", "500 MinionsCollection::MinionsCollection",
                                         "550 Achievements", "560 MinionShop::Shop", "600 TutorialManager",
                                         "700 MinionsManager", "800 Prestige::GoldPrestige", "900 Tickets::Tickets",
-                                        "1100 ThrowingKnifesBoxSpawner", "1200 VantorTestManager"}));
+                                        "1000 Ads::InterstitialsManager", "1100 ThrowingKnifesBoxSpawner", "1200 VantorTestManager"}));
     EXPECT_EQ(named(PrestigeListeners::Of(f.scene).Order()),
               (std::vector<std::string>{"100 Tickets::MagnetMerge", "200 Pinata::Pinata",
                                         "295 RoundBooster::RoundBoosterHandler", "300 GameEvents::BoxesSpawner",

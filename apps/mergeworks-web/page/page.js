@@ -22,12 +22,15 @@
     return (words[0] % 2097152) * 4294967296 + words[1];
   }
 
-  // ?service-url= and ?config-url= name other addresses (an empty ?config-url= downloads nothing).
+  // ?service-url=, ?config-url= and ?analytics-url= name other addresses (an empty ?config-url=
+  // downloads nothing; an empty ?analytics-url= keeps the events in the page's storage).
   function options() {
     const service = params.get("service-url") || `${window.location.protocol}//${window.location.hostname}:${SERVICE_PORT}`;
     const root = service.replace(/\/+$/, "").replace(/\/api\/v0\.4$/, "");
     const config = params.has("config-url") ? params.get("config-url") : root + "/config.json";
-    return JSON.stringify({ serviceUrl: service, configUrl: config, simulateAds: params.has("simulate-ads"),
+    const analytics = params.has("analytics-url") ? params.get("analytics-url") : root + "/analytics/events";
+    return JSON.stringify({ serviceUrl: service, configUrl: config, analyticsUrl: analytics,
+                            simulateAds: params.has("simulate-ads"),
                             online: navigator.onLine !== false });
   }
 
