@@ -20,13 +20,16 @@ after(async () => {
 
 // A phone-sized touch page of the game with developer actions, on its own storage. It downloads
 // no configuration (an empty ?config-url=): whatever listens on this machine's service port is
-// none of these tests' business; services.test.mjs runs the page against its own emulator.
+// none of these tests' business; services.test.mjs runs the page against its own emulator. The
+// classic game makes its NFT account in the background a few seconds after it starts: without a
+// service that request is refused, which the browser reports on the console by itself.
+const refusedRequest = "Failed to load resource: net::ERR_CONNECTION_REFUSED";
 async function phonePage(extra = {}) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              isMobile: true, hasTouch: true, ...extra });
   const page = await context.newPage();
   const problems = [];
-  page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+  page.on("console", (m) => { if (m.type() === "error" && m.text() !== refusedRequest) problems.push(m.text()); });
   page.on("pageerror", (e) => problems.push(e.message));
   await page.goto(server.url + "?dev&seed=7&skip-tutorial&config-url=");
   await waitForScene(page);

@@ -105,8 +105,7 @@ void Build(engine::Scene& scene, Node& managers, const Tuning& tuning) {
     manager.testCase = static_cast<TestCase>(tuning.Int("nft.TestCase", static_cast<int>(TestCase::WalletAndMint), 0, 2));
     if (settings) manager.projectId = settings->defaultProjectId;
     if (auto* map = scene.Get<Map>()) manager.cell = map->CellAt(tuning.Int("nft.WalletCell", 3, 0, 14));
-    const int nftScene = kNftSceneIndex;
-    manager.walletTemplate = [nftScene](Cell& cell) -> OpenOrloButton& { return MakeWallet(cell, nftScene); };
+    manager.walletTemplate = [](Cell& cell) -> OpenOrloButton& { return MakeWallet(cell, kNftSceneIndex); };
 
     // The developer's lines of the account (its public address and first token): not shown in play.
     Node& log = scene.Root().AddChild("VantorLog");

@@ -305,10 +305,10 @@ void NftWelcomeBack::Show(int burned) {
     SetShown(panel, true);
     hooks::PlaySound(GetScene(), Sounds::OpenPanel);
     // The burned total counts up from 0 over a second.
-    const int steps = 20;
-    for (int i = 0; i <= steps; ++i) {
-        Invoke(kCountSeconds * i / steps, [this, burned, i, steps] {
-            SetText(burnedCountText, std::to_string(burned * i / steps));
+    constexpr int kSteps = 20;
+    for (int i = 0; i <= kSteps; ++i) {
+        Invoke(kCountSeconds * i / kSteps, [this, burned, i] {
+            SetText(burnedCountText, std::to_string(burned * i / kSteps));
         });
     }
 }
