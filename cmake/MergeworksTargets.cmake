@@ -8,6 +8,19 @@ function(mw_project_options target)
                            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # Unity build: most of a translation unit's time goes to the same standard, JSON and test
+  # headers and to the inline code they instantiate, so each batch of sources is compiled as
+  # one unit. A source that cannot share a unit with its neighbours is marked with
+  # SKIP_UNITY_BUILD_INCLUSION where its target is made. gcc's subobject-linkage warning is
+  # meant for headers: in a batch it takes each included source for one and flags the source's
+  # own classes that hold a type from its anonymous namespace, which is sound in a source file.
+  if(MW_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${MW_UNITY_BATCH_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()
 
 # Leaves out of a source list the files that only the native hosts build (the browser build
@@ -75,4 +88,12 @@ function(mw_multi_folder_library name)
   else()
     add_library(${name} INTERFACE)
   endif()
+endfunction()
+
+# Sources that the unity build compiles on their own, named from the folder whose CMakeLists
+# makes their target: each defines a file-local helper or constant that a neighbour of its target
+# also defines (or opens a namespace for the rest of its file with `using namespace`). In a shared
+# unit those would clash or, worse, pick a neighbour's overload.
+function(mw_unity_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
