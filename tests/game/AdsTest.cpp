@@ -279,8 +279,8 @@ TEST(AdsTest, TheSceneRunsAgainAtItsOwnSpeedAfterAVideo) {
 // has started grants nothing there (that scene's last type is not what was watched).
 TEST(AdsTest, AVideoWhoseSceneClosedGrantsNothingInTheNextScene) {
     for (bool sceneChanges : {false, true}) {
+        Ads::AdProvider provider;  // it outlives the scenes, as the host's does
         ProgressionFixture first, next;
-        Ads::AdProvider provider;
         provider.InitializeAds(&first.ads);
         provider.Attach(first.adsManager());
         first.adsManager().currVideoType = VideoType::NotEnoughCoinsUpgrade;

@@ -18,12 +18,17 @@
 #include "progression/UpgradesManager.hpp"
 #include "scenes/GameScene.hpp"
 
-// The whole game scene with a simulated ad network (instant videos) and recorded analytics.
-struct ProgressionFixture : GameFixture {
+// What the host hands the scene, in a base listed before GameFixture: like a host's, it outlives
+// the scene, whose components still reach it as they go.
+struct ProgressionHost {
     platform::Display display = platform::Display::Phone();
     platform::SimulatedAdProvider ads{/*realTime=*/false};
     platform::InertAdProvider inert;
     platform::RecordingAnalytics analytics;
+};
+
+// The whole game scene with a simulated ad network (instant videos) and recorded analytics.
+struct ProgressionFixture : ProgressionHost, GameFixture {
 
     explicit ProgressionFixture(bool simulateAds = true) {
         services.display = &display;

@@ -15,11 +15,16 @@
 
 // The whole game scene with a settable wall clock and simulated videos. A second fixture built on
 // the same store and clock is the next launch of the game.
-struct TimedRewardsFixture : GameFixture {
+// What the host hands the scene, in a base listed before GameFixture: like a host's, it outlives
+// the scene, whose components still reach it as they go.
+struct TimedRewardsHost {
     platform::Display display = platform::Display::Phone();
     platform::SimulatedAdProvider ads{/*realTime=*/false};
     platform::RecordingAnalytics analytics;
     platform::SettableClock ownClock{platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc)};
+};
+
+struct TimedRewardsFixture : TimedRewardsHost, GameFixture {
     platform::SettableClock& clock;
 
     explicit TimedRewardsFixture(platform::MemoryPrefs* sharedPrefs = nullptr, platform::SettableClock* sharedClock = nullptr)
