@@ -8,42 +8,25 @@
 #include "platform/Clock.hpp"
 #include "platform/Prefs.hpp"
 #include "platform/Services.hpp"
+#include "ui/NodeHelpers.hpp"
 
 // Null-safe helpers for the long-term panels' labels, pictures and stored keys.
 namespace progression {
 
-inline void SetText(engine::Node* node, const std::string& text) {
-    if (node && node->text) node->text->text = text;
-}
-inline void SetSprite(engine::Node* node, const std::string& sprite) {
-    if (node && node->image) node->image->sprite = sprite;
-}
-inline void Show(engine::Node* node, bool on) {
-    if (node) node->SetActive(on);
-}
+using ui::SetText;
+using ui::SetSprite;
+using ui::Show;
+using ui::Trigger;
+using ui::PrefsOf;
+using ui::ReadDate;
+using ui::WriteDate;
+
 inline bool Shown(const engine::Node* node) { return node && node->ActiveInHierarchy(); }
-inline void Trigger(engine::Node* node, const std::string& name) {
-    if (node) node->SetTrigger(name);
-}
 inline void SetFill(engine::Node* node, float amount) {
     if (node && node->image) node->image->fillAmount = amount;
 }
 inline void SetAlpha(engine::Node* node, float alpha) {
     if (node && node->image) node->image->color.a = alpha;
-}
-inline platform::Prefs* PrefsOf(engine::Scene& scene) { return scene.Services().prefs; }
-
-// A stored date-time key, or nothing when it is absent or damaged.
-inline std::optional<platform::DateTime> ReadDate(engine::Scene& scene, const char* key) {
-    platform::Prefs* prefs = PrefsOf(scene);
-    const platform::Clock* clock = scene.Services().clock;
-    if (!prefs || !clock || !prefs->HasKey(key)) return std::nullopt;
-    return platform::DateTime::FromStoredText(prefs->GetString(key), *clock);
-}
-inline void WriteDate(engine::Scene& scene, const char* key, const platform::DateTime& when) {
-    platform::Prefs* prefs = PrefsOf(scene);
-    const platform::Clock* clock = scene.Services().clock;
-    if (prefs && clock) prefs->SetString(key, when.ToStoredText(*clock));
 }
 
 }  // namespace progression
